@@ -1,0 +1,38 @@
+#pragma once
+// Drawing the board: page, heading, grid, cells and their placement. Pure drawing on QImage
+// (no widget), fixed at 96 pixels per inch so that a board is the same on every machine.
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+namespace vizaro {
+
+struct GridLayout {
+    int columns = 0;
+    int rows = 0;
+    int cellWidth = 0;
+    int cellHeight = 0;
+    bool isEmpty() const { return columns == 0 || rows == 0; }
+    friend bool operator==(const GridLayout&, const GridLayout&) = default;
+};
+
+// A white page: 1400 x 990 in landscape, 990 x 1440 in portrait.
+QImage CreatePage(bool landscape);
+
+// Draws the title and the subtitle (already trimmed; either may be empty) in `face`, bold, and
+// returns the vertical position under them.
+int DrawHeading(QImage& page, const QString& title, const QString& subtitle, const QString& face);
+
+// The grid that wastes the least of availableWidth x availableHeight for `count` cells of
+// width/height `ratio`. All zeros when none.
+GridLayout ComputeGrid(int availableWidth, int availableHeight, int count, double ratio);
+
+// One cell: photo area with the photo fitted in (nearest pixel), names under it, frames.
+// A photo that fails to decode leaves the outlined background-coloured area.
+QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
+                  bool ignoreFirstName, const QString& photoPath, QColor background);
+
+// Copies `cell` opaque onto the page at grid position `index`, below heading position `s`.
+void PlaceCell(QImage& page, const GridLayout& grid, int index, int s, const QImage& cell);
+
+} // namespace vizaro

@@ -1,0 +1,54 @@
+#pragma once
+// Photo and page codecs: JPEG through libjpeg-turbo, PNG through libpng, BMP through Qt.
+// Decoders never end the process and refuse images above kMaxPixels before allocating them.
+// Every function is reentrant: any thread, no shared state.
+#include <QColor>
+#include <QImage>
+#include <QIODevice>
+#include <QString>
+
+namespace vizaro {
+
+// Largest photo the decoders accept, in pixels (width x height). Takes a 100-megapixel photo.
+inline constexpr qint64 kMaxPixels = 150'000'000;
+
+// True when the file exists, holds at least 8 bytes and starts with the PNG signature.
+bool IsPngFile(const QString& path);
+
+struct DecodedImage {
+    QImage image;   // null on failure
+    QString error;  // French description of the failure, empty on success
+    bool ok() const { return !image.isNull(); }
+};
+
+// Full-resolution decoding, pixels as stored (no orientation metadata applied).
+// JPEG: greyscale, RGB, CMYK/YCCK (Adobe-inverted), baseline and progressive -> Format_RGB32.
+// PNG: every colour type and bit depth, palette with tRNS, interlaced -> Format_RGB32 when the
+// image is opaque, Format_ARGB32 (not premultiplied) when it has transparency.
+DecodedImage decodeJpegFile(const QString& path);
+DecodedImage decodePngFile(const QString& path);
+// Picks the decoder by the file's signature (IsPngFile), never by its extension.
+DecodedImage decodePhotoFile(const QString& path);
+
+// The image with its transparency blended over `background`, as Format_RGB32.
+QImage flattenOnto(const QImage& image, QColor background);
+
+// Baseline JPEG, 8 bits, three components (YCbCr), the given quality.
+bool encodeJpeg(const QImage& image, QIODevice& out, int quality, QString* error = nullptr);
+bool encodeJpegFile(const QImage& image, const QString& path, int quality,
+                    QString* error = nullptr);
+
+struct PngEncodeOptions {
+    int zlibLevel = 6;          // -1 leaves libpng's default
+    bool subFilterOnly = false; // every row filtered with Sub (the photo write-back uses it)
+};
+// 8-bit RGB truecolour, no alpha (transparency blended over white), not interlaced.
+bool encodePng(const QImage& image, QIODevice& out, const PngEncodeOptions& options = {},
+               QString* error = nullptr);
+bool encodePngFile(const QImage& image, const QString& path,
+                   const PngEncodeOptions& options = {}, QString* error = nullptr);
+
+// Uncompressed Windows BMP, 24 bits per pixel.
+bool encodeBmpFile(const QImage& image, const QString& path, QString* error = nullptr);
+
+} // namespace vizaro

@@ -1,0 +1,55 @@
+#pragma once
+// RosterTable: the roster held by the list, one trimmed line (TListeItem) per row. Fields are
+// split again from the line with the current separator whenever they are needed (RosterRow).
+// Lives on the user-interface thread.
+#include <QAbstractTableModel>
+#include <QStringList>
+
+namespace vizaro {
+
+enum class SortDirection { Ascending, Descending };
+
+// The direction a header click on `clicked` gives, from the current sort column and direction:
+// descending when it is the current column sorted ascending, ascending otherwise.
+SortDirection nextSortDirection(int clicked, int currentColumn, SortDirection current);
+
+class RosterModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RosterModel(QObject* parent = nullptr);
+
+    // Replaces every row and column. Titles are "Champ 1" ... "Champ N".
+    void setRoster(const QStringList& lines, QChar separator, int columnCount);
+    void clear();
+
+    // Field `column` of `row` (RosterRow); the empty text for a column < 0 or beyond the row.
+    QString field(int row, int column) const;
+    QStringList rowFields(int row) const;
+    const QStringList& lines() const { return m_lines; }
+    QChar separator() const { return m_separator; }
+
+    // Stable merge sort of all rows by natural order of one column (SortRoster). Ascending:
+    // a later row goes first only when the earlier compares greater; descending: only when it
+    // compares smaller. Equal rows keep their relative order in both directions. Column -1
+    // leaves the order unchanged.
+    void SortRoster(int column, SortDirection direction);
+    int sortColumn() const { return m_sortColumn; }
+    SortDirection sortDirection() const { return m_sortDirection; }
+    // Restores a remembered sort state without sorting (used before a reload's sort).
+    void setSortState(int column, SortDirection direction);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    QStringList m_lines;
+    QChar m_separator = u';';
+    int m_columnCount = 0;
+    int m_sortColumn = -1;
+    SortDirection m_sortDirection = SortDirection::Ascending;
+};
+
+} // namespace vizaro
