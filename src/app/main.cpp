@@ -1,10 +1,10 @@
-#include <QApplication>
-#include <QWidget>
+// Vizaro: with no argument the main window opens; with a sub-command the program works from the
+// command line, without any window.
+#include "app/commandline.h"
+#include "app/windowapp.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Vizaro " VIZARO_VERSION));
-    window.show();
-    return app.exec();
+    if (argc > 1)
+        return vizaro::runCommandLine(argc, argv);
+    return vizaro::runWindowApplication(argc, argv);
 }

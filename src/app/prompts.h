@@ -1,0 +1,50 @@
+#pragma once
+// Every message box, file dialog, colour dialog, folder dialog and "open with the desktop" of
+// the program goes through this interface, so that tests can script the answers. Texts keep
+// their carriage returns; the Qt implementation turns each "\r" into a line break.
+// User-interface thread only.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+class QWidget;
+
+namespace vizaro {
+
+struct FileDialogOptions {
+    QString title;
+    QStringList nameFilters;   // Qt form: "Fichiers PDF (*.pdf)"
+    QString defaultSuffix;     // without the dot: "PDF"
+    QString directory;         // initial folder, may be empty
+    QString fileName;          // initial file name, may be empty
+    bool confirmOverwrite = true;
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // Error box: title "Erreur", button "OK".
+    virtual void showError(QWidget* parent, const QString& text) = 0;
+    // Information box: title "Information", button "OK".
+    virtual void showInformation(QWidget* parent, const QString& text) = 0;
+    // Question box: title "Confirmation", buttons "&Oui" and "&Non". True for "&Oui".
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+
+    // The chosen full path, or the empty text when the user cancels.
+    virtual QString openFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    virtual QString saveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    // The chosen folder's full path, or the empty text when the user cancels.
+    virtual QString chooseFolder(QWidget* parent, const QString& prompt,
+                                 const QString& startFolder) = 0;
+    // The chosen colour, or nothing when the user cancels.
+    virtual std::optional<QColor> chooseColor(QWidget* parent, QColor initial) = 0;
+
+    // Asks the desktop to open a file, a mailto: address or a web page. The outcome is not
+    // reported.
+    virtual void openWithDesktop(const QUrl& url) = 0;
+};
+
+} // namespace vizaro

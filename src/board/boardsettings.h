@@ -1,0 +1,36 @@
+#pragma once
+// BoardSettings: the board parameters the main window's controls hold, read when generation
+// starts. The command line fills the same value from its options.
+#include <QColor>
+#include <QString>
+
+namespace vizaro {
+
+enum class Orientation { Paysage, Portrait };
+
+struct BoardSettings {
+    QString Title;
+    QString Subtitle;
+    QString CellRatio = QStringLiteral("0,75"); // the text of the ratio field, as typed
+    Orientation orientation = Orientation::Paysage;
+    QColor PhotoBackground = Qt::white;
+    QString PhotoFolder;
+    int NameColumn = -1;      // -1: no column chosen
+    int FirstNameColumn = -1; // -1: no column chosen
+    bool IgnoreFirstName = false;
+    QString TitleFontName = QStringLiteral("Tahoma");
+};
+
+inline constexpr double kDefaultRatio = 0.75;
+inline constexpr double kMinRatio = 0.2;
+inline constexpr double kMaxRatio = 5.0;
+
+// Reads a decimal number with "," and "." both taken as the decimal mark: optional blanks, an
+// optional sign, digits with at most one decimal mark, an optional exponent, optional blanks.
+// Anything else (letters, two marks, thousands separators, tabs, empty text) gives 0.75.
+double NormalizeDecimalText(const QString& text);
+
+// The ratio clamped to 0.2 ... 5 and written in the shortest French form ("0,75", "1,5", "5").
+QString normalizedRatioText(const QString& text);
+
+} // namespace vizaro

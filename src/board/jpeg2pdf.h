@@ -1,0 +1,34 @@
+#pragma once
+// jpeg2pdf: a one-page PDF whose whole content is one JPEG image, embedded byte for byte.
+// One image pixel is one PDF unit. Numbers are written without locale. Any thread.
+#include <QIODevice>
+#include <QString>
+
+namespace vizaro {
+
+struct JpegFrameInfo {
+    bool found = false;
+    int width = 0;
+    int height = 0;
+    bool cmyk = false; // four components; three components is RGB
+};
+
+struct PdfWriteResult {
+    enum class Status { Written, NotRecognised, Failed };
+    Status status = Status::Failed;
+    QString error; // set when Failed: "SaveName is nil", a read error, a write error
+    bool failed() const { return status == Status::Failed; }
+};
+
+// Scans the JPEG's markers from its start for the first baseline or progressive frame header.
+// Returns false (a read error) when the data ends before the scan does.
+bool ReadJpegFrameInfo(QIODevice& jpeg, JpegFrameInfo& info);
+
+// Writes the PDF of `jpeg` (read from position 0) into `out`. NotRecognised writes nothing.
+PdfWriteResult writeJpegPdfTo(QIODevice& jpeg, QIODevice& out);
+
+// Writes the PDF file `fileName`. No file is created when the JPEG is not recognised or its
+// data ends early; a partly written file stays when writing fails.
+PdfWriteResult WriteJpegPdf(QIODevice& jpeg, const QString& fileName);
+
+} // namespace vizaro
