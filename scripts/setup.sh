@@ -10,6 +10,7 @@ packages=(
   libgtest-dev googletest
   fonts-liberation fonts-dejavu-core fontconfig
   xvfb xauth qpdf poppler-utils imagemagick
+  qt6-translations-l10n
 )
 
 missing=()
