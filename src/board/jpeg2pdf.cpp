@@ -1,0 +1,239 @@
+#include "board/jpeg2pdf.h"
+
+#include <QFile>
+#include <array>
+
+namespace vizaro {
+
+namespace {
+
+const QString kReadError = QStringLiteral("Erreur de lecture du flux JPEG");
+constexpr int kObjectCount = 5;
+
+// Markers of the scan.
+constexpr int kStartOfImage = 0xFFD8;
+constexpr int kEndOfImage = 0xFFD9;
+constexpr int kBaselineFrame = 0xFFC0;
+constexpr int kProgressiveFrame = 0xFFC2;
+constexpr int kInvalidMarker = 0xFFFF;
+
+// Reads exactly `count` bytes; false when the data ends before.
+bool readExactly(QIODevice& in, char* data, qint64 count) {
+    return in.read(data, count) == count;
+}
+
+// Reads a big-endian value of `bytes` (1 or 2) bytes into `value`.
+bool readBigEndian(QIODevice& in, int bytes, int& value) {
+    unsigned char buffer[2] = {0, 0};
+    if (!readExactly(in, reinterpret_cast<char*>(buffer), bytes))
+        return false;
+    value = bytes == 1 ? buffer[0] : (buffer[0] << 8) | buffer[1];
+    return true;
+}
+
+// Moves the read position `count` bytes forward; false when that passes the end of the data.
+bool skipBytes(QIODevice& in, qint64 count) {
+    if (in.isSequential())
+        return in.skip(count) == count;
+    const qint64 target = in.pos() + count;
+    return target <= in.size() && in.seek(target);
+}
+
+// Locale-free decimal text of a number.
+QByteArray decimal(qint64 value) {
+    return QByteArray::number(value);
+}
+
+// The PDF being written: counts the bytes so that object offsets can be recorded, and remembers
+// the first write failure (later writes are then skipped).
+class PdfOutput {
+public:
+    explicit PdfOutput(QIODevice& device) : device_(device) {}
+
+    void raw(const QByteArray& bytes) {
+        if (!ok_)
+            return;
+        ok_ = device_.write(bytes) == bytes.size();
+        written_ += bytes.size();
+    }
+    void line(const QByteArray& text) { raw(text + '\n'); }
+    void lines(std::initializer_list<const char*> texts) {
+        for (const char* text : texts)
+            line(text);
+    }
+    // Records the current offset into `offset`, then writes "<number> 0 obj".
+    void beginObject(int number, qint64& offset) {
+        offset = written_;
+        line(decimal(number) + " 0 obj");
+    }
+
+    qint64 written() const { return written_; }
+    bool ok() const { return ok_; }
+    QString error() const { return device_.errorString(); }
+
+private:
+    QIODevice& device_;
+    qint64 written_ = 0;
+    bool ok_ = true;
+};
+
+using ObjectOffsets = std::array<qint64, kObjectCount>;
+
+// Object `objectNumber`: the page's content stream, drawing image Im0 over the whole page box.
+void WriteContentStream(PdfOutput& out, qint64& offset, int objectNumber, int width, int height) {
+    const QByteArray text =
+        "q\n" + decimal(width) + " 0 0 " + decimal(height) + " 0 0 cm\n" + "/Im0 Do\nQ\n";
+    out.beginObject(objectNumber, offset);
+    out.line("<< /Length " + decimal(text.size()) + " >>");
+    out.line("stream");
+    out.raw(text);
+    out.lines({"endstream", "endobj"});
+}
+
+// The cross-reference table of `count` objects; every entry is 20 bytes long.
+void WriteXref(PdfOutput& out, const ObjectOffsets& offsets, int count) {
+    out.line("xref");
+    out.line("0 " + decimal(count + 1));
+    out.line("0000000000 65535 f ");
+    for (int i = 0; i < count; ++i)
+        out.line(decimal(offsets[i]).rightJustified(10, '0') + " 00000 n ");
+}
+
+// Copies the whole JPEG, from its first byte, into the PDF. False on a read error.
+bool copyJpegBytes(QIODevice& jpeg, PdfOutput& out, qint64 size) {
+    if (!jpeg.seek(0))
+        return false;
+    constexpr qint64 kChunk = 1 << 16;
+    for (qint64 left = size; left > 0 && out.ok();) {
+        const QByteArray chunk = jpeg.read(std::min(left, kChunk));
+        if (chunk.isEmpty())
+            return false;
+        out.raw(chunk);
+        left -= chunk.size();
+    }
+    return true;
+}
+
+// Writes the whole file for a recognised JPEG.
+PdfWriteResult writePdfBody(QIODevice& jpeg, const JpegFrameInfo& frame, QIODevice& device) {
+    PdfOutput out(device);
+    ObjectOffsets offsets{};
+    const QByteArray w = decimal(frame.width);
+    const QByteArray h = decimal(frame.height);
+    const qint64 jpegSize = jpeg.size();
+
+    out.line("%PDF-1.2");
+    out.beginObject(1, offsets[0]);
+    out.lines({"<<", "/Type /Catalog", "/Pages 2 0 R", "/OpenAction [3 0 R /Fit -32768 -32768 1 ]",
+               ">>", "endobj"});
+    out.beginObject(2, offsets[1]);
+    out.lines({"<<", "/Type /Pages", "/Kids [ 3 0 R ]", "/Count 1", ">>", "endobj"});
+    out.beginObject(3, offsets[2]);
+    out.lines({"<<", "/Type /Page", "/Parent 2 0 R", "/Resources", "<<",
+               "/XObject << /Im0 4 0 R >>", "/ProcSet [ /PDF /ImageC ]", ">>"});
+    out.line("/MediaBox [ 0 0 " + w + " " + h + " ]");
+    out.lines({"/Contents 5 0 R", ">>", "endobj"});
+    out.beginObject(4, offsets[3]);
+    out.lines({"<<", "/Type /XObject", "/Subtype /Image", "/Name /Im0"});
+    out.line("/Width " + w);
+    out.line("/Height " + h);
+    out.lines({"/BitsPerComponent 8", "/Filter [/DCTDecode]"});
+    if (frame.cmyk)
+        out.lines({"/ColorSpace /DeviceCMYK", "/Decode[1 0 1 0 1 0 1 0]"});
+    else
+        out.line("/ColorSpace /DeviceRGB");
+    out.line("/Length " + decimal(jpegSize) + " >>");
+    out.line("stream");
+    if (!copyJpegBytes(jpeg, out, jpegSize))
+        return {PdfWriteResult::Status::Failed, kReadError};
+    out.lines({"endstream", "endobj"});
+    WriteContentStream(out, offsets[4], 5, frame.width, frame.height);
+    const qint64 xrefOffset = out.written();
+    WriteXref(out, offsets, kObjectCount);
+    out.lines({"trailer", "<<"});
+    out.line("/Size " + decimal(kObjectCount + 1));
+    out.lines({"/Root 1 0 R", ">>", "startxref"});
+    out.line(decimal(xrefOffset));
+    out.raw("%%EOF");
+
+    if (!out.ok())
+        return {PdfWriteResult::Status::Failed,
+                QStringLiteral("Erreur d'écriture du PDF : %1").arg(out.error())};
+    return {PdfWriteResult::Status::Written, {}};
+}
+
+// Scans the JPEG; on success `frame.found` says whether it can be embedded.
+PdfWriteResult scanJpeg(QIODevice& jpeg, JpegFrameInfo& frame) {
+    if (!ReadJpegFrameInfo(jpeg, frame))
+        return {PdfWriteResult::Status::Failed, kReadError};
+    if (!frame.found)
+        return {PdfWriteResult::Status::NotRecognised, {}};
+    return {PdfWriteResult::Status::Written, {}};
+}
+
+} // namespace
+
+bool ReadJpegFrameInfo(QIODevice& jpeg, JpegFrameInfo& info) {
+    info = {};
+    if (!jpeg.isSequential() && !jpeg.seek(0))
+        return false;
+    int marker = 0;
+    if (!readBigEndian(jpeg, 2, marker))
+        return false;
+    if (marker != kStartOfImage)
+        return true;
+    for (;;) {
+        if (!readBigEndian(jpeg, 2, marker))
+            return false;
+        if (marker == kBaselineFrame || marker == kProgressiveFrame) {
+            int components = 0;
+            // Segment length and sample precision, then height, width and component count.
+            if (!skipBytes(jpeg, 3) || !readBigEndian(jpeg, 2, info.height) ||
+                !readBigEndian(jpeg, 2, info.width) || !readBigEndian(jpeg, 1, components))
+                return false;
+            info.found = components == 3 || components == 4;
+            info.cmyk = components == 4;
+            return true;
+        }
+        if (marker == kInvalidMarker || marker == kEndOfImage)
+            return true;
+        int length = 0;
+        if (!readBigEndian(jpeg, 2, length))
+            return false;
+        // A length below 2 would move the scan backwards (and could loop forever): not a JPEG.
+        if (length < 2)
+            return true;
+        if (!skipBytes(jpeg, length - 2))
+            return false;
+    }
+}
+
+PdfWriteResult writeJpegPdfTo(QIODevice& jpeg, QIODevice& out) {
+    JpegFrameInfo frame;
+    const PdfWriteResult scan = scanJpeg(jpeg, frame);
+    if (!frame.found)
+        return scan;
+    return writePdfBody(jpeg, frame, out);
+}
+
+PdfWriteResult WriteJpegPdf(QIODevice& jpeg, const QString& fileName) {
+    if (fileName.isEmpty())
+        return {PdfWriteResult::Status::Failed, QStringLiteral("SaveName is nil")};
+    JpegFrameInfo frame;
+    const PdfWriteResult scan = scanJpeg(jpeg, frame);
+    if (!frame.found)
+        return scan;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {PdfWriteResult::Status::Failed,
+                QStringLiteral("Impossible de créer le fichier %1 : %2")
+                    .arg(fileName, file.errorString())};
+    PdfWriteResult result = writePdfBody(jpeg, frame, file);
+    if (!result.failed() && !file.flush())
+        result = {PdfWriteResult::Status::Failed,
+                  QStringLiteral("Erreur d'écriture du PDF : %1").arg(file.errorString())};
+    file.close();
+    return result;
+}
+
+} // namespace vizaro
