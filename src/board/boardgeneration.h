@@ -1,0 +1,105 @@
+#pragma once
+// The board generation pipeline, shared by the "&Générer" button and `vizaro generate`:
+// checks (ratio, photo count), pairing of the selected rows with the photo files in natural
+// order, drawing, optional named copies, and saving by the output file's extension.
+// No widget code, no message box: every outcome comes back as a value with its French message.
+// Needs a QGuiApplication (fonts); runs on the thread that owns it.
+#include "board/boardlayout.h"
+#include "board/boardsettings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vizaro {
+
+// The texts of the program, "\r" kept (the display layer turns it into a line break).
+inline const QString kRatioRangeMessage =
+    QStringLiteral("\rLe rapport largeur/hauteur doit être compris entre 0,2 et 5 !");
+inline const QString kSavingErrorMessage =
+    QStringLiteral("\rUne erreur est survenue durant l'enregistrement du trombinoscope.");
+inline const QString kEmptyGridMessage =
+    QStringLiteral("\rLes photos sont trop nombreuses pour tenir sur la page."
+                   "\r\rRéduisez le nombre de lignes sélectionnées puis recommencez.");
+
+// "Nombre d'images attendues : N\rNombre d'images trouvées : M\r\rCorrigez le problème puis
+// recommencez."
+QString photoCountMessage(int expected, int found);
+
+// Characters of code 32 or below removed at both ends (and nothing else).
+QString trimLowCodes(const QString& text);
+
+// The field of a row at a column index; the empty text for a negative index or one beyond the
+// row's last field. Not trimmed.
+QString rowField(const QStringList& fields, int column);
+
+enum class Refusal {
+    None,
+    Ratio,        // ratio outside 0.2 ... 5
+    PhotoCount,   // photo files and selected rows differ in number
+    EmptyGrid,    // so many photos that no grid leaves a cell of one pixel each way
+    SavingFailed, // encoding or writing the output failed
+};
+
+// What the checks before any dialog found. When `refusal` is None the run may go on.
+struct GenerationPlan {
+    Refusal refusal = Refusal::None;
+    QString message; // French text to show when refused
+    double ratio = kDefaultRatio;
+    QStringList photoFiles; // names without folder, in natural order
+    bool ok() const { return refusal == Refusal::None; }
+};
+
+// Steps 1 to 3 of a run, before any question: reads the ratio text (refused outside 0.2 ... 5,
+// both bounds allowed), lists the photo files of the settings' folder, sorts them in natural
+// order and checks that there are exactly `selectedCount` of them. Touches no file.
+GenerationPlan prepareGeneration(const BoardSettings& settings, int selectedCount);
+
+// One person of the board: the photo and the names drawn under it (trimmed; the first name is
+// empty when first names are ignored) and the name of the named copy.
+struct PhotoPairing {
+    QString photoFile; // name without folder
+    QString name;
+    QString firstName;
+    QString copyName; // NOM.Prénom + extension of the photo, as the copy would be called
+};
+
+// Pairs entry i of `photoFiles` with row i of `selectedRows` (fields of each selected row in
+// display order); stops at the shorter list. Pure.
+QList<PhotoPairing> pairPhotos(const BoardSettings& settings, const QStringList& photoFiles,
+                               const QList<QStringList>& selectedRows);
+
+// The grid the board would use: page from the orientation, heading drawn with the trimmed
+// title and subtitle, available width Pw - (2*Pw) div 40 and height Ph - s. Draws on a
+// throw-away page only.
+GridLayout boardGrid(const BoardSettings& settings, int photoCount, double ratio);
+
+// Called before each cell is drawn with its 1-based number and the number of cells.
+using GenerationProgress = std::function<void(int current, int total)>;
+
+struct GenerationResult {
+    Refusal refusal = Refusal::None;
+    QString message; // French text to show when refused (the saving error for SavingFailed)
+    QString detail;  // the technical cause of a saving failure, may be empty
+    int copiesWritten = 0;
+    int copiesSkipped = 0;
+    bool ok() const { return refusal == Refusal::None; }
+};
+
+// Steps 6 to 13 of a run for a plan that passed its checks: draws the board for the rows (one
+// per photo of the plan, in display order), writes the named copies into the "Copies" folder
+// beside `outputPath` when `copies` is set, and saves the page by the output's extension
+// (.jpg/.jpeg JPEG q90, .png PNG, .pdf one-page PDF of a JPEG q90, anything else BMP).
+// Copies that fail, or whose name would leave the "Copies" folder, are skipped silently.
+// A photo that fails to decode leaves its cell without photo. Decodes one photo at a time.
+GenerationResult generateBoard(const BoardSettings& settings, const GenerationPlan& plan,
+                               const QList<QStringList>& selectedRows, const QString& outputPath,
+                               bool copies, const GenerationProgress& progress = {});
+
+// prepareGeneration, then generateBoard when the plan is sound: the whole run without questions.
+GenerationResult runGeneration(const BoardSettings& settings,
+                               const QList<QStringList>& selectedRows, const QString& outputPath,
+                               bool copies, const GenerationProgress& progress = {});
+
+} // namespace vizaro
