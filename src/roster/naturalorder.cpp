@@ -1,8 +1,11 @@
 #include "roster/naturalorder.h"
 
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QLocale>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace vizaro {
 
@@ -20,19 +23,55 @@ const QCollator& frenchNumericCollator() {
     return collator;
 }
 
+int sign(int value) {
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
+
+// A key prepared once: the collation key of a non-empty text. The empty text is kept apart
+// because it must come before every other text, even one the collation would ignore.
+struct PreparedKey {
+    explicit PreparedKey(const QString& text)
+        : empty(text.isEmpty()), collationKey(frenchNumericCollator().sortKey(text)) {}
+    bool empty;
+    QCollatorSortKey collationKey;
+};
+
+int comparePrepared(const PreparedKey& a, const PreparedKey& b) {
+    if (a.empty || b.empty)
+        return int(!a.empty) - int(!b.empty);
+    return sign(a.collationKey.compare(b.collationKey));
+}
+
 } // namespace
 
 int naturalCompare(QStringView a, QStringView b) {
     if (a.isEmpty() || b.isEmpty())
         return int(!a.isEmpty()) - int(!b.isEmpty());
-    const int byCollation = frenchNumericCollator().compare(a, b);
-    return byCollation < 0 ? -1 : (byCollation > 0 ? 1 : 0);
+    return sign(frenchNumericCollator().compare(a, b));
+}
+
+QList<qsizetype> naturalOrderPermutation(const QStringList& keys, bool descending) {
+    std::vector<PreparedKey> prepared;
+    prepared.reserve(keys.size());
+    for (const QString& key : keys)
+        prepared.emplace_back(key);
+
+    QList<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    const int before = descending ? 1 : -1; // the sign of "goes first"
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return comparePrepared(prepared[a], prepared[b]) == before;
+    });
+    return order;
 }
 
 void sortNatural(QStringList& names) {
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return naturalCompare(a, b) < 0;
-    });
+    const QList<qsizetype> order = naturalOrderPermutation(names);
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (qsizetype index : order)
+        sorted.append(names[index]);
+    names = std::move(sorted);
 }
 
 } // namespace vizaro

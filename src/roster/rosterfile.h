@@ -17,9 +17,11 @@ QChar SeparatorChar(int separatorIndex);
 // both ends); blank lines come out empty, they are not removed here.
 QList<QByteArray> splitRosterLines(const QByteArray& bytes);
 
-// Decodes the whole file's bytes once: UTF-8 when it starts with a UTF-8 byte-order mark
-// (removed) or is valid UTF-8, Windows-1252 otherwise. Returns true for UTF-8.
+// Decides the text encoding once for a whole file's bytes: true (UTF-8) when they start with a
+// UTF-8 byte-order mark or are valid UTF-8, false (Windows-1252) otherwise.
 bool isUtf8Text(const QByteArray& bytes);
+// Decodes one line in the encoding chosen for its file. readRosterFile removes the byte-order
+// mark before splitting lines; a line never carries one.
 QString decodeRosterLine(const QByteArray& line, bool utf8);
 
 // The fields of one trimmed line, with the quote rules of the roster format. An empty text
@@ -28,8 +30,8 @@ QStringList SplitLine(QStringView text, QChar separator);
 
 // A roster file read and split, ready for the list.
 struct RosterFileContent {
-    QStringList lines;    // trimmed, decoded lines that gave at least one field, in file order
-    int columnCount = 0;  // the largest field count of any kept line
+    QStringList lines;   // trimmed, decoded lines that gave at least one field, in file order
+    int columnCount = 0; // the largest field count of any kept line
 };
 
 enum class RosterReadStatus { Loaded, Missing, Unreadable };
@@ -47,5 +49,9 @@ RosterReadResult readRosterFile(const QString& path, QChar separator);
 // field count equals columnCount contribute; item k joins their field k with ", ".
 // Empty when no line is complete (or columnCount is 0).
 QStringList fieldChoices(const QStringList& lines, QChar separator, int columnCount);
+
+// The item to select in a field choice after a reload: -1 when there is no item, item 0 when
+// nothing was chosen before (remembered < 0), else the remembered item clamped to the last one.
+int clampChoice(int remembered, int itemCount);
 
 } // namespace vizaro

@@ -13,13 +13,19 @@ enum class SortDirection { Ascending, Descending };
 // descending when it is the current column sorted ascending, ascending otherwise.
 SortDirection nextSortDirection(int clicked, int currentColumn, SortDirection current);
 
+// The sort column a reload uses: the remembered column (taken as 0 when there was none, -1)
+// clamped to the last column; -1 when there are no columns.
+int restoredSortColumn(int remembered, int columnCount);
+
 class RosterModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit RosterModel(QObject* parent = nullptr);
 
-    // Replaces every row and column. Titles are "Champ 1" ... "Champ N".
+    // Replaces every row and column (a model reset); rows stay in the given order until
+    // SortRoster. Titles are "Champ 1" ... "Champ N". The sort state is kept.
     void setRoster(const QStringList& lines, QChar separator, int columnCount);
+    // No rows and no columns; the sort state is kept.
     void clear();
 
     // Field `column` of `row` (RosterRow); the empty text for a column < 0 or beyond the row.

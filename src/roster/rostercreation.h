@@ -1,0 +1,61 @@
+#pragma once
+// Making a roster from the file names of a photo folder ("NOM Prénom.jpg" gives «NOM;Prénom»).
+// Pure logic plus the writing of one file; no widget. Shared by the window and the command line.
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace vizaro {
+
+// The program's own texts for the outcomes of the command ("\r" is shown as a line break).
+inline constexpr QStringView kNoJpegFoundMessage = u"Aucune image JPG n'a été trouvée.";
+inline constexpr QStringView kRosterCreatedMessage = u"\rLe fichier a été créé.";
+inline constexpr QStringView kRosterCreationFailedMessage =
+    u"Une erreur est survenue durant la création du fichier.\r\r";
+inline constexpr QStringView kCannotCreateFileMessage =
+    u"Impossible de créer le fichier \"%1\". %2";
+inline constexpr QStringView kStreamWriteErrorMessage = u"Erreur d'écriture dans le flux";
+
+struct PhotoName {
+    QString family;
+    QString first;
+};
+
+// The family name and first name a photo's base name (its file name without extension) stands
+// for. Dots count as spaces, doubled spaces are reduced once, blanks around are removed; a name
+// holding printable ASCII other than letters, digits, ' and - gives two empty texts. The text
+// after the last space is the first name (CapitaliseFirstName), the rest the family name in
+// capitals. A name without any space is kept whole, in capitals, as the family name.
+PhotoName SplitPhotoName(const QString& base);
+
+// Capitalises each part of a first name: the first character and every one after a space or a
+// hyphen is an initial. Only ASCII letters change case (initials upper, others lower); any other
+// character is copied and still takes the initial's place («élodie» stays «élodie»).
+QString CapitaliseFirstName(const QString& text);
+
+// Writes one roster line in one piece: the fields joined by ";", a field holding ";" enclosed in
+// double quotes with its quotes doubled, then CR LF; UTF-8. False when the write fails.
+bool WriteCsvLine(QIODevice& out, const QStringList& fields);
+
+// The base name of a file name: everything before its last dot (the whole name without a dot).
+QString photoBaseName(const QString& fileName);
+
+enum class RosterCreationStatus { Created, NoJpeg, CannotCreate, WriteFailed };
+
+struct RosterCreationResult {
+    RosterCreationStatus status = RosterCreationStatus::Created;
+    QString message;   // the text to show: the success text, or the whole error text
+    int lineCount = 0; // lines written (also those written before a write failure)
+    bool ok() const { return status == RosterCreationStatus::Created; }
+};
+
+// The whole command once its two paths are known: sorts the JPEG file names in natural order,
+// and writes one line «family;first» per name into outputPath (created or replaced; UTF-8
+// without byte-order mark, CR LF). No name gives NoJpeg and writes nothing. A file that cannot
+// be created gives CannotCreate with the system's cause in the message; a failed write gives
+// WriteFailed and leaves the lines already written. Any thread; touches only outputPath.
+RosterCreationResult createRosterFromPhotos(const QStringList& jpegNames,
+                                            const QString& outputPath);
+
+} // namespace vizaro
