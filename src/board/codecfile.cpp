@@ -1,0 +1,135 @@
+#include "board/codecfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vizaro::codec {
+namespace {
+
+// A read-only descriptor on a regular file, closed on every path. Opened non-blocking so that
+// a FIFO named like a photo never hangs the caller; anything but a regular file is refused.
+class RegularFile {
+public:
+    explicit RegularFile(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        fd_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat status {};
+        if (fd_ >= 0 && (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))) {
+            close();
+            notRegular_ = true;
+        }
+        if (fd_ >= 0)
+            size_ = status.st_size;
+    }
+    ~RegularFile() { close(); }
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    bool notRegular() const { return notRegular_; }
+    qint64 size() const { return size_; }
+
+    // Reads until `size` bytes or the end of the file; -1 on a read error.
+    qint64 read(char* buffer, qint64 size) {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::read(fd_, buffer + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -1;
+            if (n == 0)
+                break;
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    void close() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+    bool notRegular_ = false;
+    qint64 size_ = 0;
+};
+
+QString quoted(const QString& path) {
+    return QStringLiteral("« %1 »").arg(path);
+}
+
+} // namespace
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+qint64 readFileHead(const QString& path, char* buffer, qint64 size) {
+    RegularFile file(path);
+    return file.isOpen() ? file.read(buffer, size) : -1;
+}
+
+FileBytes readPhotoBytes(const QString& path) {
+    RegularFile file(path);
+    if (file.notRegular())
+        return {{}, QStringLiteral("%1 n'est pas un fichier.").arg(quoted(path))};
+    if (!file.isOpen())
+        return {{}, QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(quoted(path))};
+    if (file.size() > kMaxFileBytes)
+        return {{}, QStringLiteral("Le fichier %1 est trop volumineux.").arg(quoted(path))};
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    if (got < 0)
+        return {{}, QStringLiteral("Impossible de lire le fichier %1.").arg(quoted(path))};
+    bytes.truncate(got);
+    if (bytes.isEmpty())
+        return {{}, QStringLiteral("Le fichier %1 est vide.").arg(quoted(path))};
+    return {bytes, {}};
+}
+
+bool saveAtomically(const QString& path, const DeviceEncoder& encode, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, QStringLiteral("Impossible de créer le fichier %1 : %2")
+                            .arg(quoted(path), file.errorString()));
+        return false;
+    }
+    QString encodeError;
+    if (!encode(file, &encodeError)) {
+        file.cancelWriting();
+        setError(error, QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                            .arg(quoted(path), encodeError));
+        return false;
+    }
+    if (!file.commit()) {
+        setError(error, QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                            .arg(quoted(path), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+QString imageTooLargeMessage(const QString& path, qint64 width, qint64 height) {
+    return QStringLiteral("L'image %1 est trop grande (%2 × %3 pixels).")
+        .arg(quoted(path))
+        .arg(width)
+        .arg(height);
+}
+
+QString undecodableMessage(const QString& format, const QString& path, const char* detail) {
+    return QStringLiteral("L'image %1 %2 est illisible (%3).")
+        .arg(format, quoted(path), QString::fromUtf8(detail));
+}
+
+QString outOfMemoryMessage(const QString& path) {
+    return QStringLiteral("Mémoire insuffisante pour décoder l'image %1.").arg(quoted(path));
+}
+
+} // namespace vizaro::codec

@@ -1,0 +1,40 @@
+#pragma once
+// File access shared by the image codecs: reading a photo's bytes safely (regular files only,
+// never blocking on a FIFO or a device) and saving an encoder's output atomically.
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <functional>
+
+namespace vizaro::codec {
+
+// Largest photo file read into memory, in bytes.
+inline constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+
+// Reads up to `size` bytes from the start of `path` into `buffer`. Returns the number of bytes
+// read, or -1 when `path` is not a readable regular file (missing, folder, FIFO, device...).
+qint64 readFileHead(const QString& path, char* buffer, qint64 size);
+
+struct FileBytes {
+    QByteArray bytes;
+    QString error; // French, empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+// The whole content of the regular file `path` (at most kMaxFileBytes); an empty file is an
+// error. Any thread.
+FileBytes readPhotoBytes(const QString& path);
+
+// Writes `path` through `encode`, atomically: the old file stays untouched unless the new one
+// was written completely. `encode` returns false with its own French message on failure.
+using DeviceEncoder = std::function<bool(QIODevice& out, QString* error)>;
+bool saveAtomically(const QString& path, const DeviceEncoder& encode, QString* error);
+
+// Sets *error when error is not null.
+void setError(QString* error, const QString& text);
+
+// French messages shared by the decoders.
+QString imageTooLargeMessage(const QString& path, qint64 width, qint64 height);
+QString undecodableMessage(const QString& format, const QString& path, const char* detail);
+QString outOfMemoryMessage(const QString& path);
+
+} // namespace vizaro::codec

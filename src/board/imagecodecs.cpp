@@ -1,0 +1,66 @@
+// Choosing a decoder by signature, flattening transparency, and the BMP writer. The JPEG and
+// PNG codecs themselves are in jpegcodec.cpp and pngcodec.cpp.
+#include "board/imagecodecs.h"
+
+#include "board/codecfile.h"
+
+#include <QImageWriter>
+#include <cstring>
+
+namespace vizaro {
+
+bool IsPngFile(const QString& path) {
+    static constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    char head[8];
+    return codec::readFileHead(path, head, sizeof head) == qint64(sizeof head) &&
+           std::memcmp(head, kSignature, sizeof head) == 0;
+}
+
+DecodedImage decodePhotoFile(const QString& path) {
+    return IsPngFile(path) ? decodePngFile(path) : decodeJpegFile(path);
+}
+
+QImage flattenOnto(const QImage& image, QColor background) {
+    if (image.isNull() || !image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    QImage flat(source.size(), QImage::Format_RGB32);
+    if (flat.isNull())
+        return flat;
+    const int br = background.red(), bg = background.green(), bb = background.blue();
+    const auto blend = [](int value, int under, int alpha) {
+        return (value * alpha + under * (255 - alpha) + 127) / 255;
+    };
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(flat.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb p = in[x];
+            const int a = qAlpha(p);
+            out[x] = qRgb(blend(qRed(p), br, a), blend(qGreen(p), bg, a), blend(qBlue(p), bb, a));
+        }
+    }
+    return flat;
+}
+
+bool encodeBmpFile(const QImage& image, const QString& path, QString* error) {
+    if (image.isNull()) {
+        codec::setError(error, QStringLiteral("Aucune image à enregistrer."));
+        return false;
+    }
+    // Qt writes a 24-bit BMP for a 24-bit image.
+    const QImage rgb = flattenOnto(image, Qt::white).convertToFormat(QImage::Format_RGB888);
+    return codec::saveAtomically(
+        path,
+        [&](QIODevice& out, QString* e) {
+            QImageWriter writer(&out, "bmp");
+            if (writer.write(rgb))
+                return true;
+            codec::setError(e,
+                            QStringLiteral("Erreur d'écriture BMP : %1").arg(writer.errorString()));
+            return false;
+        },
+        error);
+}
+
+} // namespace vizaro

@@ -1,0 +1,258 @@
+// JPEG decoding and encoding through libjpeg-turbo's libjpeg API.
+//
+// libjpeg reports a fatal error by calling error_exit, which by default ends the process. Ours
+// records the message and longjmps back to the setjmp of the stage that called into libjpeg.
+// A longjmp skips destructors, so every stage that can be jumped out of (readHeader,
+// decodeRows, compressRows) touches only C data between its setjmp and its return: the QImage
+// and the buffers it fills are owned by the caller, created before the stage starts, and
+// outlive the jump. The libjpeg handles themselves live in RAII holders in the caller too.
+#include "board/codecfile.h"
+#include "board/imagecodecs.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <jpeglib.h>
+
+namespace vizaro {
+namespace {
+
+// 32-bit pixels laid out as QImage::Format_RGB32 in memory. The A variants (not X) make
+// libjpeg set the fourth byte to 0xFF, as Format_RGB32 requires.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_BGRA;
+#else
+constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_ARGB;
+#endif
+
+// A progressive file of thousands of tiny scans can burn seconds of CPU without any warning;
+// real encoders write about ten.
+constexpr int kMaxProgressiveScans = 500;
+// Ceiling for libjpeg's own working memory (coefficient buffers of progressive images).
+constexpr long kMaxLibjpegMemory = 1536L << 20;
+
+struct JpegErrorManager {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void recordAndJump(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings (corrupt data patched over by libjpeg) are counted in num_warnings, never printed.
+void stayQuiet(j_common_ptr) {}
+
+void installErrorManager(JpegErrorManager& err) {
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = recordAndJump;
+    err.pub.output_message = stayQuiet;
+    err.message[0] = '\0';
+}
+
+struct ScanLimit {
+    jpeg_progress_mgr pub;
+    JpegErrorManager* err;
+};
+
+void refuseEndlessScans(j_common_ptr common) {
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto* limit = reinterpret_cast<ScanLimit*>(common->progress);
+    if (cinfo->progressive_mode && cinfo->input_scan_number > kMaxProgressiveScans) {
+        std::snprintf(limit->err->message, sizeof limit->err->message,
+                      "more than %d progressive scans", kMaxProgressiveScans);
+        std::longjmp(limit->err->jump, 1);
+    }
+}
+
+// One decompression job; jpeg_destroy_decompress is safe on a never-created (zeroed) struct.
+struct JpegDecoder {
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager err{};
+    ScanLimit limit{};
+
+    JpegDecoder() {
+        installErrorManager(err);
+        cinfo.err = &err.pub;
+        limit.pub.progress_monitor = refuseEndlessScans;
+        limit.err = &err;
+    }
+    ~JpegDecoder() { jpeg_destroy_decompress(&cinfo); }
+    JpegDecoder(const JpegDecoder&) = delete;
+    JpegDecoder& operator=(const JpegDecoder&) = delete;
+};
+
+bool readHeader(JpegDecoder& d, const unsigned char* data, unsigned long size) {
+    if (setjmp(d.err.jump))
+        return false;
+    jpeg_create_decompress(&d.cinfo); // clears the struct except err
+    d.cinfo.progress = &d.limit.pub;
+    d.cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
+    jpeg_mem_src(&d.cinfo, data, size);
+    jpeg_read_header(&d.cinfo, TRUE);
+    return true;
+}
+
+// Decodes every scanline into `bits` (rows of `bytesPerLine`, four bytes per pixel).
+bool decodeRows(JpegDecoder& d, J_COLOR_SPACE space, unsigned char* bits, size_t bytesPerLine) {
+    if (setjmp(d.err.jump))
+        return false;
+    j_decompress_ptr cinfo = &d.cinfo;
+    cinfo->out_color_space = space;
+    jpeg_start_decompress(cinfo);
+    if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height ||
+        cinfo->output_components != 4) {
+        std::snprintf(d.err.message, sizeof d.err.message, "unexpected output layout");
+        return false;
+    }
+    while (cinfo->output_scanline < cinfo->output_height) {
+        JSAMPROW row = bits + size_t(cinfo->output_scanline) * bytesPerLine;
+        if (jpeg_read_scanlines(cinfo, &row, 1) != 1) {
+            std::snprintf(d.err.message, sizeof d.err.message, "no scanline");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isCmyk(J_COLOR_SPACE space) {
+    return space == JCS_CMYK || space == JCS_YCCK;
+}
+
+// CMYK samples as libjpeg hands them, to RGB in place. Adobe writers store inverted values
+// (0 = full ink), which is what saw_Adobe_marker tells; other files are inverted first.
+void cmykToRgb32(QImage& image, bool adobeInverted) {
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* p = image.scanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(p);
+        for (int x = 0; x < image.width(); ++x, p += 4) {
+            int c = p[0], m = p[1], yellow = p[2], k = p[3];
+            if (!adobeInverted) {
+                c = 255 - c;
+                m = 255 - m;
+                yellow = 255 - yellow;
+                k = 255 - k;
+            }
+            out[x] = qRgb((c * k + 127) / 255, (m * k + 127) / 255, (yellow * k + 127) / 255);
+        }
+    }
+}
+
+DecodedImage failure(const QString& message) {
+    return {QImage(), message};
+}
+
+} // namespace
+
+DecodedImage decodeJpegFile(const QString& path) {
+    const codec::FileBytes file = codec::readPhotoBytes(path);
+    if (!file.ok())
+        return failure(file.error);
+    const QString format = QStringLiteral("JPEG");
+
+    JpegDecoder decoder;
+    const auto* data = reinterpret_cast<const unsigned char*>(file.bytes.constData());
+    if (!readHeader(decoder, data, static_cast<unsigned long>(file.bytes.size())))
+        return failure(codec::undecodableMessage(format, path, decoder.err.message));
+
+    const qint64 width = decoder.cinfo.image_width;
+    const qint64 height = decoder.cinfo.image_height;
+    if (width <= 0 || height <= 0)
+        return failure(codec::undecodableMessage(format, path, "empty image"));
+    if (width * height > kMaxPixels)
+        return failure(codec::imageTooLargeMessage(path, width, height));
+
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return failure(codec::outOfMemoryMessage(path));
+
+    // A photo libjpeg decodes with warnings (truncated or damaged data, patched over in grey)
+    // still shows; only a fatal error refuses it.
+    const bool cmyk = isCmyk(decoder.cinfo.jpeg_color_space);
+    if (!decodeRows(decoder, cmyk ? JCS_CMYK : kRgb32Space, image.bits(),
+                    size_t(image.bytesPerLine())))
+        return failure(codec::undecodableMessage(format, path, decoder.err.message));
+    if (cmyk)
+        cmykToRgb32(image, decoder.cinfo.saw_Adobe_marker);
+    return {image, {}};
+}
+
+namespace {
+
+// One compression job writing into a malloc'd memory buffer owned by this holder.
+struct JpegEncoder {
+    jpeg_compress_struct cinfo{};
+    JpegErrorManager err{};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+
+    JpegEncoder() {
+        installErrorManager(err);
+        cinfo.err = &err.pub;
+    }
+    ~JpegEncoder() {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+    }
+    JpegEncoder(const JpegEncoder&) = delete;
+    JpegEncoder& operator=(const JpegEncoder&) = delete;
+};
+
+// Baseline, YCbCr, 8 bits; `bits` holds Format_RGB32 rows.
+bool compressRows(JpegEncoder& e, const unsigned char* bits, size_t bytesPerLine, int width,
+                  int height, int quality) {
+    if (setjmp(e.err.jump))
+        return false;
+    j_compress_ptr cinfo = &e.cinfo;
+    jpeg_create_compress(cinfo);
+    jpeg_mem_dest(cinfo, &e.buffer, &e.size);
+    cinfo->image_width = JDIMENSION(width);
+    cinfo->image_height = JDIMENSION(height);
+    cinfo->input_components = 4;
+    cinfo->in_color_space = kRgb32Space;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_quality(cinfo, quality, /*force_baseline=*/TRUE);
+    jpeg_start_compress(cinfo, TRUE);
+    while (cinfo->next_scanline < cinfo->image_height) {
+        // libjpeg never writes through the input rows.
+        auto row = const_cast<JSAMPROW>(bits + size_t(cinfo->next_scanline) * bytesPerLine);
+        jpeg_write_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_compress(cinfo);
+    return true;
+}
+
+} // namespace
+
+bool encodeJpeg(const QImage& image, QIODevice& out, int quality, QString* error) {
+    if (image.isNull()) {
+        codec::setError(error, QStringLiteral("Aucune image à enregistrer."));
+        return false;
+    }
+    const QImage rgb = flattenOnto(image, Qt::white);
+    JpegEncoder encoder;
+    if (!compressRows(encoder, rgb.constBits(), size_t(rgb.bytesPerLine()), rgb.width(),
+                      rgb.height(), qBound(1, quality, 100))) {
+        codec::setError(error, QStringLiteral("Erreur de compression JPEG (%1).")
+                                   .arg(QString::fromUtf8(encoder.err.message)));
+        return false;
+    }
+    const auto length = qint64(encoder.size);
+    if (out.write(reinterpret_cast<const char*>(encoder.buffer), length) != length) {
+        codec::setError(error, QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool encodeJpegFile(const QImage& image, const QString& path, int quality, QString* error) {
+    return codec::saveAtomically(
+        path, [&](QIODevice& out, QString* e) { return encodeJpeg(image, out, quality, e); },
+        error);
+}
+
+} // namespace vizaro

@@ -1,0 +1,249 @@
+// PNG decoding and encoding through libpng.
+//
+// libpng reports errors through our error callback, which records the message and longjmps to
+// the setjmp of the stage that called into libpng. Each stage (readHeader, decodeRows,
+// compressRows) touches only C data between its setjmp and its return: the QImage, the row
+// pointers and the libpng handles are owned by the caller, created before the stage, and
+// outlive the jump, so no destructor is ever skipped.
+#include "board/codecfile.h"
+#include "board/imagecodecs.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <png.h>
+#include <vector>
+
+namespace vizaro {
+namespace {
+
+// Largest width or height accepted in IHDR (libpng's own default).
+constexpr png_uint_32 kMaxPngSide = 1'000'000;
+// Against metadata bombs: at most this many ancillary chunks, each at most this big once
+// inflated.
+constexpr png_uint_32 kMaxAncillaryChunks = 128;
+constexpr png_alloc_size_t kMaxChunkBytes = 8 << 20;
+
+// Metadata we never use; libpng skips these chunks without inflating them.
+constexpr png_byte kIgnoredChunks[] = {'i', 'C', 'C', 'P', '\0', 'i', 'T', 'X', 't', '\0',
+                                       't', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
+                                       's', 'P', 'L', 'T', '\0', 'e', 'X', 'I', 'f', '\0'};
+
+struct PngErrorState {
+    char message[256];
+};
+
+void recordAndJump(png_structp png, png_const_charp message) {
+    auto* state = static_cast<PngErrorState*>(png_get_error_ptr(png));
+    std::strncpy(state->message, message ? message : "", sizeof state->message - 1);
+    state->message[sizeof state->message - 1] = '\0';
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+struct MemoryReader {
+    const png_byte* data;
+    size_t size;
+    size_t position;
+};
+
+void readFromMemory(png_structp png, png_bytep out, size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->position)
+        png_error(png, "unexpected end of file");
+    std::memcpy(out, reader->data + reader->position, length);
+    reader->position += length;
+}
+
+// One read job; the destructor releases whatever was created.
+struct PngDecoder {
+    PngErrorState err{};
+    MemoryReader reader{};
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    PngDecoder(const png_byte* data, size_t size) : reader{data, size, 0} {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &err, recordAndJump, ignoreWarning);
+        if (png)
+            info = png_create_info_struct(png);
+    }
+    ~PngDecoder() { png_destroy_read_struct(&png, &info, nullptr); }
+    PngDecoder(const PngDecoder&) = delete;
+    PngDecoder& operator=(const PngDecoder&) = delete;
+};
+
+bool readHeader(PngDecoder& d) {
+    if (setjmp(png_jmpbuf(d.png)))
+        return false;
+    png_set_user_limits(d.png, kMaxPngSide, kMaxPngSide);
+    png_set_chunk_cache_max(d.png, kMaxAncillaryChunks);
+    png_set_chunk_malloc_max(d.png, kMaxChunkBytes);
+    png_set_crc_action(d.png, PNG_CRC_ERROR_QUIT, PNG_CRC_WARN_DISCARD);
+    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks,
+                                int(sizeof kIgnoredChunks / 5));
+    png_set_read_fn(d.png, &d.reader, readFromMemory);
+    png_read_info(d.png, d.info);
+    return true;
+}
+
+bool hasTransparency(const PngDecoder& d) {
+    return (png_get_color_type(d.png, d.info) & PNG_COLOR_MASK_ALPHA) ||
+           png_get_valid(d.png, d.info, PNG_INFO_tRNS);
+}
+
+// Every colour type and depth to 8-bit BGRA/BGRX (Format_ARGB32/RGB32 memory order), rows
+// into `rows`, interlaced images included.
+bool decodeRows(PngDecoder& d, bool withAlpha, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(d.png)))
+        return false;
+    png_set_expand(d.png); // palette to RGB, grey below 8 bits to 8 bits, tRNS to alpha
+    png_set_scale_16(d.png);
+    png_set_gray_to_rgb(d.png);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    png_set_bgr(d.png);
+    if (!withAlpha)
+        png_set_filler(d.png, 0xFF, PNG_FILLER_AFTER);
+#else
+    if (withAlpha)
+        png_set_swap_alpha(d.png);
+    else
+        png_set_filler(d.png, 0xFF, PNG_FILLER_BEFORE);
+#endif
+    png_set_interlace_handling(d.png);
+    png_read_update_info(d.png, d.info);
+    if (png_get_rowbytes(d.png, d.info) != size_t(png_get_image_width(d.png, d.info)) * 4)
+        png_error(d.png, "unexpected row layout");
+    png_read_image(d.png, rows);
+    return true;
+}
+
+DecodedImage failure(const QString& message) {
+    return {QImage(), message};
+}
+
+} // namespace
+
+DecodedImage decodePngFile(const QString& path) {
+    const codec::FileBytes file = codec::readPhotoBytes(path);
+    if (!file.ok())
+        return failure(file.error);
+    const QString format = QStringLiteral("PNG");
+
+    PngDecoder decoder(reinterpret_cast<const png_byte*>(file.bytes.constData()),
+                       size_t(file.bytes.size()));
+    if (!decoder.info)
+        return failure(codec::outOfMemoryMessage(path));
+    if (!readHeader(decoder))
+        return failure(codec::undecodableMessage(format, path, decoder.err.message));
+
+    const qint64 width = png_get_image_width(decoder.png, decoder.info);
+    const qint64 height = png_get_image_height(decoder.png, decoder.info);
+    if (width <= 0 || height <= 0)
+        return failure(codec::undecodableMessage(format, path, "empty image"));
+    if (width * height > kMaxPixels)
+        return failure(codec::imageTooLargeMessage(path, width, height));
+
+    const bool withAlpha = hasTransparency(decoder);
+    QImage image(int(width), int(height), withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return failure(codec::outOfMemoryMessage(path));
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (qint64 y = 0; y < height; ++y)
+        rows[size_t(y)] = image.bits() + y * image.bytesPerLine();
+
+    if (!decodeRows(decoder, withAlpha, rows.data()))
+        return failure(codec::undecodableMessage(format, path, decoder.err.message));
+    return {image, {}};
+}
+
+namespace {
+
+struct DeviceWriter {
+    QIODevice* device;
+    bool failed;
+};
+
+void writeToDevice(png_structp png, png_bytep data, size_t length) {
+    auto* writer = static_cast<DeviceWriter*>(png_get_io_ptr(png));
+    const auto expected = qint64(length);
+    if (writer->device->write(reinterpret_cast<const char*>(data), expected) != expected) {
+        writer->failed = true;
+        png_error(png, "write error");
+    }
+}
+
+void flushNothing(png_structp) {}
+
+struct PngEncoder {
+    PngErrorState err{};
+    DeviceWriter writer{};
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    explicit PngEncoder(QIODevice& out) : writer{&out, false} {
+        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &err, recordAndJump, ignoreWarning);
+        if (png)
+            info = png_create_info_struct(png);
+    }
+    ~PngEncoder() { png_destroy_write_struct(&png, &info); }
+    PngEncoder(const PngEncoder&) = delete;
+    PngEncoder& operator=(const PngEncoder&) = delete;
+};
+
+// 8-bit RGB truecolour, not interlaced; `bits` holds Format_RGB32 rows.
+bool compressRows(PngEncoder& e, const unsigned char* bits, size_t bytesPerLine, int width,
+                  int height, const PngEncodeOptions& options) {
+    if (setjmp(png_jmpbuf(e.png)))
+        return false;
+    png_set_write_fn(e.png, &e.writer, writeToDevice, flushNothing);
+    png_set_IHDR(e.png, e.info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (options.zlibLevel >= 0)
+        png_set_compression_level(e.png, qMin(options.zlibLevel, 9));
+    if (options.subFilterOnly)
+        png_set_filter(e.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(e.png, e.info);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    png_set_bgr(e.png);
+    png_set_filler(e.png, 0, PNG_FILLER_AFTER); // drops the fourth byte of each pixel
+#else
+    png_set_filler(e.png, 0, PNG_FILLER_BEFORE);
+#endif
+    for (int y = 0; y < height; ++y)
+        png_write_row(e.png, bits + size_t(y) * bytesPerLine);
+    png_write_end(e.png, nullptr);
+    return true;
+}
+
+} // namespace
+
+bool encodePng(const QImage& image, QIODevice& out, const PngEncodeOptions& options,
+               QString* error) {
+    if (image.isNull()) {
+        codec::setError(error, QStringLiteral("Aucune image à enregistrer."));
+        return false;
+    }
+    const QImage rgb = flattenOnto(image, Qt::white);
+    PngEncoder encoder(out);
+    if (!encoder.info) {
+        codec::setError(error, QStringLiteral("Mémoire insuffisante pour l'encodage PNG."));
+        return false;
+    }
+    if (compressRows(encoder, rgb.constBits(), size_t(rgb.bytesPerLine()), rgb.width(),
+                     rgb.height(), options))
+        return true;
+    if (encoder.writer.failed)
+        codec::setError(error, QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()));
+    else
+        codec::setError(error, QStringLiteral("Erreur de compression PNG (%1).")
+                                   .arg(QString::fromUtf8(encoder.err.message)));
+    return false;
+}
+
+bool encodePngFile(const QImage& image, const QString& path, const PngEncodeOptions& options,
+                   QString* error) {
+    return codec::saveAtomically(
+        path, [&](QIODevice& out, QString* e) { return encodePng(image, out, options, e); }, error);
+}
+
+} // namespace vizaro
