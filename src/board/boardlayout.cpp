@@ -1,12 +1,160 @@
 #include "board/boardlayout.h"
 
+#include "board/imagecodecs.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 
 namespace vizaro {
 
+namespace {
+
+// 96 pixels per inch, in dots per metre, for every image the board draws on.
+constexpr int kDotsPerMetre = 3780;
+constexpr int kPixelsPerInch = 96;
+// A safety net for the font growth loops; real text stops growing long before.
+constexpr int kLargestFontSize = 2000;
+
+QImage whiteImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMetre);
+    image.setDotsPerMeterY(kDotsPerMetre);
+    image.fill(Qt::white);
+    return image;
+}
+
+// `face` at `points`, whose em height is the nearest whole number of pixels at 96 per inch.
+QFont fontAt(const QString& face, int points, bool bold) {
+    QFont font(face);
+    font.setPixelSize(std::max(1, int(std::lround(points * kPixelsPerInch / 72.0))));
+    font.setBold(bold);
+    return font;
+}
+
+struct TextExtent {
+    int width = 0;
+    int height = 0; // ascent plus descent, whatever the letters
+};
+
+TextExtent measure(const QFont& font, const QString& text, const QPaintDevice* device) {
+    const QFontMetrics metrics(font, device);
+    return {metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent()};
+}
+
+// Grows from `start` points while `fits` holds, then steps back one point: the largest size
+// that fitted, or start - 1 when even `start` does not.
+int largestFittingSize(int start, const std::function<bool(int)>& fits) {
+    int size = start;
+    while (size < kLargestFontSize && fits(size))
+        ++size;
+    return size - 1;
+}
+
+// Black text with its top-left corner at (x, y); `twice` draws it again one pixel to the right
+// and one pixel lower, which thickens it.
+void drawText(QPainter& painter, const QFont& font, const QString& text, int x, int y,
+              bool twice = false) {
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const int baseline = y + QFontMetrics(font, painter.device()).ascent();
+    painter.drawText(x, baseline, text);
+    if (twice)
+        painter.drawText(x + 1, baseline + 1, text);
+}
+
+// A black line `thickness` pixels wide on the inner edge of `rect`.
+void outline(QPainter& painter, const QRect& rect, int thickness = 1) {
+    const int t = std::min({thickness, rect.width(), rect.height()});
+    painter.fillRect(rect.left(), rect.top(), rect.width(), t, Qt::black);
+    painter.fillRect(rect.left(), rect.bottom() - t + 1, rect.width(), t, Qt::black);
+    painter.fillRect(rect.left(), rect.top(), t, rect.height(), Qt::black);
+    painter.fillRect(rect.right() - t + 1, rect.top(), t, rect.height(), Qt::black);
+}
+
+// One heading line centred on the page at height s, at the largest size below `maxSize` that
+// keeps it within `maxWidth` and `maxHeight`. Returns its size and advances s by its height.
+int drawHeadingLine(QPainter& painter, const QString& face, const QString& text, int maxSize,
+                    long double maxWidth, long double maxHeight, int& s) {
+    const QPaintDevice* page = painter.device();
+    const auto fontOf = [&](int size) { return fontAt(face, size, /*bold=*/true); };
+    const int size = largestFittingSize(8, [&](int candidate) {
+        if (candidate >= maxSize)
+            return false;
+        const TextExtent extent = measure(fontOf(candidate), text, page);
+        return extent.width < maxWidth && extent.height < maxHeight;
+    });
+    const QFont font = fontOf(size);
+    const TextExtent extent = measure(font, text, page);
+    const int margin = page->width() / 40;
+    const int lineWidth = page->width() - (2 * page->width()) / 40;
+    drawText(painter, font, text, (lineWidth - extent.width) / 2 + margin, s);
+    s += extent.height;
+    return size;
+}
+
+// The largest size from 4 points up at which `text` stays narrower than the cell and lower than
+// a tenth of its height.
+QFont cellFont(const QString& text, bool bold, int cw, int ch, const QPaintDevice* cell) {
+    const int size = largestFittingSize(4, [&](int candidate) {
+        const TextExtent extent = measure(fontAt("Arial", candidate, bold), text, cell);
+        return extent.width < cw && extent.height < ch / 10.0L;
+    });
+    return fontAt("Arial", size, bold);
+}
+
+// The photo fitted into `area` (keeping its proportions, centred, nearest-pixel stretching).
+// A photo that fails to decode leaves the area as it is. The decoded photo dies here.
+void drawPhoto(QPainter& painter, const QString& photoPath, const QSize& area, QColor background) {
+    DecodedImage photo = decodePhotoFile(photoPath);
+    if (!photo.ok() || photo.image.width() <= 0 || photo.image.height() <= 0)
+        return;
+    if (photo.image.hasAlphaChannel())
+        photo.image = flattenOnto(photo.image, background);
+    const int w = photo.image.width();
+    const int h = photo.image.height();
+    const double scale = std::min((long double)area.width() / w, (long double)area.height() / h);
+    const int dw = int(std::trunc(w * (long double)scale));
+    const int dh = int(std::trunc(h * (long double)scale));
+    const QRect target(QPoint((area.width() - dw) / 2, (area.height() - dh) / 2),
+                       QPoint((area.width() + dw) / 2 - 1, (area.height() + dh) / 2 - 1));
+    if (target.isEmpty())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(target, photo.image);
+}
+
+} // namespace
+
+QImage CreatePage(bool landscape) {
+    return landscape ? whiteImage(1400, 990) : whiteImage(990, 1440);
+}
+
+int DrawHeading(QImage& page, const QString& title, const QString& subtitle, const QString& face) {
+    const int pw = page.width();
+    const int ph = page.height();
+    int s = ph / 80;
+    int titleSize = INT_MAX; // without a title the subtitle's size is unbounded
+    QPainter painter(&page);
+    if (!title.isEmpty())
+        titleSize =
+            drawHeadingLine(painter, face, title, INT_MAX, pw - 2.0L * pw / 40, 2.0L * ph / 40, s);
+    if (!subtitle.isEmpty()) {
+        s += ph / 80;
+        drawHeadingLine(painter, face, subtitle, titleSize, pw - (2 * pw) / 40, 1.5L * ph / 40, s);
+    }
+    return s;
+}
+
 GridLayout ComputeGrid(int availableWidth, int availableHeight, int count, double ratio) {
     GridLayout best;
-    if (ratio <= 0 || count <= 0)
+    // No room, no photos or no usable ratio (NaN included): no grid.
+    if (!(ratio > 0) || count <= 0 || availableWidth <= 0 || availableHeight <= 0)
         return best;
     // The waste is kept in 32 bits as the original arithmetic does.
     qint32 bestWaste = availableWidth * availableHeight;
@@ -30,6 +178,60 @@ GridLayout ComputeGrid(int availableWidth, int availableHeight, int count, doubl
         }
     }
     return best;
+}
+
+QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
+                  bool ignoreFirstName, const QString& photoPath, QColor background) {
+    const int cw = cellWidth;
+    const int ch = cellHeight;
+    if (cw <= 0 || ch <= 0)
+        return {};
+    QImage cell = whiteImage(cw, ch);
+    QPainter painter(&cell);
+    const QString shownFirstName = ignoreFirstName ? QString() : firstName;
+    const int nameBandBottom = ch - ch / 10 - ch / 100;
+    int b = ch; // the bottom of the free space
+
+    // First name at the bottom, regular.
+    if (!shownFirstName.isEmpty()) {
+        const QFont font = cellFont(shownFirstName, /*bold=*/false, cw, ch, &cell);
+        const TextExtent extent = measure(font, shownFirstName, &cell);
+        drawText(painter, font, shownFirstName, (cw - extent.width) / 2,
+                 b - 1 - extent.height - ch / 100, /*twice=*/true);
+        b = nameBandBottom;
+    }
+    // Family name, bold, centred in the band of ch div 10 that ends one pixel above b.
+    if (!name.isEmpty()) {
+        if (shownFirstName.isEmpty() && !ignoreFirstName)
+            b = nameBandBottom;
+        const QFont font = cellFont(name, /*bold=*/true, cw, ch, &cell);
+        const TextExtent extent = measure(font, name, &cell);
+        drawText(painter, font, name, (cw - extent.width) / 2,
+                 (ch / 10 - extent.height) / 2 + b - 1 - ch / 10, /*twice=*/true);
+    }
+    // Photo area: background colour, outlined, with the photo fitted in and outlined again.
+    const int a = (8 * ch) / 10 - ch / 100 + (ignoreFirstName ? ch / 10 : 0);
+    const QRect area(0, 0, cw, a);
+    painter.fillRect(area, background);
+    outline(painter, area);
+    drawPhoto(painter, photoPath, area.size(), background);
+    outline(painter, area);
+    // Cell frame, centred on the cell's outline: about half its width falls inside.
+    const int frameWidth = std::max(2, cw / 100);
+    outline(painter, cell.rect(), (frameWidth + 1) / 2);
+    return cell;
+}
+
+void PlaceCell(QImage& page, const GridLayout& grid, int index, int s, const QImage& cell) {
+    if (grid.columns <= 0 || index < 0)
+        return;
+    const int x = (page.width() - grid.columns * grid.cellWidth) / 2 +
+                  (index % grid.columns) * grid.cellWidth;
+    const int y = (page.height() - s - grid.rows * grid.cellHeight) / 2 + s +
+                  (index / grid.columns) * grid.cellHeight;
+    QPainter painter(&page);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(x, y, cell);
 }
 
 } // namespace vizaro
