@@ -1,0 +1,64 @@
+#pragma once
+// `vizaro generate`: the board of a roster file and a photo folder, without any window.
+// Exit status: 0 done; 1 refused (ratio out of range, photo count mismatch, nothing to place);
+// 2 usage error (bad option, roster file missing or unreadable, column or row out of range);
+// 3 the output or its folder cannot be written.
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vizaro {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitRefused = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitCannotWrite = 3;
+
+// The options of `vizaro generate` as typed; columns and rows count from 1 here.
+struct GenerateOptions {
+    QString rosterPath;
+    QString photoFolder;
+    QString outputPath;
+    QChar separator = u';';
+    std::optional<int> nameColumn;      // default 1
+    std::optional<int> firstNameColumn; // default 2
+    std::optional<int> sortColumn;      // default 1
+    bool ignoreFirstName = false;
+    bool noSort = false;
+    bool descending = false;
+    QString rows; // "2-31", "1,3,5-9"; empty: every row
+    QString title;
+    QString subtitle;
+    QString ratio = QStringLiteral("0,75"); // read like the window's field
+    bool portrait = false;
+    QColor background = Qt::white;
+    bool copies = false;
+    bool dryRun = false;
+    bool help = false;
+};
+
+struct GenerateArguments {
+    GenerateOptions options;
+    QString error; // French, empty when the arguments are sound
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads the arguments after "generate". Accepts "--option value" and "--option=value"; a value
+// is taken as typed even when it starts with a dash.
+GenerateArguments parseGenerateArguments(const QStringList& args);
+
+// The 0-based row positions of a list such as "1,3,5-9" (1-based, inclusive ranges) for a
+// roster of `rowCount` rows, ascending and without repeats. Nothing, with `error` set, when the
+// text is malformed or names a row outside 1 ... rowCount.
+std::optional<QList<int>> parseRowSelection(const QString& text, int rowCount, QString* error);
+
+// The French help of `vizaro generate`.
+QString generateHelpText();
+
+// Runs `vizaro generate` with the arguments after the sub-command's name. Creates its own
+// QGuiApplication on the offscreen platform unless one exists. Returns the exit status.
+int runGenerateCommand(const QStringList& args);
+
+} // namespace vizaro
