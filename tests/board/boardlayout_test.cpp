@@ -226,6 +226,16 @@ TEST_F(RenderCellTest, TinyPhotoIsEnlargedByNearestPixel) {
                 << "blended pixel at " << x << "," << y;
 }
 
+TEST_F(RenderCellTest, ScaleIsKeptAsADoubleAndProductsTruncated) {
+    // 183/7 stored as a double lies below it: 7 x 26.142857... gives 182 rows, not 183, so the
+    // photo spans rows 5 to 186 (top (193 - 182) div 2, bottom (193 + 182) div 2 exclusive).
+    const QColor green(30, 180, 60);
+    const QString photo = savePhoto(dir, "square.png", solidImage(7, 7, green));
+    const QImage cell = RenderCell(183, 244, "", "", false, photo, kBackground);
+    EXPECT_EQ(boundingBox(cell, green.rgb()), QRect(QPoint(1, 5), QPoint(181, 186)));
+    EXPECT_EQ(cell.pixel(90, 187), kBackground.rgb());
+}
+
 TEST_F(RenderCellTest, TransparencyShowsTheBackgroundColour) {
     QImage clear(40, 40, QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
