@@ -27,21 +27,6 @@ int sign(int value) {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
-// A key prepared once: the collation key of a non-empty text. The empty text is kept apart
-// because it must come before every other text, even one the collation would ignore.
-struct PreparedKey {
-    explicit PreparedKey(const QString& text)
-        : empty(text.isEmpty()), collationKey(frenchNumericCollator().sortKey(text)) {}
-    bool empty;
-    QCollatorSortKey collationKey;
-};
-
-int comparePrepared(const PreparedKey& a, const PreparedKey& b) {
-    if (a.empty || b.empty)
-        return int(!a.empty) - int(!b.empty);
-    return sign(a.collationKey.compare(b.collationKey));
-}
-
 } // namespace
 
 int naturalCompare(QStringView a, QStringView b) {
@@ -51,18 +36,36 @@ int naturalCompare(QStringView a, QStringView b) {
 }
 
 QList<qsizetype> naturalOrderPermutation(const QStringList& keys, bool descending) {
-    std::vector<PreparedKey> prepared;
-    prepared.reserve(keys.size());
-    for (const QString& key : keys)
-        prepared.emplace_back(key);
-
-    QList<qsizetype> order(keys.size());
+    // The empty keys come first (last when descending), in their own order. The others are
+    // ordered by collation keys, made once per key instead of once per comparison.
+    QList<qsizetype> empty;
+    std::vector<qsizetype> filled;
+    std::vector<QCollatorSortKey> collationKeys;
+    collationKeys.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys[i].isEmpty()) {
+            empty.append(i);
+        } else {
+            filled.push_back(i);
+            collationKeys.push_back(frenchNumericCollator().sortKey(keys[i]));
+        }
+    }
+    std::vector<qsizetype> order(filled.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
-    const int before = descending ? 1 : -1; // the sign of "goes first"
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return comparePrepared(prepared[a], prepared[b]) == before;
+        return descending ? collationKeys[b].compare(collationKeys[a]) < 0
+                          : collationKeys[a].compare(collationKeys[b]) < 0;
     });
-    return order;
+
+    QList<qsizetype> permutation;
+    permutation.reserve(keys.size());
+    if (!descending)
+        permutation.append(empty);
+    for (qsizetype place : order)
+        permutation.append(filled[place]);
+    if (descending)
+        permutation.append(empty);
+    return permutation;
 }
 
 void sortNatural(QStringList& names) {

@@ -43,8 +43,68 @@ QString decodeWindows1252(const QByteArray& bytes) {
     return text;
 }
 
-// The parser states of one line; see SplitLine.
-enum class FieldState { Start, Plain, Quoted, AfterQuote, Done };
+// The quote rules of a roster line, read character by character. `onField` receives each field
+// in order and returns false to stop early. Plain fields are handed out as slices of the text;
+// quoted fields are collected, since a doubled quote stands for one.
+template <typename Emit> void scanFields(QStringView text, QChar separator, Emit onField) {
+    enum class State { Start, Plain, Quoted, AfterQuote };
+    if (text.isEmpty())
+        return;
+    State state = State::Start;
+    qsizetype plainStart = 0;
+    QString quoted;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        switch (state) {
+        case State::Start:
+            if (c == kQuote) {
+                quoted.clear();
+                state = State::Quoted;
+            } else if (c == separator) {
+                if (!onField(QStringView())) // an empty field
+                    return;
+            } else {
+                plainStart = i;
+                state = State::Plain;
+            }
+            break;
+        case State::Plain: // the quote is an ordinary character here
+            if (c == separator) {
+                if (!onField(text.sliced(plainStart, i - plainStart)))
+                    return;
+                state = State::Start;
+            }
+            break;
+        case State::Quoted:
+            if (c != kQuote) {
+                quoted.append(c);
+            } else if (i + 1 == size) {
+                onField(quoted); // the closing quote ends the text
+                return;
+            } else if (text[i + 1] == separator) {
+                if (!onField(quoted)) // closed by the separator, which is used up here
+                    return;
+                ++i;
+                state = State::Start;
+            } else {
+                state = State::AfterQuote;
+            }
+            break;
+        case State::AfterQuote:
+            if (c == kQuote) {
+                quoted.append(kQuote);
+                state = State::Quoted;
+            } // every other character is dropped
+            break;
+        }
+    }
+    if (state == State::Plain)
+        onField(text.sliced(plainStart));
+    else if (state == State::Start) // the text ended with a separator
+        onField(QStringView());
+    // An unterminated quoted field is lost.
+}
 
 } // namespace
 
@@ -61,26 +121,22 @@ QChar SeparatorChar(int separatorIndex) {
 
 QList<QByteArray> splitRosterLines(const QByteArray& bytes) {
     QList<QByteArray> lines;
-    QByteArray current;
-    bool pending = false; // bytes have been seen since the last line end
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char byte = bytes[i];
-        if (byte == kCtrlZ)
-            break;
-        if (byte == '\n' || (byte == '\r' && i + 1 < size && bytes[i + 1] == '\n')) {
-            lines.append(trimmedBytes(current.cbegin(), current.cend()));
-            current.clear();
-            pending = false;
-            i += (byte == '\r'); // CR LF: skip the LF as well
-            continue;
-        }
-        pending = true;
-        if (byte != '\r') // a lone CR is dropped and the line goes on
-            current.append(byte);
+    qsizetype size = bytes.indexOf(kCtrlZ); // Ctrl+Z ends the data
+    if (size < 0)
+        size = bytes.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const bool endsWithLf = end >= 0 && end < size;
+        if (!endsWithLf)
+            end = size;
+        QByteArray line = bytes.sliced(start, end - start);
+        if (endsWithLf && line.endsWith('\r'))
+            line.chop(1);                 // CR LF
+        line.replace('\r', QByteArray()); // a lone CR is dropped and the line goes on
+        lines.append(trimmedBytes(line.cbegin(), line.cend()));
+        start = end + 1;
     }
-    if (pending)
-        lines.append(trimmedBytes(current.cbegin(), current.cend()));
     return lines;
 }
 
@@ -98,59 +154,34 @@ QString decodeRosterLine(const QByteArray& line, bool utf8) {
 
 QStringList SplitLine(QStringView text, QChar separator) {
     QStringList fields;
-    if (text.isEmpty())
-        return fields;
-    QString cur;
-    FieldState state = FieldState::Start;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size && state != FieldState::Done; ++i) {
-        const QChar c = text[i];
-        switch (state) {
-        case FieldState::Start:
-            cur.clear();
-            if (c == kQuote) {
-                state = FieldState::Quoted;
-            } else if (c == separator) {
-                fields.append(cur);
-            } else {
-                cur.append(c);
-                state = FieldState::Plain;
-            }
-            break;
-        case FieldState::Plain:
-            if (c == separator) {
-                fields.append(cur);
-                state = FieldState::Start;
-            } else {
-                cur.append(c);
-            }
-            break;
-        case FieldState::Quoted:
-            if (c != kQuote) {
-                cur.append(c);
-            } else if (i + 1 == size) {
-                fields.append(cur); // the closing quote ends the text
-                state = FieldState::Done;
-            } else {
-                // Before the separator the field goes on as plain text, which the separator ends.
-                state = text[i + 1] == separator ? FieldState::Plain : FieldState::AfterQuote;
-            }
-            break;
-        case FieldState::AfterQuote:
-            if (c == kQuote) {
-                cur.append(kQuote);
-                state = FieldState::Quoted;
-            } // every other character is dropped
-            break;
-        case FieldState::Done:
-            break;
-        }
-    }
-    if (state == FieldState::Plain)
-        fields.append(cur);
-    else if (state == FieldState::Start) // the text ended with a separator
-        fields.append(QString());
+    scanFields(text, separator, [&](QStringView field) {
+        fields.append(field.toString());
+        return true;
+    });
     return fields;
+}
+
+QString fieldOf(QStringView text, QChar separator, int column) {
+    QString found;
+    if (column < 0)
+        return found;
+    int index = 0;
+    scanFields(text, separator, [&](QStringView field) {
+        if (index++ < column)
+            return true;
+        found = field.toString();
+        return false;
+    });
+    return found;
+}
+
+int countFields(QStringView text, QChar separator) {
+    int count = 0;
+    scanFields(text, separator, [&](QStringView) {
+        ++count;
+        return true;
+    });
+    return count;
 }
 
 RosterReadResult readRosterFile(const QString& path, QChar separator) {
@@ -179,11 +210,11 @@ RosterReadResult readRosterFile(const QString& path, QChar separator) {
     RosterFileContent& content = result.content;
     for (const QByteArray& rawLine : splitRosterLines(bytes)) {
         QString line = decodeRosterLine(rawLine, utf8);
-        const qsizetype fieldCount = SplitLine(line, separator).size();
+        const int fieldCount = countFields(line, separator);
         if (fieldCount == 0)
             continue;
         content.lines.append(std::move(line));
-        content.columnCount = std::max(content.columnCount, int(fieldCount));
+        content.columnCount = std::max(content.columnCount, fieldCount);
     }
     result.status = RosterReadStatus::Loaded;
     return result;

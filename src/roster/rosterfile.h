@@ -28,6 +28,13 @@ QString decodeRosterLine(const QByteArray& line, bool utf8);
 // gives no field.
 QStringList SplitLine(QStringView text, QChar separator);
 
+// Field `column` of a line as SplitLine gives it, without building the others; the empty text
+// for a negative column or one beyond the line's last field.
+QString fieldOf(QStringView text, QChar separator, int column);
+
+// The number of fields SplitLine gives for a line.
+int countFields(QStringView text, QChar separator);
+
 // A roster file read and split, ready for the list.
 struct RosterFileContent {
     QStringList lines;   // trimmed, decoded lines that gave at least one field, in file order

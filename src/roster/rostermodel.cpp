@@ -36,7 +36,7 @@ void RosterModel::clear() {
 QString RosterModel::field(int row, int column) const {
     if (row < 0 || row >= m_lines.size() || column < 0)
         return {};
-    return SplitLine(m_lines[row], m_separator).value(column);
+    return fieldOf(m_lines[row], m_separator, column);
 }
 
 QStringList RosterModel::rowFields(int row) const {
@@ -59,7 +59,7 @@ void RosterModel::SortRoster(int column, SortDirection direction) {
     QStringList keys;
     keys.reserve(m_lines.size());
     for (const QString& line : std::as_const(m_lines))
-        keys.append(SplitLine(line, m_separator).value(column));
+        keys.append(fieldOf(line, m_separator, column));
     const QList<qsizetype> order =
         naturalOrderPermutation(keys, direction == SortDirection::Descending);
 
