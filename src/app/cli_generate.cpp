@@ -44,6 +44,13 @@ int refusal(const QString& message) {
     return kExitRefused;
 }
 
+// Qt's own notes (such as a missing XDG_RUNTIME_DIR) mean nothing to the user of a command;
+// only its critical and fatal messages reach stderr.
+void keepSeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        writeTo(stderr, text + u'\n');
+}
+
 // A QGuiApplication for fonts and painting, on the offscreen platform unless the caller chose
 // another, kept alive for the scope. Qt sees no argument of ours (none could pass for its own).
 class GuiScope {
@@ -51,6 +58,7 @@ public:
     GuiScope() {
         if (QCoreApplication::instance())
             return;
+        qInstallMessageHandler(keepSeriousQtMessages);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
