@@ -9,6 +9,7 @@
 #include "board/imagecodecs.h"
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <png.h>
 #include <vector>
@@ -23,10 +24,24 @@ constexpr png_uint_32 kMaxPngSide = 1'000'000;
 constexpr png_uint_32 kMaxAncillaryChunks = 128;
 constexpr png_alloc_size_t kMaxChunkBytes = 8 << 20;
 
-// Metadata we never use; libpng skips these chunks without inflating them.
-constexpr png_byte kIgnoredChunks[] = {'i', 'C', 'C', 'P', '\0', 'i', 'T', 'X', 't', '\0',
-                                       't', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
-                                       's', 'P', 'L', 'T', '\0', 'e', 'X', 'I', 'f', '\0'};
+// Largest single allocation libpng may make. Image rows live in our QImage; libpng itself only
+// needs row buffers (at most 8 bytes x kMaxPngSide) and chunk buffers. Without it, a 57-byte
+// file claiming a 1 GB pCAL chunk makes libpng allocate and clear 1 GB before reading it.
+constexpr png_alloc_size_t kMaxLibpngAllocation = 64 << 20;
+
+// Metadata we never use; libpng skips these chunks without buffering or inflating them.
+constexpr png_byte kIgnoredChunks[] = {
+    'i', 'C', 'C', 'P', '\0', 'i', 'T', 'X', 't', '\0', 't', 'E', 'X', 't', '\0',
+    'z', 'T', 'X', 't', '\0', 's', 'P', 'L', 'T', '\0', 'e', 'X', 'I', 'f', '\0',
+    'p', 'C', 'A', 'L', '\0', 's', 'C', 'A', 'L', '\0', 'h', 'I', 'S', 'T', '\0'};
+
+png_voidp limitedMalloc(png_structp, png_alloc_size_t size) {
+    return size <= kMaxLibpngAllocation ? std::malloc(size) : nullptr;
+}
+
+void plainFree(png_structp, png_voidp block) {
+    std::free(block);
+}
 
 struct PngErrorState {
     char message[256];
@@ -63,7 +78,8 @@ struct PngDecoder {
     png_infop info = nullptr;
 
     PngDecoder(const png_byte* data, size_t size) : reader{data, size, 0} {
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &err, recordAndJump, ignoreWarning);
+        png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &err, recordAndJump, ignoreWarning,
+                                       nullptr, limitedMalloc, plainFree);
         if (png)
             info = png_create_info_struct(png);
     }

@@ -1,0 +1,735 @@
+// Image codecs: decoding every kind of JPEG and PNG a photo folder holds, refusing bad files
+// with a message, and the JPEG/PNG/BMP writers. Fixtures are written by the tests themselves
+// with libjpeg and libpng into a temporary folder.
+#include "board/imagecodecs.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <vector>
+#include <zlib.h>
+
+using namespace vizaro;
+
+namespace {
+
+// ---- Fixture writers ----------------------------------------------------------------------
+
+using Sample = std::function<std::vector<int>(int x, int y)>; // the components of one pixel
+
+// Four solid quadrants, given as component lists (top-left, top-right, bottom-left,
+// bottom-right), so that lossy JPEG still gives exact-enough colours in their middles.
+Sample quadrants(std::vector<std::vector<int>> colours, int width, int height) {
+    return [=](int x, int y) { return colours[(y >= height / 2) * 2 + (x >= width / 2)]; };
+}
+
+struct JpegSpec {
+    int width = 32;
+    int height = 32;
+    J_COLOR_SPACE space = JCS_RGB; // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
+    bool progressive = false;
+    bool adobeMarker = true; // only meaningful for CMYK
+    Sample sample;
+};
+
+QByteArray makeJpeg(const JpegSpec& spec) {
+    const int components = spec.space == JCS_GRAYSCALE ? 1 : spec.space == JCS_CMYK ? 4 : 3;
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(spec.width);
+    cinfo.image_height = JDIMENSION(spec.height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = spec.space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    for (int c = 0; c < cinfo.num_components; ++c)
+        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    if (spec.space == JCS_CMYK)
+        cinfo.write_Adobe_marker = spec.adobeMarker;
+    if (spec.progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(size_t(spec.width * components));
+    for (int y = 0; y < spec.height; ++y) {
+        for (int x = 0; x < spec.width; ++x) {
+            const std::vector<int> pixel = spec.sample(x, y);
+            for (int c = 0; c < components; ++c)
+                row[size_t(x * components + c)] = JSAMPLE(pixel[size_t(c)]);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
+}
+
+QByteArray rgbQuadrantJpeg(bool progressive = false) {
+    JpegSpec spec;
+    spec.progressive = progressive;
+    spec.sample = quadrants({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, 32, 32);
+    return makeJpeg(spec);
+}
+
+struct PngSpec {
+    int width = 4;
+    int height = 4;
+    int colorType = PNG_COLOR_TYPE_RGB;
+    int bitDepth = 8;
+    bool interlaced = false;
+    Sample sample;                      // samples at the given bit depth
+    std::vector<png_color> palette;     // for PNG_COLOR_TYPE_PALETTE
+    std::vector<png_byte> paletteAlpha; // tRNS of a palette image
+};
+
+void appendToByteArray(png_structp png, png_bytep data, size_t length) {
+    static_cast<QByteArray*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<char*>(data), qsizetype(length));
+}
+
+// Packs samples MSB first for depths below 8, big-endian for 16.
+std::vector<png_byte> packRow(const PngSpec& spec, int y) {
+    std::vector<png_byte> row;
+    int bitsUsed = 0;
+    for (int x = 0; x < spec.width; ++x) {
+        for (int value : spec.sample(x, y)) {
+            if (spec.bitDepth == 16) {
+                row.push_back(png_byte(value >> 8));
+                row.push_back(png_byte(value));
+            } else if (spec.bitDepth == 8) {
+                row.push_back(png_byte(value));
+            } else {
+                if (bitsUsed % 8 == 0)
+                    row.push_back(0);
+                row.back() |= png_byte(value << (8 - spec.bitDepth - bitsUsed % 8));
+                bitsUsed += spec.bitDepth;
+            }
+        }
+    }
+    return row;
+}
+
+QByteArray makePng(const PngSpec& spec) {
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &bytes, appendToByteArray, nullptr);
+    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth,
+                 spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty())
+        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
+    if (!spec.paletteAlpha.empty())
+        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
+    png_write_info(png, info);
+    std::vector<std::vector<png_byte>> rows;
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < spec.height; ++y)
+        rows.push_back(packRow(spec, y));
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+QByteArray rgbPng() {
+    PngSpec spec;
+    spec.sample = [](int x, int y) { return std::vector<int>{x * 60, y * 60, 200}; };
+    return makePng(spec);
+}
+
+// ---- Byte surgery -------------------------------------------------------------------------
+
+quint32 readBigEndian32(const QByteArray& bytes, qsizetype at) {
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | quint8(bytes[at + i]);
+    return value;
+}
+
+void writeBigEndian32(QByteArray& bytes, qsizetype at, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (24 - 8 * i));
+}
+
+void writeBigEndian16(QByteArray& bytes, qsizetype at, quint16 value) {
+    bytes[at] = char(value >> 8);
+    bytes[at + 1] = char(value);
+}
+
+// Offset of the first frame marker (FF C0..CF but C4, C8, CC), walking the segments.
+qsizetype findSof(const QByteArray& jpeg) {
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF) {
+        const quint8 marker = quint8(jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return at;
+        at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
+    }
+    return -1;
+}
+
+QByteArray withJpegSize(QByteArray jpeg, int width, int height) {
+    const qsizetype sof = findSof(jpeg);
+    writeBigEndian16(jpeg, sof + 5, quint16(height));
+    writeBigEndian16(jpeg, sof + 7, quint16(width));
+    return jpeg;
+}
+
+// Offset of the first chunk of `type` (its length field).
+qsizetype findChunk(const QByteArray& png, const char* type) {
+    for (qsizetype at = 8; at + 8 <= png.size(); at += 12 + readBigEndian32(png, at))
+        if (png.mid(at + 4, 4) == type)
+            return at;
+    return -1;
+}
+
+void fixChunkCrc(QByteArray& png, qsizetype chunk) {
+    const quint32 length = readBigEndian32(png, chunk);
+    const auto* data = reinterpret_cast<const Bytef*>(png.constData() + chunk + 4);
+    writeBigEndian32(png, chunk + 8 + length, quint32(crc32(0, data, uInt(length + 4))));
+}
+
+QByteArray withPngSize(QByteArray png, quint32 width, quint32 height) {
+    const qsizetype ihdr = findChunk(png, "IHDR");
+    writeBigEndian32(png, ihdr + 8, width);
+    writeBigEndian32(png, ihdr + 12, height);
+    fixChunkCrc(png, ihdr);
+    return png;
+}
+
+// ---- Helpers -----------------------------------------------------------------------------
+
+class CodecTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QString write(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QTemporaryDir dir;
+};
+
+bool near(QRgb actual, QRgb expected, int tolerance) {
+    return qAbs(qRed(actual) - qRed(expected)) <= tolerance &&
+           qAbs(qGreen(actual) - qGreen(expected)) <= tolerance &&
+           qAbs(qBlue(actual) - qBlue(expected)) <= tolerance && qAlpha(actual) == qAlpha(expected);
+}
+
+QString hex(QRgb value) {
+    return QString::number(value, 16);
+}
+
+// ---- Decoding ------------------------------------------------------------------------------
+
+struct PixelCheck {
+    int x, y;
+    QRgb expected;
+};
+
+struct DecodeCase {
+    const char* name;
+    QString fileName;
+    std::function<QByteArray()> bytes;
+    QSize size;
+    QImage::Format format;
+    std::vector<PixelCheck> pixels;
+    int tolerance; // per channel; JPEG is lossy
+};
+
+QByteArray cmykJpeg(bool adobe) {
+    JpegSpec spec;
+    spec.space = JCS_CMYK;
+    spec.adobeMarker = adobe;
+    // Adobe files store inverted ink (255 = no ink); plain files store ink as it is.
+    const auto ink = [adobe](int c, int m, int y, int k) {
+        return adobe ? std::vector<int>{255 - c, 255 - m, 255 - y, 255 - k}
+                     : std::vector<int>{c, m, y, k};
+    };
+    spec.sample = quadrants(
+        {ink(255, 0, 0, 0), ink(0, 255, 0, 0), ink(0, 0, 0, 127), ink(0, 0, 255, 0)}, 32, 32);
+    return makeJpeg(spec);
+}
+
+// A tall photo cut half-way through its scan data: the top half survives.
+QByteArray halfScanJpeg() {
+    JpegSpec spec;
+    spec.width = 64;
+    spec.height = 256;
+    spec.sample = quadrants({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, 64, 256);
+    const QByteArray jpeg = makeJpeg(spec);
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    return jpeg.left(scan + (jpeg.size() - scan) / 2);
+}
+
+const std::vector<PixelCheck> kRgbQuadrants = {{8, 8, qRgb(255, 0, 0)},
+                                               {24, 8, qRgb(0, 255, 0)},
+                                               {8, 24, qRgb(0, 0, 255)},
+                                               {24, 24, qRgb(255, 255, 255)}};
+
+std::vector<DecodeCase> decodeCases() {
+    return {
+        {"jpeg_rgb_baseline",
+         "rgb.jpg",
+         [] { return rgbQuadrantJpeg(); },
+         {32, 32},
+         QImage::Format_RGB32,
+         kRgbQuadrants,
+         6},
+        {"jpeg_rgb_progressive",
+         "progressive.jpg",
+         [] { return rgbQuadrantJpeg(true); },
+         {32, 32},
+         QImage::Format_RGB32,
+         kRgbQuadrants,
+         6},
+        {"jpeg_grey",
+         "grey.jpeg",
+         [] {
+             JpegSpec spec;
+             spec.space = JCS_GRAYSCALE;
+             spec.sample = quadrants({{0}, {85}, {170}, {255}}, 32, 32);
+             return makeJpeg(spec);
+         },
+         {32, 32},
+         QImage::Format_RGB32,
+         {{8, 8, qRgb(0, 0, 0)},
+          {24, 8, qRgb(85, 85, 85)},
+          {8, 24, qRgb(170, 170, 170)},
+          {24, 24, qRgb(255, 255, 255)}},
+         3},
+        {"jpeg_cmyk_adobe_inverted",
+         "cmyk.jpg",
+         [] { return cmykJpeg(true); },
+         {32, 32},
+         QImage::Format_RGB32,
+         {{8, 8, qRgb(0, 255, 255)},
+          {24, 8, qRgb(255, 0, 255)},
+          {8, 24, qRgb(128, 128, 128)},
+          {24, 24, qRgb(255, 255, 0)}},
+         6},
+        {"jpeg_cmyk_plain",
+         "cmyk-plain.jpg",
+         [] { return cmykJpeg(false); },
+         {32, 32},
+         QImage::Format_RGB32,
+         {{8, 8, qRgb(0, 255, 255)},
+          {24, 8, qRgb(255, 0, 255)},
+          {8, 24, qRgb(128, 128, 128)},
+          {24, 24, qRgb(255, 255, 0)}},
+         6},
+        {"jpeg_named_png",
+         "photo.png",
+         [] { return rgbQuadrantJpeg(); },
+         {32, 32},
+         QImage::Format_RGB32,
+         kRgbQuadrants,
+         6},
+        {"jpeg_truncated_in_scan_still_shows",
+         "half.jpg",
+         halfScanJpeg,
+         {64, 256},
+         QImage::Format_RGB32,
+         {{8, 8, qRgb(255, 0, 0)}, {56, 100, qRgb(0, 255, 0)}},
+         6},
+        {"png_rgb8",
+         "rgb.png",
+         rgbPng,
+         {4, 4},
+         QImage::Format_RGB32,
+         {{0, 0, qRgb(0, 0, 200)}, {3, 1, qRgb(180, 60, 200)}, {2, 3, qRgb(120, 180, 200)}},
+         0},
+        {"png_named_jpg",
+         "photo.jpg",
+         rgbPng,
+         {4, 4},
+         QImage::Format_RGB32,
+         {{3, 1, qRgb(180, 60, 200)}},
+         0},
+        {"png_rgba8_alpha_kept",
+         "rgba.png",
+         [] {
+             PngSpec spec;
+             spec.colorType = PNG_COLOR_TYPE_RGBA;
+             spec.width = 3;
+             spec.height = 1;
+             spec.sample = [](int x, int) {
+                 return std::vector<int>{10, 20, 30, x * 127 + (x == 2)};
+             };
+             return makePng(spec);
+         },
+         {3, 1},
+         QImage::Format_ARGB32,
+         {{0, 0, qRgba(10, 20, 30, 0)},
+          {1, 0, qRgba(10, 20, 30, 127)},
+          {2, 0, qRgba(10, 20, 30, 255)}},
+         0},
+        {"png_grey16",
+         "grey16.png",
+         [] {
+             PngSpec spec;
+             spec.colorType = PNG_COLOR_TYPE_GRAY;
+             spec.bitDepth = 16;
+             spec.width = 3;
+             spec.height = 1;
+             spec.sample = [](int x, int) {
+                 return std::vector<int>{std::vector<int>{0, 0x8080, 0xFFFF}[size_t(x)]};
+             };
+             return makePng(spec);
+         },
+         {3, 1},
+         QImage::Format_RGB32,
+         {{0, 0, qRgb(0, 0, 0)}, {1, 0, qRgb(128, 128, 128)}, {2, 0, qRgb(255, 255, 255)}},
+         0},
+        {"png_grey1",
+         "grey1.png",
+         [] {
+             PngSpec spec;
+             spec.colorType = PNG_COLOR_TYPE_GRAY;
+             spec.bitDepth = 1;
+             spec.width = 11;
+             spec.height = 2;
+             spec.sample = [](int x, int y) { return std::vector<int>{(x + y) % 2}; };
+             return makePng(spec);
+         },
+         {11, 2},
+         QImage::Format_RGB32,
+         {{0, 0, qRgb(0, 0, 0)}, {10, 1, qRgb(255, 255, 255)}, {9, 0, qRgb(255, 255, 255)}},
+         0},
+        {"png_palette_with_trns",
+         "palette.png",
+         [] {
+             PngSpec spec;
+             spec.colorType = PNG_COLOR_TYPE_PALETTE;
+             spec.bitDepth = 4;
+             spec.width = 3;
+             spec.height = 1;
+             spec.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+             spec.paletteAlpha = {0, 128}; // the third entry stays opaque
+             spec.sample = [](int x, int) { return std::vector<int>{x}; };
+             return makePng(spec);
+         },
+         {3, 1},
+         QImage::Format_ARGB32,
+         {{0, 0, qRgba(255, 0, 0, 0)},
+          {1, 0, qRgba(0, 255, 0, 128)},
+          {2, 0, qRgba(0, 0, 255, 255)}},
+         0},
+        {"png_interlaced",
+         "adam7.png",
+         [] {
+             PngSpec spec;
+             spec.width = 13;
+             spec.height = 11;
+             spec.interlaced = true;
+             spec.sample = [](int x, int y) { return std::vector<int>{x * 19, y * 23, x ^ y}; };
+             return makePng(spec);
+         },
+         {13, 11},
+         QImage::Format_RGB32,
+         {{0, 0, qRgb(0, 0, 0)},
+          {5, 3, qRgb(95, 69, 6)},
+          {12, 10, qRgb(228, 230, 6)},
+          {7, 9, qRgb(133, 207, 14)}},
+         0},
+    };
+}
+
+TEST_F(CodecTest, DecodesEveryKindOfPhoto) {
+    for (const DecodeCase& c : decodeCases()) {
+        SCOPED_TRACE(c.name);
+        const DecodedImage decoded = decodePhotoFile(write(c.fileName, c.bytes()));
+        ASSERT_TRUE(decoded.ok()) << decoded.error.toStdString();
+        EXPECT_TRUE(decoded.error.isEmpty());
+        EXPECT_EQ(decoded.image.size(), c.size);
+        EXPECT_EQ(decoded.image.format(), c.format);
+        for (const PixelCheck& p : c.pixels) {
+            const QRgb actual = decoded.image.pixel(p.x, p.y);
+            EXPECT_TRUE(near(actual, p.expected, c.tolerance))
+                << "at " << p.x << "," << p.y << ": " << hex(actual).toStdString() << " instead of "
+                << hex(p.expected).toStdString();
+        }
+    }
+}
+
+TEST_F(CodecTest, TakesAHundredMegapixelPhoto) {
+    // A 12000 x 8400 header over a tiny scan: libjpeg patches the missing data over and the
+    // photo must still be accepted, not refused as too large.
+    const DecodedImage decoded =
+        decodeJpegFile(write("big.jpg", withJpegSize(rgbQuadrantJpeg(), 12000, 8400)));
+    ASSERT_TRUE(decoded.ok()) << decoded.error.toStdString();
+    EXPECT_EQ(decoded.image.size(), QSize(12000, 8400));
+}
+
+// ---- Signature test ------------------------------------------------------------------------
+
+TEST_F(CodecTest, IsPngFileLooksAtTheBytesOnly) {
+    const QByteArray png = rgbPng();
+    QDir(dir.path()).mkdir("folder.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.png")).constData(), 0600), 0);
+    QFile::link("/dev/zero", path("zero.png"));
+    const struct {
+        const char* name;
+        QString path;
+        bool expected;
+    } cases[] = {
+        {"png_named_jpg", write("a.jpg", png), true},
+        {"signature_only", write("sig.png", png.left(8)), true},
+        {"jpeg_named_png", write("b.png", rgbQuadrantJpeg()), false},
+        {"seven_bytes", write("short.png", png.left(7)), false},
+        {"empty", write("empty.png", {}), false},
+        {"missing", path("missing.png"), false},
+        {"directory", path("folder.png"), false},
+        {"fifo_does_not_block", path("fifo.png"), false},
+        {"device", path("zero.png"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPngFile(c.path), c.expected) << c.name;
+}
+
+// ---- Refusals ------------------------------------------------------------------------------
+
+TEST_F(CodecTest, RefusesBadFilesWithAMessage) {
+    QDir(dir.path()).mkdir("x.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.jpg")).constData(), 0600), 0);
+    QFile::link("/dev/zero", path("zero.jpg"));
+    QFile::link("loop.jpg", path("loop.jpg"));
+    const QByteArray jpeg = rgbQuadrantJpeg();
+    const QByteArray png = rgbPng();
+    QByteArray badIdatCrc = png;
+    const qsizetype idat = findChunk(png, "IDAT");
+    badIdatCrc[idat + 8 + readBigEndian32(png, idat)] ^= 0x55;
+
+    const struct {
+        const char* name;
+        QString path;
+        const char* messagePart; // nullptr: any message
+    } cases[] = {
+        {"zero_bytes", write("zero.jpg.jpg", {}), "vide"},
+        {"text_named_jpg", write("notes.jpg", "Nom;Prénom\nDUPONT;Jean\n"), nullptr},
+        {"directory_named_jpg", path("x.jpg"), nullptr},
+        {"missing", path("missing.jpg"), nullptr},
+        {"fifo_does_not_block", path("fifo.jpg"), nullptr},
+        {"endless_device", path("zero.jpg"), nullptr},
+        {"symlink_loop", path("loop.jpg"), nullptr},
+        {"jpeg_truncated_in_header", write("cut.jpg", jpeg.left(120)), nullptr},
+        {"jpeg_60000_square", write("huge.jpg", withJpegSize(jpeg, 60000, 60000)), "trop grande"},
+        {"png_truncated", write("cut.png", png.left(idat + 12)), nullptr},
+        {"png_bad_idat_crc", write("crc.png", badIdatCrc), nullptr},
+        {"png_60000_square", write("huge.png", withPngSize(png, 60000, 60000)), "trop grande"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedImage decoded = decodePhotoFile(c.path);
+        EXPECT_FALSE(decoded.ok());
+        EXPECT_TRUE(decoded.image.isNull());
+        EXPECT_FALSE(decoded.error.isEmpty());
+        if (c.messagePart) {
+            EXPECT_TRUE(decoded.error.contains(QLatin1String(c.messagePart)))
+                << decoded.error.toStdString();
+        }
+    }
+}
+
+// ---- Flattening ----------------------------------------------------------------------------
+
+TEST(FlattenOnto, BlendsTransparencyOverTheColour) {
+    QImage image(3, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 128));
+    image.setPixel(1, 0, qRgba(10, 20, 30, 0));
+    image.setPixel(2, 0, qRgba(10, 20, 30, 255));
+    const QImage flat = flattenOnto(image, QColor(0, 0, 255));
+    EXPECT_EQ(flat.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(near(flat.pixel(0, 0), qRgb(128, 0, 127), 1))
+        << hex(flat.pixel(0, 0)).toStdString();
+    EXPECT_EQ(flat.pixel(1, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(flat.pixel(2, 0), qRgb(10, 20, 30));
+}
+
+// ---- Encoding ------------------------------------------------------------------------------
+
+QImage quadrantImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, colours[(y >= height / 2) * 2 + (x >= width / 2)]);
+    return image;
+}
+
+TEST_F(CodecTest, JpegIsBaselineThreeComponentsAndRoundTrips) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(encodeJpeg(quadrantImage(64, 48), buffer, /*quality=*/90));
+    const QByteArray jpeg = buffer.data();
+    const qsizetype sof = findSof(jpeg);
+    ASSERT_GE(sof, 0);
+    EXPECT_EQ(quint8(jpeg[sof + 1]), 0xC0); // baseline
+    EXPECT_EQ(quint8(jpeg[sof + 4]), 8);    // bits per sample
+    EXPECT_EQ(quint8(jpeg[sof + 9]), 3);    // components
+    EXPECT_EQ(quint8(jpeg[sof + 10]), 1);   // Y, Cb, Cr component ids
+    EXPECT_EQ(quint8(jpeg[sof + 13]), 2);
+    EXPECT_EQ(quint8(jpeg[sof + 16]), 3);
+
+    const DecodedImage decoded = decodeJpegFile(write("page.jpg", jpeg));
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded.image.size(), QSize(64, 48));
+    EXPECT_TRUE(near(decoded.image.pixel(10, 10), qRgb(255, 0, 0), 8));
+    EXPECT_TRUE(near(decoded.image.pixel(50, 40), qRgb(255, 255, 255), 8));
+}
+
+// Every row of the image data, as the filter byte in front of each row.
+std::vector<int> pngRowFilters(const QByteArray& png, int rowBytes, int rows) {
+    QByteArray compressed;
+    for (qsizetype at = 8; at + 8 <= png.size(); at += 12 + readBigEndian32(png, at))
+        if (png.mid(at + 4, 4) == "IDAT")
+            compressed += png.mid(at + 8, readBigEndian32(png, at));
+    std::vector<unsigned char> raw(size_t((rowBytes + 1) * rows));
+    uLongf rawSize = uLongf(raw.size());
+    if (uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(compressed.constData()),
+                   uLong(compressed.size())) != Z_OK ||
+        rawSize != raw.size())
+        return {};
+    std::vector<int> filters;
+    for (int y = 0; y < rows; ++y)
+        filters.push_back(raw[size_t(y * (rowBytes + 1))]);
+    return filters;
+}
+
+TEST_F(CodecTest, PngIsEightBitRgbAndRoundTrips) {
+    QImage image = quadrantImage(20, 10).convertToFormat(QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(0, 0, 0, 0)); // blended over white
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(encodePng(image, buffer, {/*zlibLevel=*/7, /*subFilterOnly=*/true}));
+    const QByteArray png = buffer.data();
+    const qsizetype ihdr = findChunk(png, "IHDR");
+    ASSERT_EQ(ihdr, 8);
+    EXPECT_EQ(readBigEndian32(png, ihdr + 8), 20u);
+    EXPECT_EQ(readBigEndian32(png, ihdr + 12), 10u);
+    EXPECT_EQ(quint8(png[ihdr + 16]), 8);                               // bit depth
+    EXPECT_EQ(quint8(png[ihdr + 17]), 2);                               // truecolour, no alpha
+    EXPECT_EQ(quint8(png[ihdr + 20]), 0);                               // not interlaced
+    EXPECT_EQ(pngRowFilters(png, 20 * 3, 10), std::vector<int>(10, 1)); // Sub on every row
+
+    const DecodedImage decoded = decodePngFile(write("page.png", png));
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded.image.pixel(0, 0), qRgb(255, 255, 255));
+    for (QPoint p : {QPoint(1, 0), QPoint(15, 2), QPoint(3, 8), QPoint(19, 9)})
+        EXPECT_EQ(decoded.image.pixel(p), image.pixel(p));
+}
+
+TEST_F(CodecTest, PngCompressionLevelIsApplied) {
+    QImage image = quadrantImage(200, 200);
+    QBuffer stored, packed;
+    stored.open(QIODevice::WriteOnly);
+    packed.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(encodePng(image, stored, {/*zlibLevel=*/0}));
+    ASSERT_TRUE(encodePng(image, packed, {/*zlibLevel=*/9}));
+    EXPECT_GT(stored.size(), 200 * 200 * 3);
+    EXPECT_LT(packed.size(), 10'000);
+}
+
+TEST_F(CodecTest, BmpHasTwentyFourBitsPerPixel) {
+    QImage image = quadrantImage(5, 3).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_TRUE(encodeBmpFile(image, path("page.bmp")));
+    QFile file(path("page.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bmp = file.readAll();
+    ASSERT_GE(bmp.size(), 54);
+    EXPECT_EQ(bmp.left(2), "BM");
+    const auto littleEndian = [&](int at, int size) {
+        quint32 value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | quint8(bmp[at + i]);
+        return value;
+    };
+    EXPECT_EQ(littleEndian(28, 2), 24u); // bits per pixel
+    EXPECT_EQ(littleEndian(30, 4), 0u);  // BI_RGB, uncompressed
+    const QImage back(path("page.bmp"));
+    EXPECT_EQ(back.pixel(4, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(back.pixel(0, 0), qRgb(255, 0, 0));
+}
+
+// A device that accepts a few bytes, then fails like a full disk.
+class FullDevice : public QIODevice {
+public:
+    explicit FullDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override {
+        if (length > room_)
+            return -1;
+        room_ -= length;
+        return length;
+    }
+
+private:
+    qint64 room_;
+};
+
+TEST_F(CodecTest, EncodersReportWriteFailures) {
+    // Noise, so that neither encoder can squeeze it into the room the device has.
+    QImage image(300, 200, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    for (qint64 room : {0, 100, 2000}) {
+        SCOPED_TRACE(room);
+        FullDevice jpegDevice(room), pngDevice(room);
+        QString error;
+        EXPECT_FALSE(encodeJpeg(image, jpegDevice, 90, &error));
+        EXPECT_FALSE(error.isEmpty());
+        error.clear();
+        EXPECT_FALSE(encodePng(image, pngDevice, {}, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST_F(CodecTest, FileWritersReportFailuresAndKeepTheOldFile) {
+    const QImage image = quadrantImage(8, 8);
+    const QString nowhere = path("no such folder/page");
+    const std::function<bool(const QString&, QString*)> writers[] = {
+        [&](const QString& p, QString* e) { return encodeJpegFile(image, p + ".jpg", 90, e); },
+        [&](const QString& p, QString* e) { return encodePngFile(image, p + ".png", {}, e); },
+        [&](const QString& p, QString* e) { return encodeBmpFile(image, p + ".bmp", e); },
+    };
+    for (const auto& writeFile : writers) {
+        QString error;
+        EXPECT_FALSE(writeFile(nowhere, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+
+    // A failed encoding (no image) leaves the existing file as it was.
+    const QString existing = write("keep.jpg", "old content");
+    QString error;
+    EXPECT_FALSE(encodeJpegFile(QImage(), existing, 90, &error));
+    EXPECT_FALSE(error.isEmpty());
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "old content");
+}
+
+} // namespace
