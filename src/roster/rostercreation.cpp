@@ -33,11 +33,15 @@ bool isAsciiLetter(QChar c) {
 }
 
 // Printable ASCII other than a letter, a digit, the apostrophe and the hyphen: such a name is
-// not "NOM Prénom" (IMG_0042, photo (2)). Characters beyond ASCII are accepted.
+// not "NOM Prénom" (IMG_0042, photo (2)). Characters beyond ASCII are accepted. Control
+// characters are refused as well: a file name may hold a line break, which would split its
+// roster line in two and shift every later line against its photo.
 bool holdsForbiddenCharacter(QStringView text) {
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < 33 || u > 126)
+        if (u < 32 || u == 127)
+            return true;
+        if (u == 32 || u > 126)
             continue;
         if (!isAsciiLetter(c) && !(u >= u'0' && u <= u'9') && u != u'\'' && u != u'-')
             return true;

@@ -45,6 +45,8 @@ TEST(SplitPhotoName, TurnsFileNamesIntoFamilyAndFirstNames) {
         {"photo (2)", "", ""},
         {"IMG_0042", "", ""},
         {"DUPONT Jean;x", "", ""},
+        {"DUPONT\nJean", "", ""}, // a line break would split the roster line
+        {"DUPONT\tJean", "", ""},
         {"", "", ""},
         // No space: the whole name stays in one field, the family name.
         {"DUPONT", "DUPONT", ""},

@@ -65,9 +65,15 @@ TEST(SplitLine, FollowsTheQuoteRules) {
         {"a\tb;c\t", u'\t', {"a", "b;c", ""}},
         {"\"x\ty\"\tz", u'\t', {"x\ty", "z"}},
     };
-    for (const SplitCase& c : cases)
-        EXPECT_EQ(SplitLine(QString::fromUtf8(c.text), QChar(c.separator)), c.fields)
-            << "line: " << c.text;
+    for (const SplitCase& c : cases) {
+        const QString line = QString::fromUtf8(c.text);
+        const QChar separator(c.separator);
+        EXPECT_EQ(SplitLine(line, separator), c.fields) << "line: " << c.text;
+        // The one-field and counting shortcuts agree with the full split.
+        EXPECT_EQ(countFields(line, separator), c.fields.size()) << "line: " << c.text;
+        for (int k = -1; k <= c.fields.size(); ++k)
+            EXPECT_EQ(fieldOf(line, separator, k), c.fields.value(k)) << c.text << " #" << k;
+    }
 }
 
 TEST(SplitRosterLines, LineEndsControlCharactersAndTrimming) {
