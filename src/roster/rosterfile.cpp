@@ -12,7 +12,7 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 constexpr QChar kQuote = u'"';
-const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 
 bool isBlank(char byte) {
     return static_cast<unsigned char>(byte) <= 32;
