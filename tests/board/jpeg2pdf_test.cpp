@@ -2,7 +2,9 @@
 #include "board/jpeg2pdf.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -324,6 +326,37 @@ TEST(Jpeg2Pdf, RealJpegGivesAValidRenderablePdf) {
     EXPECT_GT(inside.red(), 150);
     EXPECT_LT(inside.green(), 80);
     EXPECT_GT(QColor(rendered.pixel(5, 5)).lightness(), 230);
+}
+
+// Hostile and real files: the scan never hangs or reads out of bounds, and whatever it accepts
+// is written whole.
+TEST(Jpeg2Pdf, CorpusFilesAreScannedSafely) {
+    const QString corpus = qEnvironmentVariable("VIZARO_CORPUS");
+    if (corpus.isEmpty() || !QFileInfo(corpus).isDir())
+        GTEST_SKIP() << "no test corpus";
+    int files = 0, written = 0;
+    QDirIterator it(corpus, {"*.jpg", "*.jpeg", "*.png"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        ++files;
+        QByteArray pdf;
+        const PdfWriteResult result = writeToBuffer(bytes, pdf);
+        if (result.status != PdfWriteResult::Status::Written) {
+            EXPECT_TRUE(pdf.isEmpty()) << file.fileName().toStdString();
+            continue;
+        }
+        ++written;
+        EXPECT_TRUE(pdf.contains("/Length " + QByteArray::number(bytes.size()) + " >>\nstream\n" +
+                                 bytes + "endstream\n"))
+            << file.fileName().toStdString();
+        EXPECT_TRUE(pdf.endsWith("%%EOF"));
+    }
+    EXPECT_GT(files, 600);
+    EXPECT_GT(written, 50);
 }
 
 } // namespace
