@@ -1,0 +1,301 @@
+// Board generation without any window: the checks and their messages, the pairing, the output
+// format chosen by the extension, the named copies (and the names that must not leave their
+// folder), a photo that fails to decode, an output that cannot be written. Photos are small
+// solid pictures written by the test into a temporary folder.
+#include "board/boardgeneration.h"
+#include "board/imagecodecs.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vizaro;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A solid 30 x 40 photo, JPEG unless the name ends in .png.
+void writePhoto(const QString& path, QColor colour = Qt::red) {
+    QImage image(30, 40, QImage::Format_RGB32);
+    image.fill(colour);
+    const bool written = path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
+                             ? encodePngFile(image, path)
+                             : encodeJpegFile(image, path, 95);
+    ASSERT_TRUE(written) << path.toStdString();
+}
+
+class BoardGenerationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkdir(QStringLiteral("photos"));
+        QDir(dir.path()).mkdir(QStringLiteral("out"));
+        settings.PhotoFolder = photos();
+        settings.NameColumn = 0;
+        settings.FirstNameColumn = 1;
+    }
+    QString photos() const { return dir.filePath(QStringLiteral("photos")); }
+    QString photo(const QString& name) const { return photos() + u'/' + name; }
+    QString out(const QString& name) const { return dir.filePath(QStringLiteral("out/") + name); }
+    QString copy(const QString& name) const { return out(QStringLiteral("Copies/") + name); }
+
+    // Every file under the temporary folder, relative to it.
+    QStringList allFiles() const {
+        QStringList files;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(QDir(dir.path()).relativeFilePath(it.next()));
+        files.sort();
+        return files;
+    }
+
+    QTemporaryDir dir;
+    BoardSettings settings;
+};
+
+// ---- Checks before any question ------------------------------------------------------------
+
+TEST_F(BoardGenerationTest, PhotoCountMismatchGivesTheEightPieceMessage) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        writePhoto(photo(QString::fromLatin1(name)));
+
+    const GenerationPlan plan = prepareGeneration(settings, 5);
+
+    EXPECT_EQ(plan.refusal, Refusal::PhotoCount);
+    EXPECT_EQ(plan.message, QStringLiteral("Nombre d'images attendues : 5\rNombre d'images "
+                                           "trouvées : 4\r\rCorrigez le problème puis "
+                                           "recommencez."));
+}
+
+TEST_F(BoardGenerationTest, MissingPhotoFolderIsACountMismatch) {
+    settings.PhotoFolder = dir.filePath(QStringLiteral("nowhere"));
+    const GenerationPlan plan = prepareGeneration(settings, 2);
+    EXPECT_EQ(plan.refusal, Refusal::PhotoCount);
+    EXPECT_EQ(plan.message, photoCountMessage(2, 0));
+}
+
+TEST_F(BoardGenerationTest, RatioOutsideItsRangeIsRefusedBeforeAnythingElse) {
+    writePhoto(photo(QStringLiteral("a.jpg")));
+    struct Case {
+        const char* text;
+        bool accepted;
+        double value;
+    };
+    const Case cases[] = {
+        {"5", true, 5.0},       {"0,2", true, 0.2},     {"0.2", true, 0.2},
+        {" 0,75 ", true, 0.75}, {"un mot", true, 0.75}, {"1.234,5", true, 0.75},
+        {"5,01", false, 0},     {"0,19", false, 0},     {"-1", false, 0},
+    };
+    for (const Case& c : cases) {
+        settings.CellRatio = QString::fromUtf8(c.text);
+        const GenerationPlan plan = prepareGeneration(settings, 1);
+        if (c.accepted) {
+            EXPECT_TRUE(plan.ok()) << c.text;
+            EXPECT_DOUBLE_EQ(plan.ratio, c.value) << c.text;
+        } else {
+            EXPECT_EQ(plan.refusal, Refusal::Ratio) << c.text;
+            EXPECT_EQ(plan.message, kRatioRangeMessage) << c.text;
+        }
+    }
+    // The ratio is checked before the photos are counted.
+    settings.CellRatio = QStringLiteral("9");
+    EXPECT_EQ(prepareGeneration(settings, 7).refusal, Refusal::Ratio);
+}
+
+TEST_F(BoardGenerationTest, PhotosAreTakenInNaturalOrder) {
+    for (const char* name : {"photo10.jpg", "b.JPG", "c.png", "photo9.jpg", "a.jpeg"})
+        writePhoto(photo(QString::fromLatin1(name)));
+    writeBytes(photo(QStringLiteral("d.gif")), "GIF89a");
+
+    const GenerationPlan plan = prepareGeneration(settings, 5);
+
+    ASSERT_TRUE(plan.ok()) << plan.message.toStdString();
+    EXPECT_EQ(plan.photoFiles,
+              (QStringList{"a.jpeg", "b.JPG", "c.png", "photo9.jpg", "photo10.jpg"}));
+}
+
+// ---- Pairing -----------------------------------------------------------------------------
+
+TEST(PairPhotos, TrimsFieldsAndNamesTheCopies) {
+    BoardSettings settings;
+    settings.NameColumn = 0;
+    settings.FirstNameColumn = 1;
+    const QStringList photos = {"IMG_0001.JPG", "IMG_0002.png", "IMG_0003.jpeg"};
+    const QList<QStringList> rows = {{" DUPONT\t", "  Jean "}, {"MARTIN"}, {"NOËL", "Anaïs", "x"}};
+
+    QList<PhotoPairing> pairs = pairPhotos(settings, photos, rows);
+    ASSERT_EQ(pairs.size(), 3);
+    EXPECT_EQ(pairs[0].name, QStringLiteral("DUPONT"));
+    EXPECT_EQ(pairs[0].firstName, QStringLiteral("Jean"));
+    EXPECT_EQ(pairs[0].copyName, QStringLiteral("DUPONT.Jean.JPG"));
+    EXPECT_EQ(pairs[1].firstName, QString()); // a missing field reads empty
+    EXPECT_EQ(pairs[1].copyName, QStringLiteral("MARTIN..png"));
+    EXPECT_EQ(pairs[2].copyName, QStringLiteral("NOËL.Anaïs.jpeg"));
+
+    // First names left off the board still name the copies; no name column: only the dot.
+    settings.IgnoreFirstName = true;
+    settings.NameColumn = -1;
+    pairs = pairPhotos(settings, photos, rows);
+    EXPECT_EQ(pairs[0].name, QString());
+    EXPECT_EQ(pairs[0].firstName, QString());
+    EXPECT_EQ(pairs[0].copyName, QStringLiteral(".Jean.JPG"));
+}
+
+// ---- Output format -------------------------------------------------------------------------
+
+TEST_F(BoardGenerationTest, OutputFormatFollowsTheExtensionIgnoringCase) {
+    writePhoto(photo(QStringLiteral("a.jpg")));
+    writePhoto(photo(QStringLiteral("b.png")), Qt::blue);
+    const QList<QStringList> rows = {{"A", "Un"}, {"B", "Deux"}};
+    const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    struct Case {
+        const char* name;
+        QByteArray header;
+    };
+    const Case cases[] = {
+        {"board.PDF", "%PDF-1.2\n"}, {"board.pdf", "%PDF-1.2\n"}, {"board.png", pngSignature},
+        {"board.PnG", pngSignature}, {"board.jpg", "\xff\xd8"},   {"board.JPEG", "\xff\xd8"},
+        {"board.bmp", "BM"},         {"board.gif", "BM"},         {"board", "BM"},
+        {"board.pdf.txt", "BM"},
+    };
+    for (const Case& c : cases) {
+        const QString path = out(QString::fromLatin1(c.name));
+        const GenerationResult result = runGeneration(settings, rows, path, false);
+        ASSERT_TRUE(result.ok()) << c.name << ": " << result.detail.toStdString();
+        EXPECT_TRUE(readAll(path).startsWith(c.header)) << c.name;
+    }
+    EXPECT_TRUE(readAll(out("board.pdf")).contains("/MediaBox [ 0 0 1400 990 ]"));
+    EXPECT_FALSE(QDir(out("Copies")).exists()); // no copies asked for
+
+    settings.orientation = Orientation::Portrait;
+    ASSERT_TRUE(runGeneration(settings, rows, out("portrait.png"), false).ok());
+    EXPECT_EQ(QImage(out("portrait.png")).size(), QSize(990, 1440));
+}
+
+// ---- Named copies --------------------------------------------------------------------------
+
+TEST_F(BoardGenerationTest, CopiesAreNamedAfterThePeople) {
+    writePhoto(photo(QStringLiteral("IMG_0001.JPG")));
+    writePhoto(photo(QStringLiteral("IMG_0002.jpg")), Qt::green);
+    QDir().mkpath(out(QStringLiteral("Copies")));
+    writeBytes(copy(QStringLiteral("DUPONT.Jean.JPG")), "an older copy");
+    settings.IgnoreFirstName = true; // copies keep the first name all the same
+    const QList<QStringList> rows = {{"DUPONT", " Jean "}, {"DUPONT", ""}};
+
+    const GenerationResult result = runGeneration(settings, rows, out("board.pdf"), true);
+
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(result.copiesWritten, 2);
+    EXPECT_EQ(readAll(copy(QStringLiteral("DUPONT.Jean.JPG"))),
+              readAll(photo(QStringLiteral("IMG_0001.JPG"))));
+    EXPECT_EQ(readAll(copy(QStringLiteral("DUPONT..jpg"))),
+              readAll(photo(QStringLiteral("IMG_0002.jpg"))));
+}
+
+TEST_F(BoardGenerationTest, CopyNamesNeverLeaveTheCopiesFolder) {
+    const QList<QStringList> rows = {
+        {"../../ESCAPE", "x"}, {"..", "/"}, {"a\\b", "c"}, {"OK", "../up"}, {"DOTS", "."},
+    };
+    for (int i = 0; i < rows.size(); ++i)
+        writePhoto(photo(QStringLiteral("p%1.jpg").arg(i + 1)));
+    const QStringList before = allFiles();
+
+    const GenerationResult result = runGeneration(settings, rows, out("board.png"), true);
+
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(result.copiesSkipped, 4);
+    // Only the board and the one harmless copy ("DOTS" + "." + "." + ".jpg") were written.
+    QStringList expected = before;
+    expected << QStringLiteral("out/Copies/DOTS...jpg") << QStringLiteral("out/board.png");
+    expected.sort();
+    EXPECT_EQ(allFiles(), expected);
+}
+
+TEST_F(BoardGenerationTest, APhotoAlreadyNamedAsItsCopyIsKept) {
+    // The photo folder is the Copies folder beside the output: the copy would be the photo.
+    const QString copies = out(QStringLiteral("Copies"));
+    QDir().mkpath(copies);
+    settings.PhotoFolder = copies;
+    writePhoto(copies + QStringLiteral("/DUPONT.Jean.jpg"));
+    const QByteArray original = readAll(copies + QStringLiteral("/DUPONT.Jean.jpg"));
+
+    const GenerationResult result =
+        runGeneration(settings, {{"DUPONT", "Jean"}}, out("board.bmp"), true);
+
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(readAll(copies + QStringLiteral("/DUPONT.Jean.jpg")), original);
+}
+
+// ---- Faults while drawing and saving -----------------------------------------------------
+
+TEST_F(BoardGenerationTest, APhotoThatFailsToDecodeLeavesItsCellEmpty) {
+    writePhoto(photo(QStringLiteral("a.jpg")), Qt::red);
+    writeBytes(photo(QStringLiteral("b.jpg")), "not a picture at all");
+    settings.PhotoBackground = QColor(0, 255, 0);
+    QList<int> progress;
+    const GenerationResult result =
+        runGeneration(settings, {{"A", "Un"}, {"B", "Deux"}}, out("board.png"), false,
+                      [&](int current, int total) { progress << current << total; });
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(progress, (QList<int>{1, 2, 2, 2}));
+
+    // Middle of each photo area, from the grid and the placement rule (no heading: s = 12).
+    const QImage page(out("board.png"));
+    const GridLayout grid = boardGrid(settings, 2, 0.75);
+    ASSERT_EQ(grid.columns, 2);
+    const int s = page.height() / 80;
+    const int top = (page.height() - s - grid.rows * grid.cellHeight) / 2 + s;
+    const int left = (page.width() - grid.columns * grid.cellWidth) / 2;
+    const int photoAreaMiddle = top + ((8 * grid.cellHeight) / 10 - grid.cellHeight / 100) / 2;
+    const QColor first = page.pixelColor(left + grid.cellWidth / 2, photoAreaMiddle);
+    const QColor second = page.pixelColor(left + grid.cellWidth * 3 / 2, photoAreaMiddle);
+    EXPECT_GT(first.red(), 200);
+    EXPECT_LT(first.green(), 60);
+    EXPECT_EQ(second, QColor(0, 255, 0));
+}
+
+TEST_F(BoardGenerationTest, AnOutputThatCannotBeWrittenGivesTheSavingError) {
+    writePhoto(photo(QStringLiteral("a.jpg")));
+    for (const char* name :
+         {"missing/board.pdf", "missing/board.png", "missing/board.bmp", "missing/board.jpg"}) {
+        const GenerationResult result =
+            runGeneration(settings, {{"A", "Un"}}, out(QString::fromLatin1(name)), false);
+        EXPECT_EQ(result.refusal, Refusal::SavingFailed) << name;
+        EXPECT_EQ(result.message, kSavingErrorMessage) << name;
+    }
+    // An output that is a folder cannot be written either.
+    QDir().mkpath(out("folder.pdf"));
+    EXPECT_EQ(runGeneration(settings, {{"A", "Un"}}, out("folder.pdf"), false).refusal,
+              Refusal::SavingFailed);
+}
+
+TEST_F(BoardGenerationTest, SoManyPhotosThatNoGridFitsAreRefused) {
+    // Enough people that no grid leaves a cell of one pixel each way; the names are never read.
+    constexpr int count = 300'000;
+    GenerationPlan plan;
+    plan.ratio = 5; // the smallest cell is 5 x 1 pixels: some 260,000 of them fit
+    plan.photoFiles = QStringList(count, QStringLiteral("p.jpg"));
+    ASSERT_TRUE(boardGrid(settings, count, plan.ratio).isEmpty());
+
+    const GenerationResult result =
+        generateBoard(settings, plan, QList<QStringList>(count), out("board.pdf"), true);
+
+    EXPECT_EQ(result.refusal, Refusal::EmptyGrid);
+    EXPECT_EQ(result.message, kEmptyGridMessage);
+    EXPECT_FALSE(QFile::exists(out("board.pdf")));
+    EXPECT_FALSE(QDir(out("Copies")).exists());
+}
+
+} // namespace
