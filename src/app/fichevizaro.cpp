@@ -1,0 +1,137 @@
+#include "app/fichevizaro.h"
+
+#include "app/appidentity.h"
+#include "app/colorsquare.h"
+#include "app/folderchooser.h"
+#include "app/linklabel.h"
+#include "app/privatefolder.h"
+#include "app/rosterlistview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace vizaro {
+
+namespace {
+
+const QColor kWindowColor(0xFE, 0xD8, 0x56);
+
+QString helpFilePathFor(const QString& programTitle) {
+    const QString folder = privateTempFolderPath();
+    if (folder.isEmpty() || programTitle.isEmpty())
+        return {};
+    return folder + u'/' + programTitle + QStringLiteral(".html");
+}
+
+} // namespace
+
+TFicheVizaro::TFicheVizaro(Prompts& prompts, const QString& programFolder,
+                           const QString& programTitle, QWidget* parent)
+    : QWidget(parent), m_prompts(prompts),
+      m_programFolder(QDir::toNativeSeparators(QDir::cleanPath(programFolder))),
+      m_programTitle(programTitle), m_helpFilePath(helpFilePathFor(programTitle)) {
+    setObjectName(QStringLiteral("FicheVizaro"));
+    setWindowTitle(windowCaption(m_programTitle));
+    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, kWindowColor);
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+
+    buildControls();
+    connectControls();
+    setMinimumSize(550, 450);
+    resize(560, 597);
+    if (const QScreen* desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
+
+    // Start-up state: the ratio in its normal form, no roster, the program's folder for photos.
+    RatioExit();
+    FichierCSVChange();
+    m_photos->setPath(m_programFolder);
+}
+
+TFicheVizaro::~TFicheVizaro() = default;
+
+void TFicheVizaro::connectControls() {
+    connect(m_fichierCSVBouton, &QToolButton::clicked, this, &TFicheVizaro::FichierCSV_BoutonClick);
+    connect(m_fichierCSV, &QLineEdit::textChanged, this, &TFicheVizaro::FichierCSVChange);
+    connect(m_actualiser, &QToolButton::clicked, this, &TFicheVizaro::FichierCSV_ActualiserClick);
+    connect(m_separateur, &QComboBox::activated, this, &TFicheVizaro::FichierCSV_SeparateurSelect);
+    connect(m_liste->header(), &QHeaderView::sectionClicked, this, &TFicheVizaro::ListeHeaderClick);
+    connect(m_liste->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { RefreshCounts(false); });
+    connect(m_liste, &RosterListView::refreshRequested, this, [this] { RefreshCounts(true); });
+    connect(m_photos, &FolderChooser::pathChanged, this, &TFicheVizaro::PhotosPathChange);
+    connect(m_photosOutils, &QToolButton::clicked, this, &TFicheVizaro::Photos_OutilsClick);
+    connect(m_remplissage, &ColorSquare::pressed, this, &TFicheVizaro::RemplissageMouseDown);
+    connect(m_mail, &LinkLabel::clicked, this, &TFicheVizaro::Label_MailClick);
+    connect(m_site, &LinkLabel::clicked, this, &TFicheVizaro::Label_SiteClick);
+    connect(m_generer, &QPushButton::clicked, this, &TFicheVizaro::GenererClick);
+    connect(m_creerCSV, &QPushButton::clicked, this, &TFicheVizaro::CreerCSVClick);
+    m_ratio->installEventFilter(this);
+
+    // F1 anywhere in the window, whichever control has the focus.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, &TFicheVizaro::ShowHelp);
+}
+
+BoardSettings TFicheVizaro::boardSettings() const {
+    BoardSettings settings;
+    settings.Title = m_titre->text();
+    settings.Subtitle = m_sousTitre->text();
+    settings.CellRatio = m_ratio->text();
+    settings.orientation = m_portrait->isChecked() ? Orientation::Portrait : Orientation::Paysage;
+    settings.PhotoBackground = m_remplissage->color();
+    settings.PhotoFolder = m_photos->path();
+    settings.NameColumn = m_champNom->currentIndex();
+    settings.FirstNameColumn = m_champPrenom->currentIndex();
+    settings.IgnoreFirstName = m_champPrenomIgnorer->isChecked();
+    settings.TitleFontName = font().family();
+    return settings;
+}
+
+void TFicheVizaro::setPhotoFolder(const QString& folder) {
+    m_photos->setPath(folder);
+}
+
+void TFicheVizaro::RatioExit() {
+    m_ratio->setText(normalizedRatioText(m_ratio->text()));
+}
+
+bool TFicheVizaro::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ratio && event->type() == QEvent::FocusOut)
+        RatioExit();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFicheVizaro::keyPressEvent(QKeyEvent* event) {
+    // F1 with a modifier does not match the shortcut; it reaches the window here.
+    if (event->key() == Qt::Key_F1) {
+        event->accept();
+        ShowHelp();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFicheVizaro::closeEvent(QCloseEvent* event) {
+    // The help file lives until the window closes; only our own private folder is touched.
+    if (!m_helpFilePath.isEmpty() && isPrivateFolder(QFileInfo(m_helpFilePath).path()))
+        QFile::remove(m_helpFilePath);
+    QWidget::closeEvent(event);
+}
+
+} // namespace vizaro

@@ -1,0 +1,151 @@
+#pragma once
+// TFicheVizaro: the main window. It holds every board parameter in its controls (nothing is
+// saved between runs), the roster list, the help (F1) and the two links. Its controls carry the
+// names the rest of the program and the tests know them by (objectName). Dialogs, message boxes
+// and "open with the desktop" go through the Prompts given at construction.
+// User-interface thread only.
+//
+// The member functions live in several files, one per concern:
+//   fichevizaro.cpp          construction, board parameters, keys, closing
+//   fichevizaro_layout.cpp   the controls and their layout
+//   fichevizaro_roster.cpp   roster file, roster list, counts
+//   fichevizaro_links.cpp    help, mail and site links, photo background colour
+//   fichevizaro_generer.cpp  the "&Générer" command
+//   fichevizaro_creercsv.cpp the "Créer CSV" command
+//   fichevizaro_outils.cpp   the image manager button
+#include "board/boardsettings.h"
+#include "roster/rostermodel.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace vizaro {
+
+class ColorSquare;
+class FolderChooser;
+class LinkLabel;
+class Prompts;
+class RosterListView;
+
+class TFicheVizaro : public QWidget {
+    Q_OBJECT
+public:
+    // `prompts` must outlive the window. `programFolder` is the first folder of the roster file
+    // dialog and the first photo folder. `programTitle` names the window ("<title> <version>")
+    // and the help file ("<title>.html").
+    TFicheVizaro(Prompts& prompts, const QString& programFolder,
+                 const QString& programTitle = QStringLiteral("Vizaro"), QWidget* parent = nullptr);
+    ~TFicheVizaro() override;
+
+    // The board parameters as the controls hold them now.
+    BoardSettings boardSettings() const;
+
+    // The fields of the selected rows, from the top of the list to the bottom in its current
+    // order (the order of the last sort). What a board pairs with the photo files.
+    QList<QStringList> selectedRowsInDisplayOrder() const;
+    int selectedCount() const;
+    // The number of photo files found in the photo folder at the last recount.
+    int photoCount() const { return m_photoCount; }
+    // The roster held by the list.
+    const RosterModel& roster() const { return m_roster; }
+
+    // Puts a roster file name into FichierCSV; a different name reloads the roster.
+    void setRosterFileName(const QString& path);
+    // Shows another photo folder; a different folder recounts the photos.
+    void setPhotoFolder(const QString& folder);
+
+    // Where F1 writes the help document; empty when the user has no private temporary folder.
+    QString helpFilePath() const { return m_helpFilePath; }
+    Prompts& prompts() const { return m_prompts; }
+
+public slots:
+    // Commands of the buttons.
+    void GenererClick();
+    void CreerCSVClick();
+    void Photos_OutilsClick();
+    void FichierCSV_BoutonClick();
+    void FichierCSV_ActualiserClick();
+    void FichierCSV_SeparateurSelect();
+
+    // Sorts the list by `column` (ascending on a new column, alternating on the same one).
+    void ListeHeaderClick(int column);
+    // Rewrites the count line and enables "&Générer" while rows are selected; with `rescan`,
+    // recounts the photo files of the photo folder first (busy pointer).
+    void RefreshCounts(bool rescan);
+    void PhotosPathChange();
+
+    // Normalises the ratio text: "," or "." read alike, clamped to 0.2 ... 5, French form.
+    void RatioExit();
+    void RemplissageMouseDown();
+    void Label_MailClick();
+    void Label_SiteClick();
+    // F1: writes the help document to the private temporary folder once, then opens it.
+    void ShowHelp();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* buildFileGroup();
+    QWidget* buildDisplayGroup();
+    QWidget* buildBoardGroup();
+    QWidget* buildRosterList();
+    QWidget* buildFoot();
+    void connectControls();
+
+    void FichierCSVChange();
+    void LoadRoster();
+    void fillColumns(int columnCount);
+    void updateRosterEnabledStates();
+    void showSortIndicator();
+
+    Prompts& m_prompts;
+    const QString m_programFolder;
+    const QString m_programTitle;
+    const QString m_helpFilePath;
+    QString m_lastRosterFile; // the roster dialog reopens on it
+    int m_photoCount = 0;
+    RosterModel m_roster;
+
+    // Roster file group.
+    QLineEdit* m_fichierCSV = nullptr;
+    QToolButton* m_fichierCSVBouton = nullptr;
+    QComboBox* m_separateur = nullptr;
+    QToolButton* m_actualiser = nullptr;
+    QComboBox* m_champNom = nullptr;
+    QComboBox* m_champPrenom = nullptr;
+    QList<QWidget*> m_fieldChoiceControls; // enabled exactly while the roster has rows
+    QCheckBox* m_champPrenomIgnorer = nullptr;
+    QPushButton* m_creerCSV = nullptr;
+    // Display group.
+    QLineEdit* m_ratio = nullptr;
+    QRadioButton* m_paysage = nullptr;
+    QRadioButton* m_portrait = nullptr;
+    ColorSquare* m_remplissage = nullptr;
+    // Board group.
+    QLineEdit* m_titre = nullptr;
+    QLineEdit* m_sousTitre = nullptr;
+    FolderChooser* m_photos = nullptr;
+    QToolButton* m_photosOutils = nullptr;
+    // List and foot.
+    RosterListView* m_liste = nullptr;
+    QLabel* m_listeInfos = nullptr;
+    QLabel* m_infos = nullptr;
+    QPushButton* m_generer = nullptr;
+    LinkLabel* m_mail = nullptr;
+    LinkLabel* m_site = nullptr;
+};
+
+} // namespace vizaro

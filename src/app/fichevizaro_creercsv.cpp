@@ -1,0 +1,75 @@
+// The "Créer CSV" command of the main window: a roster written from the JPEG names of a folder.
+#include "app/busycursor.h"
+#include "app/fichevizaro.h"
+#include "app/prompts.h"
+#include "roster/photofiles.h"
+#include "roster/rostercreation.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vizaro {
+
+namespace {
+
+const QString kFolderPrompt = QStringLiteral("Sélection d'un dossier contenant des photos :");
+
+// The save dialog keeps its last file name from one use to the next.
+const char kLastRosterOutputProperty[] = "vizaroLastRosterOutput";
+
+// The folder that holds `folder`: its path without a trailing separator, cut after the last one.
+QString parentFolder(const QString& folder) {
+    QString path = QDir::fromNativeSeparators(folder);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const qsizetype cut = path.lastIndexOf(u'/');
+    return cut < 0 ? QString() : path.left(cut + 1);
+}
+
+FileDialogOptions rosterSaveDialog(const QString& folder, const QString& lastFileName) {
+    FileDialogOptions options;
+    options.title = QStringLiteral("Sélection du fichier destination");
+    options.nameFilters = {QStringLiteral("Fichiers CSV (*.csv)")};
+    options.defaultSuffix = QStringLiteral("csv");
+    options.directory = folder;
+    options.fileName = lastFileName;
+    options.confirmOverwrite = true;
+    return options;
+}
+
+} // namespace
+
+void TFicheVizaro::CreerCSVClick() {
+    const QString folder = m_prompts.chooseFolder(this, kFolderPrompt, QString());
+    if (folder.isEmpty())
+        return;
+
+    QStringList names;
+    {
+        const BusyCursor busy;
+        names = listJpegFiles(folder);
+    }
+    if (names.isEmpty()) {
+        m_prompts.showError(this, kNoJpegFoundMessage.toString());
+        return;
+    }
+
+    const QString lastFileName = property(kLastRosterOutputProperty).toString();
+    const QString output =
+        m_prompts.saveFileName(this, rosterSaveDialog(parentFolder(folder), lastFileName));
+    if (output.isEmpty())
+        return;
+    setProperty(kLastRosterOutputProperty, QFileInfo(output).fileName());
+
+    RosterCreationResult result;
+    {
+        const BusyCursor busy;
+        result = createRosterFromPhotos(names, output);
+    }
+    if (result.ok())
+        m_prompts.showInformation(this, result.message);
+    else
+        m_prompts.showError(this, result.message);
+}
+
+} // namespace vizaro

@@ -1,0 +1,278 @@
+// The main window's controls, their texts, hints, colours and layout, top to bottom: roster
+// file group, display group, board group, roster list with its count line, foot.
+#include "app/colorsquare.h"
+#include "app/fichevizaro.h"
+#include "app/folderchooser.h"
+#include "app/linklabel.h"
+#include "app/rosterlistview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vizaro {
+
+namespace {
+
+const QColor kInputColor(0xFE, 0xE7, 0x96);
+const QColor kFileColor(0xFE, 0xE1, 0x81);
+
+// Gives a control its own name and returns it, so that creation reads as one line.
+template <typename Widget> Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+void setInputColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Button, color); // a drop-down list without edit paints this
+    widget->setPalette(palette);
+}
+
+QLabel* label(const QString& text, const char* name, QWidget* parent) {
+    return named(new QLabel(text, parent), name);
+}
+
+// The small italic explanations beside or under the inputs.
+QLabel* hintLabel(const QString& text, const char* name, QWidget* parent) {
+    QLabel* hint = label(text, name, parent);
+    QFont italic = hint->font();
+    italic.setItalic(true);
+    italic.setPointSize(7);
+    hint->setFont(italic);
+    hint->setWordWrap(true);
+    return hint;
+}
+
+QLineEdit* lineEdit(const char* name, QWidget* parent) {
+    auto* edit = named(new QLineEdit(parent), name);
+    setInputColor(edit, kInputColor);
+    return edit;
+}
+
+QComboBox* dropDownList(const char* name, QWidget* parent) {
+    auto* list = named(new QComboBox(parent), name);
+    list->setFixedWidth(130);
+    setInputColor(list, kInputColor);
+    return list;
+}
+
+QGroupBox* groupBox(const QString& title, const char* name, QWidget* parent) {
+    return named(new QGroupBox(title, parent), name);
+}
+
+QGridLayout* groupGrid(QGroupBox* group) {
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
+    auto* layout = new QHBoxLayout;
+    layout->setSpacing(4);
+    for (QWidget* widget : widgets) {
+        if (widget)
+            layout->addWidget(widget);
+        else
+            layout->addStretch(1);
+    }
+    return layout;
+}
+
+} // namespace
+
+void TFicheVizaro::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
+    layout->addWidget(buildFileGroup());
+    layout->addWidget(buildDisplayGroup());
+    layout->addWidget(buildBoardGroup());
+    layout->addWidget(buildRosterList(), 1);
+    layout->addWidget(buildFoot());
+}
+
+QWidget* TFicheVizaro::buildFileGroup() {
+    QGroupBox* group = groupBox(QStringLiteral("Fichiers de données"), "GroupeFichier", this);
+    QGridLayout* grid = groupGrid(group);
+
+    m_fichierCSV = named(new QLineEdit(group), "FichierCSV");
+    m_fichierCSV->setReadOnly(true);
+    setInputColor(m_fichierCSV, kFileColor);
+    m_fichierCSVBouton = named(new QToolButton(group), "FichierCSV_Bouton");
+    m_fichierCSVBouton->setText(QStringLiteral("..."));
+    m_fichierCSVBouton->setAutoRaise(true);
+    m_separateur = named(new QComboBox(group), "FichierCSV_Separateur");
+    m_separateur->addItems({QStringLiteral(";"), QStringLiteral(","), QStringLiteral("TAB")});
+    m_separateur->setCurrentIndex(0);
+    m_separateur->setToolTip(QStringLiteral("Séparateur"));
+    setInputColor(m_separateur, kFileColor);
+    m_actualiser = named(new QToolButton(group), "FichierCSV_Actualiser");
+    m_actualiser->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_actualiser->setAutoRaise(true);
+    m_actualiser->setEnabled(false);
+    grid->addWidget(label(QStringLiteral("Fichier CSV / TXT :"), "FichierCSV_Label", group), 0, 0);
+    grid->addLayout(row({m_fichierCSV, m_fichierCSVBouton, m_separateur, m_actualiser}), 0, 1);
+
+    QLabel* nameLabel = label(QStringLiteral("Noms :"), "ChampNom_Label", group);
+    m_champNom = dropDownList("ChampNom", group);
+    QLabel* nameHint =
+        hintLabel(QStringLiteral("Sélectionnez le champ correspondant aux noms de famille"),
+                  "ChampNom_Infos", group);
+    grid->addWidget(nameLabel, 1, 0);
+    grid->addLayout(row({m_champNom, nameHint}), 1, 1);
+
+    QLabel* firstNameLabel = label(QStringLiteral("Prénoms :"), "ChampPrenom_Label", group);
+    m_champPrenom = dropDownList("ChampPrenom", group);
+    QLabel* firstNameHint =
+        hintLabel(QStringLiteral("Sélectionnez le champ correspondant aux prénoms"),
+                  "ChampPrenom_Infos", group);
+    grid->addWidget(firstNameLabel, 2, 0);
+    grid->addLayout(row({m_champPrenom, firstNameHint}), 2, 1);
+    m_fieldChoiceControls = {nameLabel,      m_champNom,    nameHint,
+                             firstNameLabel, m_champPrenom, firstNameHint};
+
+    m_champPrenomIgnorer = named(
+        new QCheckBox(QStringLiteral("Ignorer le champ \"Prénom\""), group), "ChampPrenom_Ignorer");
+    m_creerCSV = named(new QPushButton(QStringLiteral("Créer CSV"), group), "CreerCSV");
+    grid->addLayout(row({m_champPrenomIgnorer, nullptr, m_creerCSV}), 3, 1);
+    return group;
+}
+
+QWidget* TFicheVizaro::buildDisplayGroup() {
+    QGroupBox* group = groupBox(QStringLiteral("Affichage"), "GroupeAffichage", this);
+    QGridLayout* grid = groupGrid(group);
+
+    m_ratio = lineEdit("Ratio", group);
+    m_ratio->setFixedWidth(60);
+    grid->addWidget(label(QStringLiteral("Largeur/Hauteur :"), "Ratio_Label", group), 0, 0);
+    grid->addLayout(
+        row({m_ratio,
+             hintLabel(QStringLiteral(
+                           "Indiquez le rapport des dimensions de chaque case du trombinoscope"),
+                       "Ratio_Infos", group)}),
+        0, 1);
+
+    m_paysage = named(new QRadioButton(QStringLiteral("Paysage"), group), "Orientation_Paysage");
+    m_portrait = named(new QRadioButton(QStringLiteral("Portrait"), group), "Orientation_Portrait");
+    m_paysage->setChecked(true);
+    m_remplissage = named(new ColorSquare(group), "Remplissage");
+    grid->addWidget(label(QStringLiteral("Orientation :"), "Orientation_Label", group), 1, 0);
+    grid->addLayout(
+        row({m_paysage, m_portrait, nullptr,
+             label(QStringLiteral("Arrière-plan des photos :"), "Remplissage_Label", group),
+             m_remplissage}),
+        1, 1);
+    return group;
+}
+
+QWidget* TFicheVizaro::buildBoardGroup() {
+    QGroupBox* group =
+        groupBox(QStringLiteral("Paramètres du trombinoscope"), "GroupeParametres", this);
+    QGridLayout* grid = groupGrid(group);
+
+    m_titre = lineEdit("Titre", group);
+    grid->addWidget(label(QStringLiteral("Titre :"), "Titre_Label", group), 0, 0);
+    grid->addLayout(
+        row({m_titre,
+             hintLabel(QStringLiteral("Exemples : \"Classe de 5è3\" ou \"Natation minimes\""),
+                       "Titre_Infos", group)}),
+        0, 1);
+
+    m_sousTitre = lineEdit("SousTitre", group);
+    grid->addWidget(label(QStringLiteral("Sous-titre :"), "SousTitre_Label", group), 1, 0);
+    grid->addLayout(row({m_sousTitre, hintLabel(QStringLiteral("Exemple : \"Année 2011-2012\""),
+                                                "SousTitre_Infos", group)}),
+                    1, 1);
+
+    m_photos = named(
+        new FolderChooser(m_prompts, QStringLiteral("Choisissez le dossier des photos"), group),
+        "Photos");
+    setInputColor(m_photos->lineEdit(), kInputColor);
+    m_photosOutils = named(new QToolButton(group), "Photos_Outils");
+    m_photosOutils->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_photosOutils->setToolTip(QStringLiteral("Gestionnaire d'images"));
+    m_photosOutils->setAutoRaise(true);
+    grid->addWidget(label(QStringLiteral("Dossier photos :"), "Photos_Label", group), 2, 0);
+    grid->addLayout(row({m_photos, m_photosOutils}), 2, 1);
+    grid->addWidget(hintLabel(QStringLiteral("Toutes les images JPG contenues dans le dossier "
+                                             "seront prises en compte (sauf sous-dossiers)."),
+                              "Photos_Infos", group),
+                    3, 1);
+    return group;
+}
+
+QWidget* TFicheVizaro::buildRosterList() {
+    auto* area = new QWidget(this);
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    m_liste = named(new RosterListView(area), "Liste");
+    m_liste->setModel(&m_roster);
+    m_liste->setMinimumHeight(60);
+    m_listeInfos = named(new QLabel(area), "Liste_Infos");
+    m_listeInfos->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_liste, 1);
+    layout->addWidget(m_listeInfos);
+    return area;
+}
+
+QWidget* TFicheVizaro::buildFoot() {
+    auto* foot = new QWidget(this);
+    auto* layout = new QHBoxLayout(foot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    auto* panel = named(new QFrame(foot), "PanelInfos");
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(6, 3, 6, 3);
+    m_infos = label(QStringLiteral("Sélectionnez les lignes à inclure après avoir trié la liste de "
+                                   "sorte que les noms des fichiers JPG soient ordonnés comme la "
+                                   "sélection, puis cliquez sur \"Générer\"."),
+                    "Infos", panel);
+    QFont italic = m_infos->font();
+    italic.setItalic(true);
+    m_infos->setFont(italic);
+    m_infos->setWordWrap(true);
+    m_infos->setAlignment(Qt::AlignCenter);
+    panelLayout->addWidget(m_infos);
+
+    m_generer = named(new QPushButton(QStringLiteral("&Générer"), foot), "Generer");
+    m_generer->setEnabled(false);
+    m_generer->setMinimumHeight(28);
+    auto* developedBy = label(QStringLiteral("Développé par"), "Label_DeveloppePar", foot);
+    QFont small = developedBy->font();
+    small.setPointSize(7);
+    developedBy->setFont(small);
+    m_mail = named(new LinkLabel(QStringLiteral("Norvique"), foot), "Label_Mail");
+    m_mail->setToolTip(QStringLiteral("Ecrire un mail"));
+    m_site = named(new LinkLabel(QStringLiteral("Site Web"), foot), "Label_Site");
+    m_site->setToolTip(QStringLiteral("Accéder au site"));
+
+    auto* side = new QVBoxLayout;
+    side->setSpacing(2);
+    side->addWidget(m_generer);
+    side->addLayout(row({nullptr, developedBy, m_mail, nullptr}));
+    side->addLayout(row({nullptr, m_site, nullptr}));
+    layout->addWidget(panel, 1);
+    layout->addLayout(side);
+    return foot;
+}
+
+} // namespace vizaro

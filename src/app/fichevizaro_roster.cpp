@@ -1,0 +1,183 @@
+// The roster side of the main window: the roster file name, its reading into the list, the
+// list's sorting and selection, and the count line under it.
+#include "app/busycursor.h"
+#include "app/fichevizaro.h"
+#include "app/folderchooser.h"
+#include "app/prompts.h"
+#include "app/rosterlistview.h"
+#include "roster/photofiles.h"
+#include "roster/rosterfile.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <vector>
+
+namespace vizaro {
+
+namespace {
+
+const QString kOpenErrorText = QStringLiteral("\rErreur durant l'ouverture du fichier !");
+
+// Marks the rows that hold at least one selected cell.
+std::vector<bool> selectedRowMarks(const QItemSelectionModel& selection, int rowCount) {
+    std::vector<bool> marks(std::size_t(std::max(0, rowCount)), false);
+    for (const QItemSelectionRange& range : selection.selection()) {
+        for (int row = std::max(0, range.top()); row <= range.bottom() && row < rowCount; ++row)
+            marks[std::size_t(row)] = true;
+    }
+    return marks;
+}
+
+// Puts the choices into a drop-down list whose popup is wide enough to show them whole.
+void fillChoiceList(QComboBox& list, const QStringList& choices, int remembered) {
+    list.addItems(choices);
+    list.setCurrentIndex(clampChoice(remembered, int(choices.size())));
+    QAbstractItemView* popup = list.view();
+    popup->setMinimumWidth(std::max(list.width(), popup->sizeHintForColumn(0) + 24));
+}
+
+} // namespace
+
+void TFicheVizaro::setRosterFileName(const QString& path) {
+    m_fichierCSV->setText(path); // reloads only when the text changes
+}
+
+void TFicheVizaro::FichierCSV_BoutonClick() {
+    FileDialogOptions options;
+    options.title = QStringLiteral("Choix d'un fichier CSV de données");
+    options.nameFilters = {QStringLiteral("Fichiers CSV et TXT  (*.csv *.txt)"),
+                           QStringLiteral("Tous les fichiers (*)")};
+    options.defaultSuffix = QStringLiteral("CSV");
+    options.directory =
+        m_lastRosterFile.isEmpty() ? m_programFolder : QFileInfo(m_lastRosterFile).path();
+    options.fileName = m_lastRosterFile;
+    options.confirmOverwrite = false;
+    const QString chosen = m_prompts.openFileName(this, options);
+    if (!chosen.isEmpty())
+        m_lastRosterFile = chosen;
+    setRosterFileName(chosen); // a cancelled dialog empties the roster
+}
+
+void TFicheVizaro::FichierCSV_ActualiserClick() {
+    FichierCSVChange();
+}
+
+void TFicheVizaro::FichierCSV_SeparateurSelect() {
+    FichierCSVChange();
+}
+
+void TFicheVizaro::FichierCSVChange() {
+    m_actualiser->setEnabled(!m_fichierCSV->text().isEmpty());
+    LoadRoster();
+}
+
+void TFicheVizaro::LoadRoster() {
+    // What survives the reload: sort state and the two column choices.
+    const int rememberedSort = m_roster.sortColumn();
+    const SortDirection rememberedDirection = m_roster.sortDirection();
+    const int rememberedName = m_champNom->currentIndex();
+    const int rememberedFirstName = m_champPrenom->currentIndex();
+
+    m_roster.clear();
+    m_champNom->clear();
+    m_champPrenom->clear();
+    RefreshCounts(false); // the rows went, and their selection with them
+
+    const QChar separator = SeparatorChar(m_separateur->currentIndex());
+    const RosterReadResult read = readRosterFile(m_fichierCSV->text(), separator);
+    if (read.status == RosterReadStatus::Unreadable) {
+        updateRosterEnabledStates();
+        m_prompts.showError(this, kOpenErrorText);
+        m_fichierCSV->clear(); // reloads with no file
+        return;
+    }
+
+    const RosterFileContent& content = read.content;
+    m_roster.setRoster(content.lines, separator, content.columnCount);
+    fillColumns(content.columnCount);
+    const QStringList choices = fieldChoices(content.lines, separator, content.columnCount);
+    fillChoiceList(*m_champNom, choices, rememberedName);
+    fillChoiceList(*m_champPrenom, choices, rememberedFirstName);
+
+    m_roster.SortRoster(restoredSortColumn(rememberedSort, content.columnCount),
+                        rememberedDirection);
+    showSortIndicator();
+    updateRosterEnabledStates();
+}
+
+void TFicheVizaro::fillColumns(int columnCount) {
+    if (columnCount <= 0)
+        return;
+    // Equal widths; the last column stretches to the list's right edge.
+    QHeaderView* header = m_liste->header();
+    const int width = m_liste->viewport()->width() / columnCount;
+    for (int column = 0; column < columnCount - 1; ++column)
+        header->resizeSection(column, width);
+}
+
+void TFicheVizaro::updateRosterEnabledStates() {
+    const bool hasRows = m_roster.rowCount() > 0;
+    for (QWidget* control : std::as_const(m_fieldChoiceControls))
+        control->setEnabled(hasRows);
+    m_liste->setEnabled(hasRows);
+    m_infos->setEnabled(hasRows);
+    m_listeInfos->setEnabled(hasRows);
+    if (!hasRows)
+        m_listeInfos->clear();
+}
+
+void TFicheVizaro::ListeHeaderClick(int column) {
+    const SortDirection direction =
+        nextSortDirection(column, m_roster.sortColumn(), m_roster.sortDirection());
+    m_roster.SortRoster(column >= 0 ? column : m_roster.sortColumn(), direction);
+    showSortIndicator();
+}
+
+void TFicheVizaro::showSortIndicator() {
+    const Qt::SortOrder order = m_roster.sortDirection() == SortDirection::Ascending
+                                    ? Qt::AscendingOrder
+                                    : Qt::DescendingOrder;
+    m_liste->header()->setSortIndicator(m_roster.sortColumn(), order);
+}
+
+int TFicheVizaro::selectedCount() const {
+    const std::vector<bool> marks =
+        selectedRowMarks(*m_liste->selectionModel(), m_roster.rowCount());
+    return int(std::count(marks.begin(), marks.end(), true));
+}
+
+QList<QStringList> TFicheVizaro::selectedRowsInDisplayOrder() const {
+    const std::vector<bool> marks =
+        selectedRowMarks(*m_liste->selectionModel(), m_roster.rowCount());
+    QList<QStringList> rows;
+    for (std::size_t row = 0; row < marks.size(); ++row) {
+        if (marks[row])
+            rows.append(m_roster.rowFields(int(row)));
+    }
+    return rows;
+}
+
+void TFicheVizaro::PhotosPathChange() {
+    RefreshCounts(true);
+}
+
+void TFicheVizaro::RefreshCounts(bool rescan) {
+    if (rescan) {
+        BusyCursor busy;
+        const QString folder = m_photos->path();
+        m_photoCount = !folder.isEmpty() && QFileInfo(folder).isDir() ? CountPhotoFiles(folder) : 0;
+    }
+    const int selected = selectedCount();
+    m_listeInfos->setText(QStringLiteral("Lignes sélectionnées : %1 - Photos trouvées : %2")
+                              .arg(selected)
+                              .arg(m_photoCount));
+    m_generer->setEnabled(selected > 0);
+}
+
+} // namespace vizaro

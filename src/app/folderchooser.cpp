@@ -1,0 +1,57 @@
+#include "app/folderchooser.h"
+
+#include "app/prompts.h"
+
+#include <QCompleter>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace vizaro {
+
+FolderChooser::FolderChooser(Prompts& prompts, const QString& dialogPrompt, QWidget* parent)
+    : QWidget(parent), m_prompts(prompts), m_dialogPrompt(dialogPrompt),
+      m_edit(new QLineEdit(this)), m_button(new QToolButton(this)) {
+    m_edit->setObjectName(QStringLiteral("Photos_Chemin"));
+    m_button->setObjectName(QStringLiteral("Photos_Parcourir"));
+    m_button->setText(QStringLiteral("..."));
+    m_button->setToolTip(dialogPrompt);
+
+    auto* folders = new QFileSystemModel(this);
+    folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    folders->setRootPath(QString());
+    auto* completer = new QCompleter(folders, this);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setMaxVisibleItems(20);
+    m_edit->setCompleter(completer);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_edit, 1);
+    layout->addWidget(m_button);
+
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] { setPath(m_edit->text()); });
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+            &FolderChooser::setPath);
+    connect(m_button, &QToolButton::clicked, this, &FolderChooser::browse);
+}
+
+void FolderChooser::setPath(const QString& path) {
+    if (m_edit->text() != path)
+        m_edit->setText(path);
+    if (path == m_path)
+        return;
+    m_path = path;
+    emit pathChanged(m_path);
+}
+
+void FolderChooser::browse() {
+    const QString chosen = m_prompts.chooseFolder(window(), m_dialogPrompt, m_path);
+    if (!chosen.isEmpty())
+        setPath(QDir::toNativeSeparators(chosen));
+}
+
+} // namespace vizaro

@@ -1,0 +1,41 @@
+#pragma once
+// A folder chooser: an editable path box that completes folder names, and a "..." button that
+// opens the folder dialog through Prompts. It reports each change of path with pathChanged:
+// after the dialog, after a completion is picked, when the box is left or Enter is pressed with
+// a new text, and after setPath. User-interface thread only.
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace vizaro {
+
+class Prompts;
+
+class FolderChooser : public QWidget {
+    Q_OBJECT
+public:
+    // `prompts` must outlive the chooser; `dialogPrompt` is the folder dialog's caption.
+    FolderChooser(Prompts& prompts, const QString& dialogPrompt, QWidget* parent = nullptr);
+
+    // The path last reported (what the box shows once the user has left it).
+    QString path() const { return m_path; }
+    // Shows `path` and reports it when it differs from the current one.
+    void setPath(const QString& path);
+
+    QLineEdit* lineEdit() const { return m_edit; }
+
+signals:
+    void pathChanged(const QString& path);
+
+private:
+    void browse();
+
+    Prompts& m_prompts;
+    QString m_dialogPrompt;
+    QString m_path;
+    QLineEdit* m_edit;
+    QToolButton* m_button;
+};
+
+} // namespace vizaro

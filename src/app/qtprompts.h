@@ -1,0 +1,25 @@
+#pragma once
+// The Prompts of the running program: Qt message boxes with French titles and buttons, Qt's file,
+// folder and colour dialogs, and the desktop's "open". User-interface thread only.
+#include "app/prompts.h"
+
+namespace vizaro {
+
+// The text as a message box shows it: each carriage return (alone or before a line feed)
+// becomes one line break.
+QString displayText(const QString& text);
+
+class QtPrompts : public Prompts {
+public:
+    void showError(QWidget* parent, const QString& text) override;
+    void showInformation(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
+    QString openFileName(QWidget* parent, const FileDialogOptions& options) override;
+    QString saveFileName(QWidget* parent, const FileDialogOptions& options) override;
+    QString chooseFolder(QWidget* parent, const QString& prompt,
+                         const QString& startFolder) override;
+    std::optional<QColor> chooseColor(QWidget* parent, QColor initial) override;
+    void openWithDesktop(const QUrl& url) override;
+};
+
+} // namespace vizaro

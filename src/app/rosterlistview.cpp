@@ -1,0 +1,83 @@
+#include "app/rosterlistview.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace vizaro {
+
+namespace {
+
+constexpr int kHeaderHeight = 17;
+
+class FixedHeightHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override {
+        QSize hint = QHeaderView::sizeHint();
+        hint.setHeight(kHeaderHeight);
+        return hint;
+    }
+};
+
+// Draws cells as usual but never the focus rectangle.
+class NoFocusRectDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+QPalette listPalette(QPalette palette) {
+    palette.setColor(QPalette::Base, QColor(254, 231, 150));
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, highlight);
+    palette.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
+    return palette;
+}
+
+} // namespace
+
+RosterListView::RosterListView(QWidget* parent) : QTreeView(parent) {
+    auto* header = new FixedHeightHeader(Qt::Horizontal, this);
+    setHeader(header);
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicatorClearable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setStretchLastSection(true);
+
+    setItemDelegate(new NoFocusRectDelegate(this));
+    setSortingEnabled(false);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setPalette(listPalette(palette()));
+}
+
+void RosterListView::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_A && modifiers.testFlag(Qt::ControlModifier)) {
+        if (modifiers == Qt::ControlModifier)
+            selectAll();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F5) {
+        event->accept();
+        emit refreshRequested();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+} // namespace vizaro

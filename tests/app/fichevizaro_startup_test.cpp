@@ -1,0 +1,229 @@
+// The main window as it opens, and its board parameters.
+#include "app/colorsquare.h"
+#include "app/folderchooser.h"
+#include "app/windowtestfixture.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTreeView>
+
+using namespace vizaro;
+using namespace vizaro::testing;
+
+namespace {
+
+using StartUp = WindowTest;
+using Parameters = WindowTest;
+
+struct ControlText {
+    const char* name;
+    const char* text;
+};
+
+// Every captioned control of the window, with its caption.
+const ControlText kCaptions[] = {
+    {"GroupeFichier", "Fichiers de données"},
+    {"FichierCSV_Label", "Fichier CSV / TXT :"},
+    {"FichierCSV", ""},
+    {"FichierCSV_Bouton", "..."},
+    {"ChampNom_Label", "Noms :"},
+    {"ChampNom_Infos", "Sélectionnez le champ correspondant aux noms de famille"},
+    {"ChampPrenom_Label", "Prénoms :"},
+    {"ChampPrenom_Infos", "Sélectionnez le champ correspondant aux prénoms"},
+    {"ChampPrenom_Ignorer", "Ignorer le champ \"Prénom\""},
+    {"CreerCSV", "Créer CSV"},
+    {"GroupeAffichage", "Affichage"},
+    {"Ratio_Label", "Largeur/Hauteur :"},
+    {"Ratio", "0,75"},
+    {"Ratio_Infos", "Indiquez le rapport des dimensions de chaque case du trombinoscope"},
+    {"Orientation_Label", "Orientation :"},
+    {"Orientation_Paysage", "Paysage"},
+    {"Orientation_Portrait", "Portrait"},
+    {"Remplissage_Label", "Arrière-plan des photos :"},
+    {"GroupeParametres", "Paramètres du trombinoscope"},
+    {"Titre_Label", "Titre :"},
+    {"Titre", ""},
+    {"Titre_Infos", "Exemples : \"Classe de 5è3\" ou \"Natation minimes\""},
+    {"SousTitre_Label", "Sous-titre :"},
+    {"SousTitre", ""},
+    {"SousTitre_Infos", "Exemple : \"Année 2011-2012\""},
+    {"Photos_Label", "Dossier photos :"},
+    {"Photos_Infos", "Toutes les images JPG contenues dans le dossier seront prises en compte "
+                     "(sauf sous-dossiers)."},
+    {"Infos", "Sélectionnez les lignes à inclure après avoir trié la liste de sorte que les noms "
+              "des fichiers JPG soient ordonnés comme la sélection, puis cliquez sur "
+              "\"Générer\"."},
+    {"Generer", "&Générer"},
+    {"Label_DeveloppePar", "Développé par"},
+    {"Label_Mail", "Norvique"},
+    {"Label_Site", "Site Web"},
+};
+
+const ControlText kHints[] = {
+    {"FichierCSV_Separateur", "Séparateur"},
+    {"Photos_Outils", "Gestionnaire d'images"},
+    {"Label_Mail", "Ecrire un mail"},
+    {"Label_Site", "Accéder au site"},
+};
+
+// Enabled as the window opens (true) or not until a roster is read (false).
+const struct {
+    const char* name;
+    bool enabled;
+} kStartEnabled[] = {
+    {"FichierCSV_Label", true},
+    {"FichierCSV", true},
+    {"FichierCSV_Bouton", true},
+    {"FichierCSV_Separateur", true},
+    {"FichierCSV_Actualiser", false},
+    {"ChampNom_Label", false},
+    {"ChampNom", false},
+    {"ChampNom_Infos", false},
+    {"ChampPrenom_Label", false},
+    {"ChampPrenom", false},
+    {"ChampPrenom_Infos", false},
+    {"ChampPrenom_Ignorer", true},
+    {"CreerCSV", true},
+    {"Liste", false},
+    {"Infos", false},
+    {"Liste_Infos", false},
+    {"Generer", false},
+    {"Photos_Outils", true},
+};
+
+} // namespace
+
+TEST_F(StartUp, EveryControlHasItsCaptionAndHint) {
+    open();
+    for (const ControlText& control : kCaptions)
+        EXPECT_EQ(text(control.name), QString::fromUtf8(control.text)) << control.name;
+    for (const ControlText& control : kHints)
+        EXPECT_EQ(find(control.name)->toolTip(), QString::fromUtf8(control.text)) << control.name;
+    for (const char* name : {"FichierCSV_Actualiser", "Liste", "PanelInfos", "Remplissage",
+                             "Photos", "Photos_Outils", "ChampNom", "ChampPrenom"})
+        EXPECT_NE(find(name), nullptr) << name;
+}
+
+TEST_F(StartUp, HoldsTheDefaultParametersAndNoRoster) {
+    TFicheVizaro& fiche = open();
+    EXPECT_EQ(fiche.windowTitle(), QStringLiteral("Vizaro 1.3.0.0"));
+    EXPECT_EQ(fiche.minimumSize(), QSize(550, 450));
+    EXPECT_EQ(fiche.size(), QSize(560, 597));
+    EXPECT_EQ(fiche.font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(fiche.font().pointSize(), 9);
+    EXPECT_TRUE(find<QRadioButton>("Orientation_Paysage")->isChecked());
+    EXPECT_FALSE(find<QRadioButton>("Orientation_Portrait")->isChecked());
+    EXPECT_EQ(find<ColorSquare>("Remplissage")->color(), QColor(Qt::white));
+    EXPECT_EQ(find<FolderChooser>("Photos")->path(), programDir.path());
+    EXPECT_TRUE(find<QLineEdit>("FichierCSV")->isReadOnly());
+
+    auto* separator = find<QComboBox>("FichierCSV_Separateur");
+    ASSERT_EQ(separator->count(), 3);
+    EXPECT_EQ(separator->itemText(0), QStringLiteral(";"));
+    EXPECT_EQ(separator->itemText(1), QStringLiteral(","));
+    EXPECT_EQ(separator->itemText(2), QStringLiteral("TAB"));
+    EXPECT_EQ(separator->currentIndex(), 0);
+    EXPECT_EQ(find<QComboBox>("ChampNom")->count(), 0);
+    EXPECT_EQ(fiche.roster().rowCount(), 0);
+    EXPECT_EQ(fiche.roster().columnCount(), 0);
+    for (const auto& control : kStartEnabled)
+        EXPECT_EQ(find(control.name)->isEnabled(), control.enabled) << control.name;
+
+    const BoardSettings settings = fiche.boardSettings();
+    EXPECT_EQ(settings.Title, QString());
+    EXPECT_EQ(settings.Subtitle, QString());
+    EXPECT_EQ(settings.CellRatio, QStringLiteral("0,75"));
+    EXPECT_EQ(settings.orientation, Orientation::Paysage);
+    EXPECT_EQ(settings.PhotoBackground, QColor(Qt::white));
+    EXPECT_EQ(settings.PhotoFolder, programDir.path());
+    EXPECT_EQ(settings.NameColumn, -1);
+    EXPECT_EQ(settings.FirstNameColumn, -1);
+    EXPECT_FALSE(settings.IgnoreFirstName);
+    EXPECT_EQ(settings.TitleFontName, QStringLiteral("Tahoma"));
+}
+
+TEST_F(StartUp, CountsThePhotoFilesOfTheProgramFolder) {
+    for (const char* name : {"a.JPG", "b.jpeg", "c.png", "d.gif", ".e.jpg", "f.jpgx", "g.png.txt"})
+        writeFile(programDir.path(), QString::fromLatin1(name), "x");
+    ASSERT_TRUE(QDir(programDir.path()).mkdir(QStringLiteral("sous-dossier")));
+    for (const char* name : {"h.jpg", "i.png"})
+        writeFile(programDir.filePath(QStringLiteral("sous-dossier")), QString::fromLatin1(name),
+                  "x");
+    TFicheVizaro& fiche = open();
+    // The count line is written, greyed, even before any roster is read.
+    EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 4"));
+    EXPECT_EQ(fiche.photoCount(), 4);
+}
+
+TEST_F(Parameters, RatioIsNormalisedWhenTheFieldLosesTheFocus) {
+    openShown();
+    auto* ratio = find<QLineEdit>("Ratio");
+    auto* title = find<QLineEdit>("Titre");
+    const struct {
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"1.5", "1,5"},  {"1,5", "1,5"}, {"0.1", "0,2"},      {"12", "5"},
+        {"abc", "0,75"}, {"", "0,75"},   {"1.000,5", "0,75"}, {" 2,25 ", "2,25"},
+    };
+    for (const auto& c : cases) {
+        ratio->setFocus();
+        ASSERT_TRUE(ratio->hasFocus());
+        ratio->setText(QString::fromUtf8(c.typed));
+        title->setFocus();
+        EXPECT_EQ(ratio->text(), QString::fromUtf8(c.expected)) << "typed: \"" << c.typed << "\"";
+    }
+    // Typing alone changes nothing until the field is left.
+    ratio->setFocus();
+    ratio->setText(QStringLiteral("9"));
+    EXPECT_EQ(ratio->text(), QStringLiteral("9"));
+}
+
+TEST_F(Parameters, AreReadFromTheControls) {
+    TFicheVizaro& fiche = open();
+    find<QLineEdit>("Titre")->setText(QStringLiteral("Classe de 5è3"));
+    find<QLineEdit>("SousTitre")->setText(QStringLiteral("Année 2011-2012"));
+    find<QLineEdit>("Ratio")->setText(QStringLiteral("1,5"));
+    find<QRadioButton>("Orientation_Portrait")->click();
+    find<QAbstractButton>("ChampPrenom_Ignorer")->click();
+    const BoardSettings settings = fiche.boardSettings();
+    EXPECT_EQ(settings.Title, QStringLiteral("Classe de 5è3"));
+    EXPECT_EQ(settings.Subtitle, QStringLiteral("Année 2011-2012"));
+    EXPECT_EQ(settings.CellRatio, QStringLiteral("1,5"));
+    EXPECT_EQ(settings.orientation, Orientation::Portrait);
+    EXPECT_TRUE(settings.IgnoreFirstName);
+}
+
+TEST_F(Parameters, ColourDialogChangesTheSquareOnlyWhenConfirmed) {
+    TFicheVizaro& fiche = open();
+    auto* square = find<ColorSquare>("Remplissage");
+    QTest::mouseClick(square, Qt::LeftButton); // cancelled: the fake has no colour queued
+    EXPECT_EQ(square->color(), QColor(Qt::white));
+
+    prompts.colors.enqueue(QColor(12, 34, 56));
+    QTest::mouseClick(square, Qt::RightButton); // any button opens the dialog
+    EXPECT_EQ(square->color(), QColor(12, 34, 56));
+    EXPECT_EQ(fiche.boardSettings().PhotoBackground, QColor(12, 34, 56));
+
+    QTest::mouseClick(square, Qt::LeftButton); // cancelled again: the colour stays
+    EXPECT_EQ(square->color(), QColor(12, 34, 56));
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Color).size(), 3);
+}
+
+TEST_F(Parameters, PhotoFolderDialogRecountsTheChosenFolder) {
+    QTemporaryDir photos;
+    writeFile(photos.path(), QStringLiteral("1.jpg"), "x");
+    writeFile(photos.path(), QStringLiteral("2.png"), "x");
+    TFicheVizaro& fiche = open();
+    EXPECT_EQ(fiche.photoCount(), 0);
+
+    auto* browse = find<QAbstractButton>("Photos_Parcourir");
+    browse->click(); // cancelled: the folder stays
+    EXPECT_EQ(fiche.boardSettings().PhotoFolder, programDir.path());
+
+    prompts.folders.enqueue(photos.path());
+    browse->click();
+    EXPECT_EQ(fiche.boardSettings().PhotoFolder, photos.path());
+    EXPECT_EQ(fiche.photoCount(), 2);
+    EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 2"));
+}
