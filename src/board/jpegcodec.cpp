@@ -15,6 +15,9 @@
 #include <cstring>
 #include <jpeglib.h>
 
+// jerror.h needs jpeglib.h first.
+#include <jerror.h>
+
 namespace vizaro {
 namespace {
 
@@ -36,6 +39,9 @@ struct JpegErrorManager {
     jpeg_error_mgr pub;
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // The data ended before the first row of blocks was complete: nothing of the photo would
+    // show, only libjpeg's grey filling.
+    bool endedBeforeFirstRow;
 };
 
 void recordAndJump(j_common_ptr cinfo) {
@@ -44,14 +50,25 @@ void recordAndJump(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-// Warnings (corrupt data patched over by libjpeg) are counted in num_warnings, never printed.
-void stayQuiet(j_common_ptr) {}
+// Warnings (corrupt data patched over by libjpeg) are counted, never printed.
+void noteWarning(j_common_ptr cinfo, int level) {
+    if (level >= 0)
+        return; // trace messages
+    auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    if (cinfo->is_decompressor && err->pub.msg_code == JWRN_JPEG_EOF &&
+        err->pub.num_warnings == 0) {
+        auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+        err->endedBeforeFirstRow = dinfo->input_scan_number <= 1 && dinfo->input_iMCU_row == 0;
+    }
+    ++err->pub.num_warnings;
+}
 
 void installErrorManager(JpegErrorManager& err) {
     jpeg_std_error(&err.pub);
     err.pub.error_exit = recordAndJump;
-    err.pub.output_message = stayQuiet;
+    err.pub.emit_message = noteWarning;
     err.message[0] = '\0';
+    err.endedBeforeFirstRow = false;
 }
 
 struct ScanLimit {
@@ -171,11 +188,13 @@ DecodedImage decodeJpegFile(const QString& path) {
         return failure(codec::outOfMemoryMessage(path));
 
     // A photo libjpeg decodes with warnings (truncated or damaged data, patched over in grey)
-    // still shows; only a fatal error refuses it.
+    // still shows; a fatal error, or data that ends before a single row, refuses it.
     const bool cmyk = isCmyk(decoder.cinfo.jpeg_color_space);
     if (!decodeRows(decoder, cmyk ? JCS_CMYK : kRgb32Space, image.bits(),
                     size_t(image.bytesPerLine())))
         return failure(codec::undecodableMessage(format, path, decoder.err.message));
+    if (decoder.err.endedBeforeFirstRow)
+        return failure(codec::undecodableMessage(format, path, "no image data"));
     if (cmyk)
         cmykToRgb32(image, decoder.cinfo.saw_Adobe_marker);
     return {image, {}};

@@ -94,6 +94,7 @@ TEST_F(CorpusTest, KnownFilesGiveTheExpectedOutcome) {
         {"generated/jpeg/progressive_10001_scans_eob_runs_2048x2048.jpg", {}},
         {"generated/jpeg/sof_65535x65535.jpg", {}},
         {"generated/jpeg/soi_only.jpg", {}},
+        {"generated/jpeg/truncated_after_sos_header.jpg", {}},
         {"generated/jpeg/double_soi.jpg", {}},
         {"generated/png/bad_crc_idat.png", {}},
         {"generated/png/unknown_critical_chunk.png", {}},

@@ -515,6 +515,9 @@ TEST_F(CodecTest, RefusesBadFilesWithAMessage) {
     QFile::link("/dev/zero", path("zero.jpg"));
     QFile::link("loop.jpg", path("loop.jpg"));
     const QByteArray jpeg = rgbQuadrantJpeg();
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    const qsizetype afterScanHeader =
+        scan + 2 + (quint8(jpeg[scan + 2]) << 8 | quint8(jpeg[scan + 3]));
     const QByteArray png = rgbPng();
     QByteArray badIdatCrc = png;
     const qsizetype idat = findChunk(png, "IDAT");
@@ -533,6 +536,7 @@ TEST_F(CodecTest, RefusesBadFilesWithAMessage) {
         {"endless_device", path("zero.jpg"), nullptr},
         {"symlink_loop", path("loop.jpg"), nullptr},
         {"jpeg_truncated_in_header", write("cut.jpg", jpeg.left(120)), nullptr},
+        {"jpeg_without_scan_data", write("nodata.jpg", jpeg.left(afterScanHeader)), nullptr},
         {"jpeg_60000_square", write("huge.jpg", withJpegSize(jpeg, 60000, 60000)), "trop grande"},
         {"png_truncated", write("cut.png", png.left(idat + 12)), nullptr},
         {"png_bad_idat_crc", write("crc.png", badIdatCrc), nullptr},
