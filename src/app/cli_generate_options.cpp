@@ -160,7 +160,7 @@ std::optional<QList<int>> parseRowSelection(const QString& text, int rowCount, Q
         const QString part = rawPart.trimmed();
         const QStringList bounds = part.split(u'-');
         bool firstOk = false;
-        bool lastOk = bounds.size() == 2;
+        bool lastOk = true;
         const int first = bounds.value(0).trimmed().toInt(&firstOk);
         const int last = bounds.size() == 2 ? bounds.at(1).trimmed().toInt(&lastOk) : first;
         if (part.isEmpty() || bounds.size() > 2 || !firstOk || !lastOk || first > last) {
