@@ -3,8 +3,8 @@
 // Decoders never end the process and refuse images above kMaxPixels before allocating them.
 // Every function is reentrant: any thread, no shared state.
 #include <QColor>
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 #include <QString>
 
 namespace vizaro {
@@ -16,18 +16,21 @@ inline constexpr qint64 kMaxPixels = 150'000'000;
 bool IsPngFile(const QString& path);
 
 struct DecodedImage {
-    QImage image;   // null on failure
-    QString error;  // French description of the failure, empty on success
+    QImage image;  // null on failure
+    QString error; // French description of the failure, empty on success
     bool ok() const { return !image.isNull(); }
 };
 
 // Full-resolution decoding, pixels as stored (no orientation metadata applied).
 // JPEG: greyscale, RGB, CMYK/YCCK (Adobe-inverted), baseline and progressive -> Format_RGB32.
+// A JPEG whose data is damaged or cut short still decodes (libjpeg fills the gaps in grey)
+// unless not one row of blocks survives; 12-bit, lossless and hierarchical JPEG are refused.
 // PNG: every colour type and bit depth, palette with tRNS, interlaced -> Format_RGB32 when the
 // image is opaque, Format_ARGB32 (not premultiplied) when it has transparency.
 DecodedImage decodeJpegFile(const QString& path);
 DecodedImage decodePngFile(const QString& path);
-// Picks the decoder by the file's signature (IsPngFile), never by its extension.
+// Picks the decoder by the file's signature (IsPngFile), never by its extension. Anything but a
+// regular file (folder, FIFO, device) is refused without blocking.
 DecodedImage decodePhotoFile(const QString& path);
 
 // The image with its transparency blended over `background`, as Format_RGB32.
@@ -45,8 +48,8 @@ struct PngEncodeOptions {
 // 8-bit RGB truecolour, no alpha (transparency blended over white), not interlaced.
 bool encodePng(const QImage& image, QIODevice& out, const PngEncodeOptions& options = {},
                QString* error = nullptr);
-bool encodePngFile(const QImage& image, const QString& path,
-                   const PngEncodeOptions& options = {}, QString* error = nullptr);
+bool encodePngFile(const QImage& image, const QString& path, const PngEncodeOptions& options = {},
+                   QString* error = nullptr);
 
 // Uncompressed Windows BMP, 24 bits per pixel.
 bool encodeBmpFile(const QImage& image, const QString& path, QString* error = nullptr);

@@ -1,0 +1,209 @@
+#pragma once
+// Fixtures for the codec tests: JPEG and PNG files written with libjpeg and libpng exactly as a
+// test needs them (colour space, progressive, bit depth, palette, interlace), and the byte
+// surgery that turns a valid file into a forged one (SOF/IHDR sizes, CRCs).
+#include <QByteArray>
+#include <cstdlib>
+#include <functional>
+#include <jpeglib.h>
+#include <png.h>
+#include <vector>
+#include <zlib.h>
+
+namespace codecfixtures {
+
+// ---- Fixture writers ----------------------------------------------------------------------
+
+using Sample = std::function<std::vector<int>(int x, int y)>; // the components of one pixel
+
+// Four solid quadrants, given as component lists (top-left, top-right, bottom-left,
+// bottom-right), so that lossy JPEG still gives exact-enough colours in their middles.
+inline Sample quadrants(std::vector<std::vector<int>> colours, int width, int height) {
+    return [=](int x, int y) { return colours[(y >= height / 2) * 2 + (x >= width / 2)]; };
+}
+
+struct JpegSpec {
+    int width = 32;
+    int height = 32;
+    J_COLOR_SPACE space = JCS_RGB; // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
+    bool progressive = false;
+    bool adobeMarker = true; // only meaningful for CMYK
+    Sample sample;
+};
+
+inline QByteArray makeJpeg(const JpegSpec& spec) {
+    const int components = spec.space == JCS_GRAYSCALE ? 1 : spec.space == JCS_CMYK ? 4 : 3;
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(spec.width);
+    cinfo.image_height = JDIMENSION(spec.height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = spec.space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    for (int c = 0; c < cinfo.num_components; ++c)
+        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    if (spec.space == JCS_CMYK)
+        cinfo.write_Adobe_marker = spec.adobeMarker;
+    if (spec.progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(size_t(spec.width * components));
+    for (int y = 0; y < spec.height; ++y) {
+        for (int x = 0; x < spec.width; ++x) {
+            const std::vector<int> pixel = spec.sample(x, y);
+            for (int c = 0; c < components; ++c)
+                row[size_t(x * components + c)] = JSAMPLE(pixel[size_t(c)]);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
+}
+
+inline QByteArray rgbQuadrantJpeg(bool progressive = false) {
+    JpegSpec spec;
+    spec.progressive = progressive;
+    spec.sample = quadrants({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, 32, 32);
+    return makeJpeg(spec);
+}
+
+struct PngSpec {
+    int width = 4;
+    int height = 4;
+    int colorType = PNG_COLOR_TYPE_RGB;
+    int bitDepth = 8;
+    bool interlaced = false;
+    Sample sample;                      // samples at the given bit depth
+    std::vector<png_color> palette;     // for PNG_COLOR_TYPE_PALETTE
+    std::vector<png_byte> paletteAlpha; // tRNS of a palette image
+};
+
+inline void appendToByteArray(png_structp png, png_bytep data, size_t length) {
+    static_cast<QByteArray*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<char*>(data), qsizetype(length));
+}
+
+// Packs samples MSB first for depths below 8, big-endian for 16.
+inline std::vector<png_byte> packRow(const PngSpec& spec, int y) {
+    std::vector<png_byte> row;
+    int bitsUsed = 0;
+    for (int x = 0; x < spec.width; ++x) {
+        for (int value : spec.sample(x, y)) {
+            if (spec.bitDepth == 16) {
+                row.push_back(png_byte(value >> 8));
+                row.push_back(png_byte(value));
+            } else if (spec.bitDepth == 8) {
+                row.push_back(png_byte(value));
+            } else {
+                if (bitsUsed % 8 == 0)
+                    row.push_back(0);
+                row.back() |= png_byte(value << (8 - spec.bitDepth - bitsUsed % 8));
+                bitsUsed += spec.bitDepth;
+            }
+        }
+    }
+    return row;
+}
+
+inline QByteArray makePng(const PngSpec& spec) {
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &bytes, appendToByteArray, nullptr);
+    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth,
+                 spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty())
+        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
+    if (!spec.paletteAlpha.empty())
+        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
+    png_write_info(png, info);
+    std::vector<std::vector<png_byte>> rows;
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < spec.height; ++y)
+        rows.push_back(packRow(spec, y));
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+inline QByteArray rgbPng() {
+    PngSpec spec;
+    spec.sample = [](int x, int y) { return std::vector<int>{x * 60, y * 60, 200}; };
+    return makePng(spec);
+}
+
+// ---- Byte surgery -------------------------------------------------------------------------
+
+inline quint32 readBigEndian32(const QByteArray& bytes, qsizetype at) {
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | quint8(bytes[at + i]);
+    return value;
+}
+
+inline void writeBigEndian32(QByteArray& bytes, qsizetype at, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (24 - 8 * i));
+}
+
+inline void writeBigEndian16(QByteArray& bytes, qsizetype at, quint16 value) {
+    bytes[at] = char(value >> 8);
+    bytes[at + 1] = char(value);
+}
+
+// Offset of the first frame marker (FF C0..CF but C4, C8, CC), walking the segments.
+inline qsizetype findSof(const QByteArray& jpeg) {
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF) {
+        const quint8 marker = quint8(jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return at;
+        at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
+    }
+    return -1;
+}
+
+inline QByteArray withJpegSize(QByteArray jpeg, int width, int height) {
+    const qsizetype sof = findSof(jpeg);
+    writeBigEndian16(jpeg, sof + 5, quint16(height));
+    writeBigEndian16(jpeg, sof + 7, quint16(width));
+    return jpeg;
+}
+
+// Offset of the first chunk of `type` (its length field).
+inline qsizetype findChunk(const QByteArray& png, const char* type) {
+    for (qsizetype at = 8; at + 8 <= png.size(); at += 12 + readBigEndian32(png, at))
+        if (png.mid(at + 4, 4) == type)
+            return at;
+    return -1;
+}
+
+inline void fixChunkCrc(QByteArray& png, qsizetype chunk) {
+    const quint32 length = readBigEndian32(png, chunk);
+    const auto* data = reinterpret_cast<const Bytef*>(png.constData() + chunk + 4);
+    writeBigEndian32(png, chunk + 8 + length, quint32(crc32(0, data, uInt(length + 4))));
+}
+
+inline QByteArray withPngSize(QByteArray png, quint32 width, quint32 height) {
+    const qsizetype ihdr = findChunk(png, "IHDR");
+    writeBigEndian32(png, ihdr + 8, width);
+    writeBigEndian32(png, ihdr + 12, height);
+    fixChunkCrc(png, ihdr);
+    return png;
+}
+
+} // namespace codecfixtures
