@@ -1,12 +1,68 @@
 #include "app/cli_rosterfromphotos.h"
 
-#include <cstdio>
+#include "app/consoletext.h"
+#include "roster/photofiles.h"
+#include "roster/rostercreation.h"
+
+#include <QFileInfo>
 
 namespace vizaro {
 
-int runRosterFromPhotosCommand(const QStringList&) {
-    std::fputs("vizaro roster-from-photos : pas encore disponible\n", stderr);
-    return 2;
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kNoJpeg = 1;
+constexpr int kUsage = 2;
+constexpr int kCannotWrite = 3;
+
+const char kHelp[] = R"(Utilisation : vizaro roster-from-photos DOSSIER SORTIE.csv
+
+Écrit dans SORTIE.csv une ligne « NOM;Prénom » par photo JPG (.jpg ou .jpeg) du DOSSIER,
+dans l'ordre naturel des noms de fichiers, qui est celui dans lequel le trombinoscope prend
+les photos. Les noms de fichiers doivent être au format « NOM Prénom.jpg » : le texte après
+le dernier espace devient le prénom, le reste le nom de famille (en majuscules). Un nom qui
+ne peut pas être découpé donne une ligne « ; » (deux champs vides), pour que lignes et
+photos restent associées une à une. Les images PNG et les sous-dossiers ne sont pas pris.
+Un fichier SORTIE.csv existant est remplacé ; il est écrit en UTF-8, lignes terminées par
+CR LF.
+
+Codes de sortie : 0 fichier créé, 1 aucune image JPG trouvée, 2 erreur d'utilisation,
+3 fichier impossible à écrire.
+)";
+
+int usageError(const QString& error) {
+    writeTo(stderr, QStringLiteral("vizaro roster-from-photos : %1\n"
+                                   "Essayez « vizaro roster-from-photos --help ».\n")
+                        .arg(error));
+    return kUsage;
+}
+
+} // namespace
+
+int runRosterFromPhotosCommand(const QStringList& args) {
+    if (args.contains(u"--help") || args.contains(u"-h")) {
+        writeTo(stdout, QString::fromUtf8(kHelp));
+        return kDone;
+    }
+    if (args.size() != 2)
+        return usageError(QStringLiteral("il faut un dossier de photos et un fichier de sortie."));
+    const QString folder = args.at(0);
+    const QString output = args.at(1);
+    if (!QFileInfo(folder).isDir())
+        return usageError(QStringLiteral("le dossier « %1 » n'existe pas.").arg(folder));
+
+    const RosterCreationResult result = createRosterFromPhotos(listJpegFiles(folder), output);
+    writeMessage(result.message);
+    switch (result.status) {
+    case RosterCreationStatus::Created:
+        return kDone;
+    case RosterCreationStatus::NoJpeg:
+        return kNoJpeg;
+    case RosterCreationStatus::CannotCreate:
+    case RosterCreationStatus::WriteFailed:
+        return kCannotWrite;
+    }
+    return kCannotWrite;
 }
 
 } // namespace vizaro

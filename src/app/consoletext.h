@@ -1,0 +1,15 @@
+#pragma once
+// Text for the terminal, shared by the sub-commands.
+#include <QString>
+#include <cstdio>
+
+namespace vizaro {
+
+// Writes the text as UTF-8 and flushes the stream.
+void writeTo(std::FILE* stream, const QString& text);
+
+// A message of the window's on stderr: each "\r" becomes a line break, and the empty first
+// line that some messages open with is left out.
+void writeMessage(const QString& message);
+
+} // namespace vizaro
