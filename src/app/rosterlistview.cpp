@@ -46,6 +46,9 @@ QPalette listPalette(QPalette palette) {
 RosterListView::RosterListView(QWidget* parent) : QTreeView(parent) {
     auto* header = new FixedHeightHeader(Qt::Horizontal, this);
     setHeader(header);
+    // The window sorts on header clicks itself. Turning the view's own sorting off also makes
+    // the header unclickable and hides its arrow, so this comes before the header's settings.
+    setSortingEnabled(false);
     header->setSectionsClickable(true);
     header->setSectionsMovable(true);
     header->setSortIndicatorShown(true);
@@ -54,7 +57,6 @@ RosterListView::RosterListView(QWidget* parent) : QTreeView(parent) {
     header->setStretchLastSection(true);
 
     setItemDelegate(new NoFocusRectDelegate(this));
-    setSortingEnabled(false);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
