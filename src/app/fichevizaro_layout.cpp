@@ -44,14 +44,14 @@ QLabel* label(const QString& text, const char* name, QWidget* parent) {
     return named(new QLabel(text, parent), name);
 }
 
-// The small italic explanations beside or under the inputs.
-QLabel* hintLabel(const QString& text, const char* name, QWidget* parent) {
+// The small italic explanations beside or under the inputs; a long one may wrap.
+QLabel* hintLabel(const QString& text, const char* name, QWidget* parent, bool wrap = false) {
     QLabel* hint = label(text, name, parent);
     QFont italic = hint->font();
     italic.setItalic(true);
     italic.setPointSize(7);
     hint->setFont(italic);
-    hint->setWordWrap(true);
+    hint->setWordWrap(wrap);
     return hint;
 }
 
@@ -63,7 +63,7 @@ QLineEdit* lineEdit(const char* name, QWidget* parent) {
 
 QComboBox* dropDownList(const char* name, QWidget* parent) {
     auto* list = named(new QComboBox(parent), name);
-    list->setFixedWidth(130);
+    list->setFixedWidth(125);
     setInputColor(list, kInputColor);
     return list;
 }
@@ -74,7 +74,7 @@ QGroupBox* groupBox(const QString& title, const char* name, QWidget* parent) {
 
 QGridLayout* groupGrid(QGroupBox* group) {
     auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setContentsMargins(8, 2, 8, 3);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
     grid->setColumnStretch(1, 1);
@@ -97,8 +97,8 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
 
 void TFicheVizaro::buildControls() {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(4);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(2);
     layout->addWidget(buildFileGroup());
     layout->addWidget(buildDisplayGroup());
     layout->addWidget(buildBoardGroup());
@@ -186,6 +186,7 @@ QWidget* TFicheVizaro::buildBoardGroup() {
     QGridLayout* grid = groupGrid(group);
 
     m_titre = lineEdit("Titre", group);
+    m_titre->setMinimumWidth(150);
     grid->addWidget(label(QStringLiteral("Titre :"), "Titre_Label", group), 0, 0);
     grid->addLayout(
         row({m_titre,
@@ -194,6 +195,7 @@ QWidget* TFicheVizaro::buildBoardGroup() {
         0, 1);
 
     m_sousTitre = lineEdit("SousTitre", group);
+    m_sousTitre->setMinimumWidth(150);
     grid->addWidget(label(QStringLiteral("Sous-titre :"), "SousTitre_Label", group), 1, 0);
     grid->addLayout(row({m_sousTitre, hintLabel(QStringLiteral("Exemple : \"Année 2011-2012\""),
                                                 "SousTitre_Infos", group)}),
@@ -211,7 +213,7 @@ QWidget* TFicheVizaro::buildBoardGroup() {
     grid->addLayout(row({m_photos, m_photosOutils}), 2, 1);
     grid->addWidget(hintLabel(QStringLiteral("Toutes les images JPG contenues dans le dossier "
                                              "seront prises en compte (sauf sous-dossiers)."),
-                              "Photos_Infos", group),
+                              "Photos_Infos", group, /*wrap=*/true),
                     3, 1);
     return group;
 }
@@ -223,7 +225,7 @@ QWidget* TFicheVizaro::buildRosterList() {
     layout->setSpacing(2);
     m_liste = named(new RosterListView(area), "Liste");
     m_liste->setModel(&m_roster);
-    m_liste->setMinimumHeight(60);
+    m_liste->setMinimumHeight(40);
     m_listeInfos = named(new QLabel(area), "Liste_Infos");
     m_listeInfos->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_liste, 1);
@@ -241,7 +243,7 @@ QWidget* TFicheVizaro::buildFoot() {
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setAutoFillBackground(true);
     auto* panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(6, 3, 6, 3);
+    panelLayout->setContentsMargins(6, 1, 6, 1);
     m_infos = label(QStringLiteral("Sélectionnez les lignes à inclure après avoir trié la liste de "
                                    "sorte que les noms des fichiers JPG soient ordonnés comme la "
                                    "sélection, puis cliquez sur \"Générer\"."),
@@ -255,7 +257,6 @@ QWidget* TFicheVizaro::buildFoot() {
 
     m_generer = named(new QPushButton(QStringLiteral("&Générer"), foot), "Generer");
     m_generer->setEnabled(false);
-    m_generer->setMinimumHeight(28);
     auto* developedBy = label(QStringLiteral("Développé par"), "Label_DeveloppePar", foot);
     QFont small = developedBy->font();
     small.setPointSize(7);
