@@ -95,7 +95,9 @@ BoardSettings TFicheVizaro::boardSettings() const {
     settings.CellRatio = m_ratio->text();
     settings.orientation = m_portrait->isChecked() ? Orientation::Portrait : Orientation::Paysage;
     settings.PhotoBackground = m_remplissage->color();
-    settings.PhotoFolder = m_photos->path();
+    // The folder as the user sees it, even when a typed path has not been left yet (a command
+    // started from the keyboard does not take the focus from the box).
+    settings.PhotoFolder = m_photos->shownPath();
     settings.NameColumn = m_champNom->currentIndex();
     settings.FirstNameColumn = m_champPrenom->currentIndex();
     settings.IgnoreFirstName = m_champPrenomIgnorer->isChecked();

@@ -39,6 +39,10 @@ FolderChooser::FolderChooser(Prompts& prompts, const QString& dialogPrompt, QWid
     connect(m_button, &QToolButton::clicked, this, &FolderChooser::browse);
 }
 
+QString FolderChooser::shownPath() const {
+    return m_edit->text();
+}
+
 void FolderChooser::setPath(const QString& path) {
     if (m_edit->text() != path)
         m_edit->setText(path);

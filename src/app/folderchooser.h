@@ -20,6 +20,8 @@ public:
 
     // The path last reported (what the box shows once the user has left it).
     QString path() const { return m_path; }
+    // What the box shows now, which may be a path still being typed.
+    QString shownPath() const;
     // Shows `path` and reports it when it differs from the current one.
     void setPath(const QString& path);
 

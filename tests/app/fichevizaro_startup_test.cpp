@@ -226,4 +226,14 @@ TEST_F(Parameters, PhotoFolderDialogRecountsTheChosenFolder) {
     EXPECT_EQ(fiche.boardSettings().PhotoFolder, photos.path());
     EXPECT_EQ(fiche.photoCount(), 2);
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 2"));
+
+    // A typed path counts when the box is left with Enter; until then the count stays.
+    auto* box = find<QLineEdit>("Photos_Chemin");
+    box->clear();
+    QTest::keyClicks(box, programDir.path());
+    EXPECT_EQ(fiche.boardSettings().PhotoFolder, programDir.path());
+    EXPECT_EQ(fiche.photoCount(), 2);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(fiche.photoCount(), 0);
+    EXPECT_EQ(find<FolderChooser>("Photos")->path(), programDir.path());
 }
