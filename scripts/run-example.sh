@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VIZARO_BUILD_DIR:-$root/build}"
-"$root/scripts/build.sh" >/dev/null
+"$root/scripts/build.sh" >&2
 output="$build/example/trombinoscope.pdf"
 mkdir -p "$(dirname "$output")"
 "$build/vizaro" generate \
