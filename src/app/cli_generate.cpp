@@ -2,6 +2,7 @@
 // ascending, unless told otherwise), pairs it with the photos and runs the board pipeline.
 #include "app/cli_generate.h"
 
+#include "app/consoletext.h"
 #include "board/boardgeneration.h"
 #include "roster/rosterfile.h"
 #include "roster/rostermodel.h"
@@ -15,22 +16,6 @@
 namespace vizaro {
 
 namespace {
-
-void writeTo(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-// A window message on stderr: each "\r" becomes a line break; the empty first line that some
-// messages open with is left out.
-void writeMessage(const QString& message) {
-    QString text = message;
-    text.replace(u'\r', u'\n');
-    while (text.startsWith(u'\n'))
-        text.remove(0, 1);
-    writeTo(stderr, text + u'\n');
-}
 
 int usageError(const QString& error) {
     writeTo(stderr, QStringLiteral("vizaro generate : %1\n"

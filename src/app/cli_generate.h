@@ -3,6 +3,8 @@
 // Exit status: 0 done; 1 refused (ratio out of range, photo count mismatch, nothing to place);
 // 2 usage error (bad option, roster file missing or unreadable, column or row out of range);
 // 3 the output or its folder cannot be written.
+#include "app/commandline.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -10,11 +12,6 @@
 #include <optional>
 
 namespace vizaro {
-
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitRefused = 1;
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitCannotWrite = 3;
 
 // The options of `vizaro generate` as typed; columns and rows count from 1 here.
 struct GenerateOptions {

@@ -1,5 +1,6 @@
 #include "app/cli_rosterfromphotos.h"
 
+#include "app/commandline.h"
 #include "app/consoletext.h"
 #include "roster/photofiles.h"
 #include "roster/rostercreation.h"
@@ -9,11 +10,6 @@
 namespace vizaro {
 
 namespace {
-
-constexpr int kDone = 0;
-constexpr int kNoJpeg = 1;
-constexpr int kUsage = 2;
-constexpr int kCannotWrite = 3;
 
 const char kHelp[] = R"(Utilisation : vizaro roster-from-photos DOSSIER SORTIE.csv
 
@@ -34,7 +30,7 @@ int usageError(const QString& error) {
     writeTo(stderr, QStringLiteral("vizaro roster-from-photos : %1\n"
                                    "Essayez « vizaro roster-from-photos --help ».\n")
                         .arg(error));
-    return kUsage;
+    return kExitUsage;
 }
 
 } // namespace
@@ -42,7 +38,7 @@ int usageError(const QString& error) {
 int runRosterFromPhotosCommand(const QStringList& args) {
     if (args.contains(u"--help") || args.contains(u"-h")) {
         writeTo(stdout, QString::fromUtf8(kHelp));
-        return kDone;
+        return kExitDone;
     }
     if (args.size() != 2)
         return usageError(QStringLiteral("il faut un dossier de photos et un fichier de sortie."));
@@ -55,14 +51,14 @@ int runRosterFromPhotosCommand(const QStringList& args) {
     writeMessage(result.message);
     switch (result.status) {
     case RosterCreationStatus::Created:
-        return kDone;
+        return kExitDone;
     case RosterCreationStatus::NoJpeg:
-        return kNoJpeg;
+        return kExitRefused;
     case RosterCreationStatus::CannotCreate:
     case RosterCreationStatus::WriteFailed:
-        return kCannotWrite;
+        return kExitCannotWrite;
     }
-    return kCannotWrite;
+    return kExitCannotWrite;
 }
 
 } // namespace vizaro

@@ -2,6 +2,7 @@
 
 #include "app/cli_generate.h"
 #include "app/cli_rosterfromphotos.h"
+#include "app/consoletext.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,11 +30,6 @@ fenêtre (et sans écran) :
 
 Codes de sortie : 0 terminé, 1 refusé, 2 erreur d'utilisation, 3 écriture impossible.
 )";
-
-void writeTo(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
 
 } // namespace
 

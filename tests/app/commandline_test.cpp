@@ -2,6 +2,7 @@
 // display, on a roster and photos written by the test; its output, messages, exit statuses and
 // the files it writes are checked.
 #include "board/imagecodecs.h"
+#include "support/runvizaro.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,29 +13,9 @@
 #include <unistd.h>
 
 using namespace vizaro;
+using namespace vizaro::testing;
 
 namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the program without display variables, so that it has to choose offscreen by itself.
-RunResult runVizaro(const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(environment);
-    process.start(qEnvironmentVariable("VIZARO_BINARY"), args);
-    if (!process.waitForFinished(120'000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 class CommandLineTest : public ::testing::Test {
 protected:
