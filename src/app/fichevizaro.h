@@ -115,7 +115,9 @@ private:
     const QString m_programFolder;
     const QString m_programTitle;
     const QString m_helpFilePath;
-    QString m_lastRosterFile; // the roster dialog reopens on it
+    QString m_lastRosterFile;       // the roster dialog reopens on it
+    QString m_lastBoardFile;        // the board save dialog reopens on it
+    QString m_lastRosterOutputName; // the "Créer CSV" save dialog reopens on it
     int m_photoCount = 0;
     RosterModel m_roster;
 

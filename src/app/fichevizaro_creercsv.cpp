@@ -14,9 +14,6 @@ namespace {
 
 const QString kFolderPrompt = QStringLiteral("Sélection d'un dossier contenant des photos :");
 
-// The save dialog keeps its last file name from one use to the next.
-const char kLastRosterOutputProperty[] = "vizaroLastRosterOutput";
-
 // The folder that holds `folder`: its path without a trailing separator, cut after the last one.
 QString parentFolder(const QString& folder) {
     QString path = QDir::fromNativeSeparators(folder);
@@ -54,12 +51,11 @@ void TFicheVizaro::CreerCSVClick() {
         return;
     }
 
-    const QString lastFileName = property(kLastRosterOutputProperty).toString();
-    const QString output =
-        m_prompts.saveFileName(this, rosterSaveDialog(parentFolder(folder), lastFileName));
+    const QString output = m_prompts.saveFileName(
+        this, rosterSaveDialog(parentFolder(folder), m_lastRosterOutputName));
     if (output.isEmpty())
         return;
-    setProperty(kLastRosterOutputProperty, QFileInfo(output).fileName());
+    m_lastRosterOutputName = QFileInfo(output).fileName();
 
     RosterCreationResult result;
     {

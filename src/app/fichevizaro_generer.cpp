@@ -19,9 +19,6 @@ const QString kCopyQuestion =
 const QString kSuccessQuestion =
     QStringLiteral("Trombinoscope correctement enregistré !\r\rSouhaitez-vous l'ouvrir ?");
 
-// The save dialog keeps the last chosen file name for the next run of the window.
-const char kLastBoardFileProperty[] = "vizaroLastBoardFile";
-
 FileDialogOptions boardSaveDialog(const QString& lastFileName) {
     FileDialogOptions options;
     options.title = QStringLiteral("Choix du fichier à enregistrer");
@@ -52,11 +49,10 @@ void TFicheVizaro::GenererClick() {
     }
 
     const bool copies = m_prompts.askYesNo(this, kCopyQuestion);
-    const QString lastFileName = property(kLastBoardFileProperty).toString();
-    const QString outputPath = m_prompts.saveFileName(this, boardSaveDialog(lastFileName));
+    const QString outputPath = m_prompts.saveFileName(this, boardSaveDialog(m_lastBoardFile));
     if (outputPath.isEmpty())
         return;
-    setProperty(kLastBoardFileProperty, outputPath);
+    m_lastBoardFile = outputPath;
 
     // Busy: the button repaints disabled once, the trimmed texts go back into their fields.
     GenerationResult result;
