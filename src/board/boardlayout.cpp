@@ -156,8 +156,9 @@ GridLayout ComputeGrid(int availableWidth, int availableHeight, int count, doubl
     // No room, no photos or no usable ratio (NaN included): no grid.
     if (!(ratio > 0) || count <= 0 || availableWidth <= 0 || availableHeight <= 0)
         return best;
-    // The waste is kept in 32 bits as the original arithmetic does.
-    qint32 bestWaste = availableWidth * availableHeight;
+    // Areas in 64 bits: no product of page-sized numbers can overflow.
+    const qint64 area = qint64(availableWidth) * availableHeight;
+    qint64 bestWaste = area;
     const long double r = ratio;
     for (int rows = 1; rows <= count; ++rows) {
         const int columns = (count + rows - 1) / rows;
@@ -171,7 +172,7 @@ GridLayout ComputeGrid(int availableWidth, int availableHeight, int count, doubl
             cellHeight = int(std::trunc((long double)availableHeight / rows));
             cellWidth = int(std::trunc(cellHeight * r));
         }
-        const qint32 waste = availableWidth * availableHeight - count * cellWidth * cellHeight;
+        const qint64 waste = area - qint64(count) * cellWidth * cellHeight;
         if (waste < bestWaste) {
             best = {columns, rows, cellWidth, cellHeight};
             bestWaste = waste;
