@@ -8,12 +8,12 @@
 #
 # Usage: bench/generate_bench.sh [path/to/vizaro]
 #   BENCH_ROOT   where the photos and boards go (default /tmp/vizaro-bench)
-#   MAKE_PHOTOS  the photo generator (default /work/shared/bench/make-photos.sh)
+#   MAKE_PHOTOS  the photo generator (default ../shared/bench/make-photos.sh beside the project)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 vizaro="${1:-${VIZARO_BUILD_DIR:-$root/build}/vizaro}"
 bench_root="${BENCH_ROOT:-/tmp/vizaro-bench}"
-make_photos="${MAKE_PHOTOS:-/work/shared/bench/make-photos.sh}"
+make_photos="${MAKE_PHOTOS:-$root/../shared/bench/make-photos.sh}"
 [[ -x $vizaro ]] || { echo "generate_bench.sh: $vizaro not built" >&2; exit 1; }
 
 full="$bench_root/generate-photos-60"
