@@ -22,7 +22,7 @@ inline Sample quadrants(std::vector<std::vector<int>> colours, int width, int he
     return [=](int x, int y) { return colours[(y >= height / 2) * 2 + (x >= width / 2)]; };
 }
 
-struct JpegSpec {
+struct JpegFixture {
     int width = 32;
     int height = 32;
     J_COLOR_SPACE space = JCS_RGB; // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
@@ -31,8 +31,8 @@ struct JpegSpec {
     Sample sample;
 };
 
-inline QByteArray makeJpeg(const JpegSpec& spec) {
-    const int components = spec.space == JCS_GRAYSCALE ? 1 : spec.space == JCS_CMYK ? 4 : 3;
+inline QByteArray makeJpeg(const JpegFixture& fixture) {
+    const int components = fixture.space == JCS_GRAYSCALE ? 1 : fixture.space == JCS_CMYK ? 4 : 3;
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
     cinfo.err = jpeg_std_error(&err);
@@ -40,23 +40,23 @@ inline QByteArray makeJpeg(const JpegSpec& spec) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(spec.width);
-    cinfo.image_height = JDIMENSION(spec.height);
+    cinfo.image_width = JDIMENSION(fixture.width);
+    cinfo.image_height = JDIMENSION(fixture.height);
     cinfo.input_components = components;
-    cinfo.in_color_space = spec.space;
+    cinfo.in_color_space = fixture.space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
     for (int c = 0; c < cinfo.num_components; ++c)
         cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    if (spec.space == JCS_CMYK)
-        cinfo.write_Adobe_marker = spec.adobeMarker;
-    if (spec.progressive)
+    if (fixture.space == JCS_CMYK)
+        cinfo.write_Adobe_marker = fixture.adobeMarker;
+    if (fixture.progressive)
         jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(spec.width * components));
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            const std::vector<int> pixel = spec.sample(x, y);
+    std::vector<JSAMPLE> row(size_t(fixture.width * components));
+    for (int y = 0; y < fixture.height; ++y) {
+        for (int x = 0; x < fixture.width; ++x) {
+            const std::vector<int> pixel = fixture.sample(x, y);
             for (int c = 0; c < components; ++c)
                 row[size_t(x * components + c)] = JSAMPLE(pixel[size_t(c)]);
         }
@@ -71,13 +71,13 @@ inline QByteArray makeJpeg(const JpegSpec& spec) {
 }
 
 inline QByteArray rgbQuadrantJpeg(bool progressive = false) {
-    JpegSpec spec;
-    spec.progressive = progressive;
-    spec.sample = quadrants({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, 32, 32);
-    return makeJpeg(spec);
+    JpegFixture fixture;
+    fixture.progressive = progressive;
+    fixture.sample = quadrants({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, 32, 32);
+    return makeJpeg(fixture);
 }
 
-struct PngSpec {
+struct PngFixture {
     int width = 4;
     int height = 4;
     int colorType = PNG_COLOR_TYPE_RGB;
@@ -94,44 +94,44 @@ inline void appendToByteArray(png_structp png, png_bytep data, size_t length) {
 }
 
 // Packs samples MSB first for depths below 8, big-endian for 16.
-inline std::vector<png_byte> packRow(const PngSpec& spec, int y) {
+inline std::vector<png_byte> packRow(const PngFixture& fixture, int y) {
     std::vector<png_byte> row;
     int bitsUsed = 0;
-    for (int x = 0; x < spec.width; ++x) {
-        for (int value : spec.sample(x, y)) {
-            if (spec.bitDepth == 16) {
+    for (int x = 0; x < fixture.width; ++x) {
+        for (int value : fixture.sample(x, y)) {
+            if (fixture.bitDepth == 16) {
                 row.push_back(png_byte(value >> 8));
                 row.push_back(png_byte(value));
-            } else if (spec.bitDepth == 8) {
+            } else if (fixture.bitDepth == 8) {
                 row.push_back(png_byte(value));
             } else {
                 if (bitsUsed % 8 == 0)
                     row.push_back(0);
-                row.back() |= png_byte(value << (8 - spec.bitDepth - bitsUsed % 8));
-                bitsUsed += spec.bitDepth;
+                row.back() |= png_byte(value << (8 - fixture.bitDepth - bitsUsed % 8));
+                bitsUsed += fixture.bitDepth;
             }
         }
     }
     return row;
 }
 
-inline QByteArray makePng(const PngSpec& spec) {
+inline QByteArray makePng(const PngFixture& fixture) {
     QByteArray bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &bytes, appendToByteArray, nullptr);
-    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth,
-                 spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, png_uint_32(fixture.width), png_uint_32(fixture.height), fixture.bitDepth,
+                 fixture.colorType, fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
+    if (!fixture.palette.empty())
+        png_set_PLTE(png, info, fixture.palette.data(), int(fixture.palette.size()));
+    if (!fixture.paletteAlpha.empty())
+        png_set_tRNS(png, info, fixture.paletteAlpha.data(), int(fixture.paletteAlpha.size()), nullptr);
     png_write_info(png, info);
     std::vector<std::vector<png_byte>> rows;
     std::vector<png_bytep> pointers;
-    for (int y = 0; y < spec.height; ++y)
-        rows.push_back(packRow(spec, y));
+    for (int y = 0; y < fixture.height; ++y)
+        rows.push_back(packRow(fixture, y));
     for (auto& row : rows)
         pointers.push_back(row.data());
     png_write_image(png, pointers.data());
@@ -141,9 +141,9 @@ inline QByteArray makePng(const PngSpec& spec) {
 }
 
 inline QByteArray rgbPng() {
-    PngSpec spec;
-    spec.sample = [](int x, int y) { return std::vector<int>{x * 60, y * 60, 200}; };
-    return makePng(spec);
+    PngFixture fixture;
+    fixture.sample = [](int x, int y) { return std::vector<int>{x * 60, y * 60, 200}; };
+    return makePng(fixture);
 }
 
 // ---- Byte surgery -------------------------------------------------------------------------

@@ -66,26 +66,26 @@ struct DecodeCase {
 };
 
 QByteArray cmykJpeg(bool adobe) {
-    JpegSpec spec;
-    spec.space = JCS_CMYK;
-    spec.adobeMarker = adobe;
+    JpegFixture fixture;
+    fixture.space = JCS_CMYK;
+    fixture.adobeMarker = adobe;
     // Adobe files store inverted ink (255 = no ink); plain files store ink as it is.
     const auto ink = [adobe](int c, int m, int y, int k) {
         return adobe ? std::vector<int>{255 - c, 255 - m, 255 - y, 255 - k}
                      : std::vector<int>{c, m, y, k};
     };
-    spec.sample = quadrants(
+    fixture.sample = quadrants(
         {ink(255, 0, 0, 0), ink(0, 255, 0, 0), ink(0, 0, 0, 127), ink(0, 0, 255, 0)}, 32, 32);
-    return makeJpeg(spec);
+    return makeJpeg(fixture);
 }
 
 // A tall photo cut half-way through its scan data: the top half survives.
 QByteArray halfScanJpeg() {
-    JpegSpec spec;
-    spec.width = 64;
-    spec.height = 256;
-    spec.sample = quadrants({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, 64, 256);
-    const QByteArray jpeg = makeJpeg(spec);
+    JpegFixture fixture;
+    fixture.width = 64;
+    fixture.height = 256;
+    fixture.sample = quadrants({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, 64, 256);
+    const QByteArray jpeg = makeJpeg(fixture);
     const qsizetype scan = jpeg.indexOf("\xFF\xDA");
     return jpeg.left(scan + (jpeg.size() - scan) / 2);
 }
@@ -114,10 +114,10 @@ std::vector<DecodeCase> decodeCases() {
         {"jpeg_grey",
          "grey.jpeg",
          [] {
-             JpegSpec spec;
-             spec.space = JCS_GRAYSCALE;
-             spec.sample = quadrants({{0}, {85}, {170}, {255}}, 32, 32);
-             return makeJpeg(spec);
+             JpegFixture fixture;
+             fixture.space = JCS_GRAYSCALE;
+             fixture.sample = quadrants({{0}, {85}, {170}, {255}}, 32, 32);
+             return makeJpeg(fixture);
          },
          {32, 32},
          QImage::Format_RGB32,
@@ -177,14 +177,14 @@ std::vector<DecodeCase> decodeCases() {
         {"png_rgba8_alpha_kept",
          "rgba.png",
          [] {
-             PngSpec spec;
-             spec.colorType = PNG_COLOR_TYPE_RGBA;
-             spec.width = 3;
-             spec.height = 1;
-             spec.sample = [](int x, int) {
+             PngFixture fixture;
+             fixture.colorType = PNG_COLOR_TYPE_RGBA;
+             fixture.width = 3;
+             fixture.height = 1;
+             fixture.sample = [](int x, int) {
                  return std::vector<int>{10, 20, 30, x * 127 + (x == 2)};
              };
-             return makePng(spec);
+             return makePng(fixture);
          },
          {3, 1},
          QImage::Format_ARGB32,
@@ -195,15 +195,15 @@ std::vector<DecodeCase> decodeCases() {
         {"png_grey16",
          "grey16.png",
          [] {
-             PngSpec spec;
-             spec.colorType = PNG_COLOR_TYPE_GRAY;
-             spec.bitDepth = 16;
-             spec.width = 3;
-             spec.height = 1;
-             spec.sample = [](int x, int) {
+             PngFixture fixture;
+             fixture.colorType = PNG_COLOR_TYPE_GRAY;
+             fixture.bitDepth = 16;
+             fixture.width = 3;
+             fixture.height = 1;
+             fixture.sample = [](int x, int) {
                  return std::vector<int>{std::vector<int>{0, 0x8080, 0xFFFF}[size_t(x)]};
              };
-             return makePng(spec);
+             return makePng(fixture);
          },
          {3, 1},
          QImage::Format_RGB32,
@@ -212,13 +212,13 @@ std::vector<DecodeCase> decodeCases() {
         {"png_grey1",
          "grey1.png",
          [] {
-             PngSpec spec;
-             spec.colorType = PNG_COLOR_TYPE_GRAY;
-             spec.bitDepth = 1;
-             spec.width = 11;
-             spec.height = 2;
-             spec.sample = [](int x, int y) { return std::vector<int>{(x + y) % 2}; };
-             return makePng(spec);
+             PngFixture fixture;
+             fixture.colorType = PNG_COLOR_TYPE_GRAY;
+             fixture.bitDepth = 1;
+             fixture.width = 11;
+             fixture.height = 2;
+             fixture.sample = [](int x, int y) { return std::vector<int>{(x + y) % 2}; };
+             return makePng(fixture);
          },
          {11, 2},
          QImage::Format_RGB32,
@@ -227,15 +227,15 @@ std::vector<DecodeCase> decodeCases() {
         {"png_palette_with_trns",
          "palette.png",
          [] {
-             PngSpec spec;
-             spec.colorType = PNG_COLOR_TYPE_PALETTE;
-             spec.bitDepth = 4;
-             spec.width = 3;
-             spec.height = 1;
-             spec.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-             spec.paletteAlpha = {0, 128}; // the third entry stays opaque
-             spec.sample = [](int x, int) { return std::vector<int>{x}; };
-             return makePng(spec);
+             PngFixture fixture;
+             fixture.colorType = PNG_COLOR_TYPE_PALETTE;
+             fixture.bitDepth = 4;
+             fixture.width = 3;
+             fixture.height = 1;
+             fixture.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+             fixture.paletteAlpha = {0, 128}; // the third entry stays opaque
+             fixture.sample = [](int x, int) { return std::vector<int>{x}; };
+             return makePng(fixture);
          },
          {3, 1},
          QImage::Format_ARGB32,
@@ -246,12 +246,12 @@ std::vector<DecodeCase> decodeCases() {
         {"png_interlaced",
          "adam7.png",
          [] {
-             PngSpec spec;
-             spec.width = 13;
-             spec.height = 11;
-             spec.interlaced = true;
-             spec.sample = [](int x, int y) { return std::vector<int>{x * 19, y * 23, x ^ y}; };
-             return makePng(spec);
+             PngFixture fixture;
+             fixture.width = 13;
+             fixture.height = 11;
+             fixture.interlaced = true;
+             fixture.sample = [](int x, int y) { return std::vector<int>{x * 19, y * 23, x ^ y}; };
+             return makePng(fixture);
          },
          {13, 11},
          QImage::Format_RGB32,
