@@ -81,8 +81,10 @@ bool staysInFolder(const QString& leaf) {
 }
 
 // Copies one photo under its named-copy name, replacing an existing copy. False when skipped.
+// Only a regular file is copied: a pipe named like a photo would block the copy for ever, and a
+// device such as /dev/zero would never end it.
 bool copyPhoto(const QString& source, const QDir& copiesFolder, const QString& leaf) {
-    if (!staysInFolder(leaf))
+    if (!staysInFolder(leaf) || !QFileInfo(source).isFile())
         return false;
     const QString target = copiesFolder.filePath(leaf);
     const QFileInfo targetInfo(target);

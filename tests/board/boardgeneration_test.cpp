@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vizaro;
 
@@ -236,6 +238,24 @@ TEST_F(BoardGenerationTest, APhotoAlreadyNamedAsItsCopyIsKept) {
 
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(readAll(copies + QStringLiteral("/DUPONT.Jean.jpg")), original);
+}
+
+TEST_F(BoardGenerationTest, OnlyRegularFilesAreCopied) {
+    // A pipe named like a photo would block the copy for ever, a device such as /dev/zero would
+    // fill the disk: neither is a photo to copy.
+    writePhoto(photo(QStringLiteral("a.jpg")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(photo(QStringLiteral("b.jpg"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), photo(QStringLiteral("c.jpg"))));
+    const QList<QStringList> rows = {{"A", "Un"}, {"B", "Deux"}, {"C", "Trois"}};
+
+    const GenerationResult result = runGeneration(settings, rows, out("board.png"), true);
+
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(result.copiesWritten, 1);
+    EXPECT_EQ(result.copiesSkipped, 2);
+    EXPECT_TRUE(QFile::exists(copy(QStringLiteral("A.Un.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(copy(QStringLiteral("B.Deux.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(copy(QStringLiteral("C.Trois.jpg"))));
 }
 
 // ---- Faults while drawing and saving -----------------------------------------------------
