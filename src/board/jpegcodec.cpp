@@ -202,21 +202,58 @@ DecodedImage decodeJpegFile(const QString& path) {
 
 namespace {
 
-// One compression job writing into a malloc'd memory buffer owned by this holder.
+// The compressed bytes, in a malloc'd buffer that grows by doubling. libjpeg's own
+// jpeg_mem_dest is not used: after an error that follows a growth of its buffer, the pointer it
+// hands back is one it has already freed, so releasing it would free it twice.
+struct MemoryDestination {
+    jpeg_destination_mgr pub;
+    unsigned char* data;
+    size_t capacity;
+};
+
+constexpr size_t kFirstDestinationSize = size_t(1) << 16;
+
+// Called when the buffer is full (and once at the start, when it is empty).
+boolean growDestination(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<MemoryDestination*>(cinfo->dest);
+    const size_t capacity = dest->capacity ? dest->capacity * 2 : kFirstDestinationSize;
+    auto* grown = static_cast<unsigned char*>(std::realloc(dest->data, capacity));
+    if (!grown)
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
+    dest->data = grown;
+    dest->pub.next_output_byte = grown + dest->capacity;
+    dest->pub.free_in_buffer = capacity - dest->capacity;
+    dest->capacity = capacity;
+    return TRUE;
+}
+
+void startDestination(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<MemoryDestination*>(cinfo->dest);
+    if (!dest->data)
+        growDestination(cinfo);
+}
+
+void endDestination(j_compress_ptr) {}
+
+// One compression job writing into a memory buffer owned by this holder.
 struct JpegEncoder {
     jpeg_compress_struct cinfo{};
     JpegErrorManager err{};
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
+    MemoryDestination dest{};
 
     JpegEncoder() {
         installErrorManager(err);
         cinfo.err = &err.pub;
+        dest.pub.init_destination = startDestination;
+        dest.pub.empty_output_buffer = growDestination;
+        dest.pub.term_destination = endDestination;
     }
     ~JpegEncoder() {
         jpeg_destroy_compress(&cinfo);
-        std::free(buffer);
+        std::free(dest.data);
     }
+    // The number of compressed bytes, once compression has finished.
+    size_t size() const { return dest.capacity - dest.pub.free_in_buffer; }
     JpegEncoder(const JpegEncoder&) = delete;
     JpegEncoder& operator=(const JpegEncoder&) = delete;
 };
@@ -227,8 +264,8 @@ bool compressRows(JpegEncoder& e, const unsigned char* bits, size_t bytesPerLine
     if (setjmp(e.err.jump))
         return false;
     j_compress_ptr cinfo = &e.cinfo;
-    jpeg_create_compress(cinfo);
-    jpeg_mem_dest(cinfo, &e.buffer, &e.size);
+    jpeg_create_compress(cinfo); // clears the struct except err
+    cinfo->dest = &e.dest.pub;
     cinfo->image_width = JDIMENSION(width);
     cinfo->image_height = JDIMENSION(height);
     cinfo->input_components = 4;
@@ -260,8 +297,8 @@ bool encodeJpeg(const QImage& image, QIODevice& out, int quality, QString* error
                                    .arg(QString::fromUtf8(encoder.err.message)));
         return false;
     }
-    const auto length = qint64(encoder.size);
-    if (out.write(reinterpret_cast<const char*>(encoder.buffer), length) != length) {
+    const auto length = qint64(encoder.size());
+    if (out.write(reinterpret_cast<const char*>(encoder.dest.data), length) != length) {
         codec::setError(error, QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()));
         return false;
     }
