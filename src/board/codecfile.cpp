@@ -118,9 +118,7 @@ bool saveAtomically(const QString& path, const DeviceEncoder& encode, QString* e
 
 QString imageTooLargeMessage(const QString& path, qint64 width, qint64 height) {
     return QStringLiteral("L'image %1 est trop grande (%2 × %3 pixels).")
-        .arg(quoted(path))
-        .arg(width)
-        .arg(height);
+        .arg(quoted(path), QString::number(width), QString::number(height));
 }
 
 QString undecodableMessage(const QString& format, const QString& path, const char* detail) {

@@ -349,6 +349,9 @@ TEST_F(CodecTest, RefusesBadFilesWithAMessage) {
         {"png_truncated", write("cut.png", png.left(idat + 12)), nullptr},
         {"png_bad_idat_crc", write("crc.png", badIdatCrc), nullptr},
         {"png_60000_square", write("huge.png", withPngSize(png, 60000, 60000)), "trop grande"},
+        // A "%2" in the file name is not taken for a place of the message's numbers.
+        {"name_holding_a_placeholder", write("huge %2.png", withPngSize(png, 60000, 60000)),
+         "huge %2.png » est trop grande (60000 × 60000 pixels)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,7 +360,7 @@ TEST_F(CodecTest, RefusesBadFilesWithAMessage) {
         EXPECT_TRUE(decoded.image.isNull());
         EXPECT_FALSE(decoded.error.isEmpty());
         if (c.messagePart) {
-            EXPECT_TRUE(decoded.error.contains(QLatin1String(c.messagePart)))
+            EXPECT_TRUE(decoded.error.contains(QString::fromUtf8(c.messagePart)))
                 << decoded.error.toStdString();
         }
     }
