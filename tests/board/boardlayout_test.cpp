@@ -72,6 +72,25 @@ int headingHeightAt7Points() {
     return metrics.ascent() + metrics.descent();
 }
 
+// Height (ascent plus descent) of the bold heading font at `points`.
+int headingHeightAt(int points) {
+    QFont font("Tahoma");
+    font.setPixelSize(int(std::lround(points * 96 / 72.0)));
+    font.setBold(true);
+    const QImage page = CreatePage(true);
+    const QFontMetrics metrics(font, &page);
+    return metrics.ascent() + metrics.descent();
+}
+
+// The height of a short heading line at the largest size from 8 points up whose height stays
+// below `limit` pixels (the width of a short text never stops it).
+int largestHeadingHeightBelow(double limit) {
+    int points = 8;
+    while (headingHeightAt(points + 1) < limit)
+        ++points;
+    return headingHeightAt(points);
+}
+
 struct GridCase {
     int width, height, count;
     double ratio;
@@ -137,8 +156,7 @@ TEST(DrawHeading, PositionBelowTitleAndSubtitle) {
     // A short title grows until one more point would reach 2 x 990 / 40 = 49.5 pixels.
     QImage shortTitle = CreatePage(true);
     const int s = DrawHeading(shortTitle, "6e B", "", "Tahoma");
-    EXPECT_GT(s - 12, 40);
-    EXPECT_LT(s - 12, 49.5);
+    EXPECT_EQ(s - 12, largestHeadingHeightBelow(49.5));
     const QRect ink = boundingBox(shortTitle, kBlack);
     EXPECT_GE(ink.top(), 12);
     EXPECT_LE(ink.bottom(), s);
@@ -147,8 +165,7 @@ TEST(DrawHeading, PositionBelowTitleAndSubtitle) {
     // The subtitle alone is bounded by 1.5 x 990 / 40 = 37.125 pixels.
     QImage subtitlePage = CreatePage(true);
     const int subtitleOnly = DrawHeading(subtitlePage, "", "6e B", "Tahoma");
-    EXPECT_GT(subtitleOnly - 24, 30);
-    EXPECT_LT(subtitleOnly - 24, 37.125);
+    EXPECT_EQ(subtitleOnly - 24, largestHeadingHeightBelow(37.125));
 }
 
 class RenderCellTest : public ::testing::Test {
