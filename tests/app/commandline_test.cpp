@@ -182,6 +182,7 @@ TEST_F(SmallClassTest, WritesAPdfThatAnOutsideReaderAcceptsAndTheNamedCopies) {
 
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.isEmpty()) << "no progress when stderr is not a terminal";
     const QString board = path("board.PDF");
     QFile pdf(board);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
