@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace vizaro {
 
@@ -80,17 +81,30 @@ bool staysInFolder(const QString& leaf) {
            !leaf.contains(QChar(0)) && leaf != u"." && leaf != u"..";
 }
 
+// The canonical paths of the run's photo files.
+QSet<QString> canonicalPaths(const QDir& folder, const QStringList& names) {
+    QSet<QString> paths;
+    for (const QString& name : names) {
+        const QString path = QFileInfo(folder.filePath(name)).canonicalFilePath();
+        if (!path.isEmpty())
+            paths.insert(path);
+    }
+    return paths;
+}
+
 // Copies one photo under its named-copy name, replacing an existing copy. False when skipped.
 // Only a regular file is copied: a pipe named like a photo would block the copy for ever, and a
 // device such as /dev/zero would never end it.
-bool copyPhoto(const QString& source, const QDir& copiesFolder, const QString& leaf) {
+bool copyPhoto(const QString& source, const QDir& copiesFolder, const QString& leaf,
+               const QSet<QString>& photos) {
     if (!staysInFolder(leaf) || !QFileInfo(source).isFile())
         return false;
     const QString target = copiesFolder.filePath(leaf);
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() || targetInfo.isSymLink()) {
-        // The photo already carries its copy's name: replacing it would delete the photo.
-        if (targetInfo.canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+        // A photo of this run (this one, or another not drawn yet) already carries the copy's
+        // name: replacing it would lose that photo.
+        if (photos.contains(targetInfo.canonicalFilePath()))
             return false;
         QFile::remove(target);
     }
@@ -207,6 +221,8 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     if (copies)
         copiesFolder.mkpath(QStringLiteral("."));
 
+    const QSet<QString> photoPaths =
+        copies ? canonicalPaths(photoFolder, plan.photoFiles) : QSet<QString>();
     const QList<PhotoPairing> pairs = pairPhotos(settings, plan.photoFiles, selectedRows);
     for (int i = 0; i < count; ++i) {
         if (progress)
@@ -214,7 +230,7 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
         const PhotoPairing& pair = pairs.at(i);
         const QString photoPath = photoFolder.filePath(pair.photoFile);
         if (copies) {
-            if (copyPhoto(photoPath, copiesFolder, pair.copyName))
+            if (copyPhoto(photoPath, copiesFolder, pair.copyName, photoPaths))
                 ++result.copiesWritten;
             else
                 ++result.copiesSkipped;

@@ -91,7 +91,8 @@ struct GenerationResult {
 // per photo of the plan, in display order), writes the named copies into the "Copies" folder
 // beside `outputPath` when `copies` is set, and saves the page by the output's extension
 // (.jpg/.jpeg JPEG q90, .png PNG, .pdf one-page PDF of a JPEG q90, anything else BMP).
-// Copies that fail, or whose name would leave the "Copies" folder, are skipped silently.
+// Copies that fail, whose name would leave the "Copies" folder or that would replace one of the
+// run's photos (when the photos are in that folder), are skipped silently.
 // A photo that fails to decode leaves its cell without photo. Decodes one photo at a time.
 GenerationResult generateBoard(const BoardSettings& settings, const GenerationPlan& plan,
                                const QList<QStringList>& selectedRows, const QString& outputPath,

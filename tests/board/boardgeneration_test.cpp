@@ -240,6 +240,26 @@ TEST_F(BoardGenerationTest, APhotoAlreadyNamedAsItsCopyIsKept) {
     EXPECT_EQ(readAll(copies + QStringLiteral("/DUPONT.Jean.jpg")), original);
 }
 
+TEST_F(BoardGenerationTest, ACopyNeverReplacesAnotherPhotoOfTheRun) {
+    // The photos are the copies of an earlier run, and the rows now come in another order: each
+    // copy would land on the other person's photo before that photo is drawn.
+    const QString copies = out(QStringLiteral("Copies"));
+    QDir().mkpath(copies);
+    settings.PhotoFolder = copies;
+    writePhoto(copies + QStringLiteral("/A.a.jpg"), Qt::red);
+    writePhoto(copies + QStringLiteral("/C.c.jpg"), Qt::blue);
+    const QByteArray photoA = readAll(copies + QStringLiteral("/A.a.jpg"));
+    const QByteArray photoC = readAll(copies + QStringLiteral("/C.c.jpg"));
+
+    const GenerationResult result =
+        runGeneration(settings, {{"C", "c"}, {"A", "a"}}, out("board.bmp"), true);
+
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(result.copiesSkipped, 2);
+    EXPECT_EQ(readAll(copies + QStringLiteral("/A.a.jpg")), photoA);
+    EXPECT_EQ(readAll(copies + QStringLiteral("/C.c.jpg")), photoC);
+}
+
 TEST_F(BoardGenerationTest, OnlyRegularFilesAreCopied) {
     // A pipe named like a photo would block the copy for ever, a device such as /dev/zero would
     // fill the disk: neither is a photo to copy.
