@@ -1,6 +1,7 @@
 #include "board/jpeg2pdf.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <array>
 
 namespace vizaro {
@@ -223,16 +224,20 @@ PdfWriteResult WriteJpegPdf(QIODevice& jpeg, const QString& fileName) {
     const PdfWriteResult scan = scanJpeg(jpeg, frame);
     if (!frame.found)
         return scan;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the target and renamed over it at the end: a failure keeps the old file.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
         return {PdfWriteResult::Status::Failed,
                 QStringLiteral("Impossible de créer le fichier %1 : %2")
                     .arg(fileName, file.errorString())};
     PdfWriteResult result = writePdfBody(jpeg, frame, file);
-    if (!result.failed() && !file.flush())
+    if (result.failed()) {
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit())
         result = {PdfWriteResult::Status::Failed,
                   QStringLiteral("Erreur d'écriture du PDF : %1").arg(file.errorString())};
-    file.close();
     return result;
 }
 

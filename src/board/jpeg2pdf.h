@@ -28,7 +28,8 @@ bool ReadJpegFrameInfo(QIODevice& jpeg, JpegFrameInfo& info);
 PdfWriteResult writeJpegPdfTo(QIODevice& jpeg, QIODevice& out);
 
 // Writes the PDF file `fileName`. No file is created when the JPEG is not recognised or its
-// data ends early; a partly written file stays when writing fails.
+// data ends early; the file is replaced only once it is complete, so a failed write keeps
+// whatever stood there before.
 PdfWriteResult WriteJpegPdf(QIODevice& jpeg, const QString& fileName);
 
 } // namespace vizaro
