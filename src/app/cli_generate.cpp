@@ -36,16 +36,17 @@ void keepSeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QStr
         writeTo(stderr, text + u'\n');
 }
 
-// A QGuiApplication for fonts and painting, on the offscreen platform unless the caller chose
-// another, kept alive for the scope. Qt sees no argument of ours (none could pass for its own).
+// A QGuiApplication for fonts and painting, always on the offscreen platform, kept alive for
+// the scope. Qt sees no argument of ours (none could pass for its own).
 class GuiScope {
 public:
     GuiScope() {
         if (QCoreApplication::instance())
             return;
         qInstallMessageHandler(keepSeriousQtMessages);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The command never shows anything: a display chosen in the environment could only make
+        // it fail (an X platform over SSH aborts without a display).
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
     }
 

@@ -37,10 +37,12 @@ FileDialogOptions boardSaveDialog(const QString& lastFileName) {
 } // namespace
 
 void TFicheVizaro::GenererClick() {
+    // The parameters as they are when the button is pressed.
+    const BoardSettings settings = boardSettings();
     const QList<QStringList> selectedRows = selectedRowsInDisplayOrder();
 
     // Ratio, photo list and count, before any question.
-    const GenerationPlan plan = prepareGeneration(boardSettings(), int(selectedRows.size()));
+    const GenerationPlan plan = prepareGeneration(settings, int(selectedRows.size()));
     if (!plan.ok()) {
         m_prompts.showError(this, plan.message);
         if (plan.refusal == Refusal::Ratio)
@@ -62,7 +64,7 @@ void TFicheVizaro::GenererClick() {
         const BusyCursor busy;
         m_titre->setText(trimLowCodes(m_titre->text()));
         m_sousTitre->setText(trimLowCodes(m_sousTitre->text()));
-        result = generateBoard(boardSettings(), plan, selectedRows, outputPath, copies);
+        result = generateBoard(settings, plan, selectedRows, outputPath, copies);
         m_generer->setEnabled(selectedCount() > 0);
     }
     if (!result.ok()) {
