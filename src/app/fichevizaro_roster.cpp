@@ -99,8 +99,8 @@ void TFicheVizaro::LoadRoster() {
     }
 
     const RosterFileContent& content = read.content;
-    m_roster.setRoster(content.lines, separator, content.columnCount);
     fillColumns(content.columnCount);
+    m_roster.setRoster(content.lines, separator, content.columnCount);
     const QStringList choices = fieldChoices(content.lines, separator, content.columnCount);
     fillChoiceList(*m_champNom, choices, rememberedName);
     fillChoiceList(*m_champPrenom, choices, rememberedFirstName);
@@ -114,11 +114,10 @@ void TFicheVizaro::LoadRoster() {
 void TFicheVizaro::fillColumns(int columnCount) {
     if (columnCount <= 0)
         return;
-    // Equal widths; the last column stretches to the list's right edge.
-    QHeaderView* header = m_liste->header();
-    const int width = m_liste->viewport()->width() / columnCount;
-    for (int column = 0; column < columnCount - 1; ++column)
-        header->resizeSection(column, width);
+    // Equal widths; the last column stretches to the list's right edge. The width is given to
+    // the header before the columns come: sizing them one by one after would take a time that
+    // grows with the square of their number (thousands of fields would freeze the window).
+    m_liste->header()->setDefaultSectionSize(m_liste->viewport()->width() / columnCount);
 }
 
 void TFicheVizaro::updateRosterEnabledStates() {

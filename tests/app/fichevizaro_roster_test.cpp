@@ -276,3 +276,23 @@ TEST_F(RosterList, F5RecountsThePhotosWhichOtherwiseStayCounted) {
     QTest::keyClick(list, Qt::Key_F5);
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 6 - Photos trouvées : 2"));
 }
+
+TEST_F(RosterFile, ColumnsShareTheListWidthAndTheLastOneStretches) {
+    const QString path =
+        writeFile(programDir.path(), QStringLiteral("trois.csv"), "DUPONT;Jean;5e3\nMARTIN;Paul\n");
+    openShown();
+    auto* list = find<QTreeView>("Liste");
+    QHeaderView* header = list->header();
+    chooseRosterFile(path);
+    ASSERT_EQ(header->count(), 3);
+    const int width = list->viewport()->width() / 3;
+    EXPECT_EQ(header->sectionSize(0), width);
+    EXPECT_EQ(header->sectionSize(1), width);
+    EXPECT_EQ(header->sectionSize(2), list->viewport()->width() - 2 * width);
+
+    // A column the user widened takes its share again when the roster is read anew.
+    header->resizeSection(0, width + 40);
+    find<QAbstractButton>("FichierCSV_Actualiser")->click();
+    EXPECT_EQ(header->sectionSize(0), width);
+    EXPECT_EQ(header->sectionSize(1), width);
+}
