@@ -68,7 +68,9 @@ RosterListView::RosterListView(QWidget* parent) : QTreeView(parent) {
 
 void RosterListView::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_A && modifiers.testFlag(Qt::ControlModifier)) {
+    // A with anything but Ctrl alone does nothing, not even the type-ahead search, which
+    // would replace the selection with the first row starting with "a".
+    if (event->key() == Qt::Key_A) {
         if (modifiers == Qt::ControlModifier)
             selectAll();
         event->accept();

@@ -296,3 +296,24 @@ TEST_F(RosterFile, ColumnsShareTheListWidthAndTheLastOneStretches) {
     EXPECT_EQ(header->sectionSize(0), width);
     EXPECT_EQ(header->sectionSize(1), width);
 }
+
+TEST_F(RosterList, AWithoutExactlyCtrlLeavesTheSelectionAlone) {
+    // Rows starting with "A": a key A that reached the list's type-ahead search would select
+    // one of them in place of the user's selection.
+    const QString path =
+        writeFile(programDir.path(), QStringLiteral("a.csv"), "ADAM;Luc\nBRUN;Léo\nAUBRY;Eva\n");
+    TFicheVizaro& fiche = openShown();
+    chooseRosterFile(path);
+    auto* list = find<QTreeView>("Liste");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(fiche.selectedCount(), 3);
+
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+          Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
+        QTest::keyClick(list, Qt::Key_A, modifiers);
+        EXPECT_EQ(fiche.selectedCount(), 3) << "modifiers " << int(modifiers);
+    }
+    EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 3 - Photos trouvées : 0"));
+}
