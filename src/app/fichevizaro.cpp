@@ -114,7 +114,10 @@ void TFicheVizaro::RatioExit() {
 }
 
 bool TFicheVizaro::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_ratio && event->type() == QEvent::FocusOut)
+    // The edit's own context menu takes the focus only for a moment: what the user is typing
+    // (or about to paste) is not normalised until the edit is really left.
+    if (watched == m_ratio && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         RatioExit();
     return QWidget::eventFilter(watched, event);
 }

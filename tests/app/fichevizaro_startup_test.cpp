@@ -237,3 +237,17 @@ TEST_F(Parameters, PhotoFolderDialogRecountsTheChosenFolder) {
     EXPECT_EQ(fiche.photoCount(), 0);
     EXPECT_EQ(find<FolderChooser>("Photos")->path(), programDir.path());
 }
+
+TEST_F(Parameters, RatioIsLeftAsTypedWhileItsContextMenuIsOpen) {
+    openShown();
+    auto* ratio = find<QLineEdit>("Ratio");
+    ratio->setFocus();
+    ratio->setText(QString()); // emptied, about to paste a value from the context menu
+    QFocusEvent toMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(ratio, &toMenu);
+    EXPECT_EQ(ratio->text(), QString());
+
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(ratio, &left);
+    EXPECT_EQ(ratio->text(), QStringLiteral("0,75"));
+}
