@@ -90,6 +90,11 @@ QByteArray halfScanJpeg() {
     return jpeg.left(scan + (jpeg.size() - scan) / 2);
 }
 
+// The four CMYK quadrants of cmykJpeg, as RGB.
+const std::vector<PixelCheck> kCmykQuadrants = {{8, 8, qRgb(0, 255, 255)},
+                                                {24, 8, qRgb(255, 0, 255)},
+                                                {8, 24, qRgb(128, 128, 128)},
+                                                {24, 24, qRgb(255, 255, 0)}};
 const std::vector<PixelCheck> kRgbQuadrants = {{8, 8, qRgb(255, 0, 0)},
                                                {24, 8, qRgb(0, 255, 0)},
                                                {8, 24, qRgb(0, 0, 255)},
@@ -131,20 +136,14 @@ std::vector<DecodeCase> decodeCases() {
          [] { return cmykJpeg(true); },
          {32, 32},
          QImage::Format_RGB32,
-         {{8, 8, qRgb(0, 255, 255)},
-          {24, 8, qRgb(255, 0, 255)},
-          {8, 24, qRgb(128, 128, 128)},
-          {24, 24, qRgb(255, 255, 0)}},
+         kCmykQuadrants,
          6},
         {"jpeg_cmyk_plain",
          "cmyk-plain.jpg",
          [] { return cmykJpeg(false); },
          {32, 32},
          QImage::Format_RGB32,
-         {{8, 8, qRgb(0, 255, 255)},
-          {24, 8, qRgb(255, 0, 255)},
-          {8, 24, qRgb(128, 128, 128)},
-          {24, 24, qRgb(255, 255, 0)}},
+         kCmykQuadrants,
          6},
         {"jpeg_named_png",
          "photo.png",
