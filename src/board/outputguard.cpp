@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace vizaro {

@@ -4,9 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-#include <utility>
-
 namespace vizaro {
 
 inline const QString kOutputIsPhotoMessage =
