@@ -117,14 +117,14 @@ int printDryRun(const BoardSettings& settings, const GenerationPlan& plan,
     return kExitDone;
 }
 
-GenerationProgress terminalProgress() {
+GenerationControl terminalProgress() {
     if (!isatty(STDERR_FILENO))
         return {};
-    return [](int current, int total) {
+    return {[](int current, int total) {
         writeTo(stderr, QStringLiteral("\rPhoto %1/%2").arg(current).arg(total));
         if (current == total)
             writeTo(stderr, QStringLiteral("\n"));
-    };
+    }};
 }
 
 int generate(const BoardSettings& settings, const GenerationPlan& plan,
@@ -135,17 +135,18 @@ int generate(const BoardSettings& settings, const GenerationPlan& plan,
     }
     const GenerationResult result = generateBoard(settings, plan, selectedRows, options.outputPath,
                                                   options.copies, terminalProgress());
-    if (result.refusal == Refusal::SavingFailed) {
-        writeMessage(result.message);
-        if (!result.detail.isEmpty())
-            writeTo(stderr, QStringLiteral("(%1)\n").arg(result.detail));
+    if (!result) {
+        const GenerationFailure& failure = result.error();
+        if (failure.refusal != Refusal::SavingFailed && failure.refusal != Refusal::OutputIsPhoto)
+            return refusal(failure.message);
+        writeMessage(failure.message);
+        if (!failure.detail.isEmpty())
+            writeTo(stderr, QStringLiteral("(%1)\n").arg(failure.detail));
         return kExitCannotWrite;
     }
-    if (!result.ok())
-        return refusal(result.message);
-    if (result.copiesSkipped > 0)
+    if (result->copiesSkipped > 0)
         writeTo(stderr, QStringLiteral("vizaro generate : %1 copie(s) nommée(s) non écrite(s)\n")
-                            .arg(result.copiesSkipped));
+                            .arg(result->copiesSkipped));
     return kExitDone;
 }
 
@@ -200,12 +201,12 @@ int runGenerateCommand(const QStringList& args) {
 
     const GuiScope gui;
     const BoardSettings settings = settingsFrom(options);
-    const GenerationPlan plan = prepareGeneration(settings, int(selectedRows.size()));
-    if (!plan.ok())
-        return refusal(plan.message);
+    const auto plan = prepareGeneration(settings, int(selectedRows.size()));
+    if (!plan)
+        return refusal(plan.error().message);
     if (options.dryRun)
-        return printDryRun(settings, plan, selectedRows);
-    return generate(settings, plan, selectedRows, options);
+        return printDryRun(settings, *plan, selectedRows);
+    return generate(settings, *plan, selectedRows, options);
 }
 
 } // namespace vizaro

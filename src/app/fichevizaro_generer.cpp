@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
+#include <optional>
 
 namespace vizaro {
 
@@ -42,10 +43,10 @@ void TFicheVizaro::GenererClick() {
     const QList<QStringList> selectedRows = selectedRowsInDisplayOrder();
 
     // Ratio, photo list and count, before any question.
-    const GenerationPlan plan = prepareGeneration(settings, int(selectedRows.size()));
-    if (!plan.ok()) {
-        m_prompts.showError(this, plan.message);
-        if (plan.refusal == Refusal::Ratio)
+    const auto plan = prepareGeneration(settings, int(selectedRows.size()));
+    if (!plan) {
+        m_prompts.showError(this, plan.error().message);
+        if (plan.error().refusal == Refusal::Ratio)
             m_ratio->setFocus();
         return;
     }
@@ -57,18 +58,18 @@ void TFicheVizaro::GenererClick() {
     m_lastBoardFile = outputPath;
 
     // Busy: the button repaints disabled once, the trimmed texts go back into their fields.
-    GenerationResult result;
+    std::optional<GenerationResult> result;
     {
         m_generer->setEnabled(false);
         QCoreApplication::processEvents();
         const BusyCursor busy;
         m_titre->setText(trimLowCodes(m_titre->text()));
         m_sousTitre->setText(trimLowCodes(m_sousTitre->text()));
-        result = generateBoard(settings, plan, selectedRows, outputPath, copies);
+        result = generateBoard(settings, *plan, selectedRows, outputPath, copies);
         m_generer->setEnabled(selectedCount() > 0);
     }
-    if (!result.ok()) {
-        m_prompts.showError(this, result.message);
+    if (!*result) {
+        m_prompts.showError(this, result->error().message);
         return;
     }
 

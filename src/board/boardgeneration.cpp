@@ -2,6 +2,7 @@
 
 #include "board/imagecodecs.h"
 #include "board/jpeg2pdf.h"
+#include "board/outputguard.h"
 #include "roster/naturalorder.h"
 #include "roster/photofiles.h"
 
@@ -130,12 +131,8 @@ StartedPage startPage(const BoardSettings& settings, int photoCount, double rati
     return started;
 }
 
-GenerationResult refused(Refusal refusal, const QString& message, const QString& detail = {}) {
-    GenerationResult result;
-    result.refusal = refusal;
-    result.message = message;
-    result.detail = detail;
-    return result;
+GenerationFailure refused(Refusal refusal, const QString& message, const QString& detail = {}) {
+    return GenerationFailure{refusal, message, detail};
 }
 
 } // namespace
@@ -160,21 +157,17 @@ QString rowField(const QStringList& fields, int column) {
     return column >= 0 && column < fields.size() ? fields.at(column) : QString();
 }
 
-GenerationPlan prepareGeneration(const BoardSettings& settings, int selectedCount) {
+Result<GenerationPlan, GenerationFailure> prepareGeneration(const BoardSettings& settings,
+                                                            int selectedCount) {
     GenerationPlan plan;
     plan.ratio = NormalizeDecimalText(settings.CellRatio);
     // Written so that a value that is not a number is refused too.
-    if (!(plan.ratio >= kMinRatio && plan.ratio <= kMaxRatio)) {
-        plan.refusal = Refusal::Ratio;
-        plan.message = kRatioRangeMessage;
-        return plan;
-    }
+    if (!(plan.ratio >= kMinRatio && plan.ratio <= kMaxRatio))
+        return refused(Refusal::Ratio, kRatioRangeMessage);
     plan.photoFiles = ListPhotoFiles(settings.PhotoFolder);
-    if (plan.photoFiles.size() != selectedCount) {
-        plan.refusal = Refusal::PhotoCount;
-        plan.message = photoCountMessage(selectedCount, int(plan.photoFiles.size()));
-        return plan;
-    }
+    if (plan.photoFiles.size() != selectedCount)
+        return refused(Refusal::PhotoCount,
+                       photoCountMessage(selectedCount, int(plan.photoFiles.size())));
     sortNatural(plan.photoFiles);
     return plan;
 }
@@ -204,18 +197,19 @@ GridLayout boardGrid(const BoardSettings& settings, int photoCount, double ratio
 
 GenerationResult generateBoard(const BoardSettings& settings, const GenerationPlan& plan,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
-                               bool copies, const GenerationProgress& progress) {
-    if (!plan.ok())
-        return refused(plan.refusal, plan.message);
+                               bool copies, const GenerationControl& control) {
     const int count = int(plan.photoFiles.size());
     if (selectedRows.size() != count)
         return refused(Refusal::PhotoCount, photoCountMessage(int(selectedRows.size()), count));
+    if (outputReplacesPhoto(outputPath, settings.PhotoFolder, plan.photoFiles))
+        return refused(Refusal::OutputIsPhoto, kOutputIsPhotoMessage);
+    const auto cancelled = [&control] { return control.isCancelled && control.isCancelled(); };
 
     StartedPage started = startPage(settings, count, plan.ratio);
     if (started.grid.isEmpty() && count > 0)
         return refused(Refusal::EmptyGrid, kEmptyGridMessage);
 
-    GenerationResult result;
+    GenerationReport report;
     const QDir photoFolder(settings.PhotoFolder);
     const QDir copiesFolder(QFileInfo(outputPath).absoluteDir().filePath(kCopiesFolderName));
     if (copies)
@@ -225,36 +219,39 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
         copies ? canonicalPaths(photoFolder, plan.photoFiles) : QSet<QString>();
     const QList<PhotoPairing> pairs = pairPhotos(settings, plan.photoFiles, selectedRows);
     for (int i = 0; i < count; ++i) {
-        if (progress)
-            progress(i + 1, count);
+        if (cancelled())
+            return refused(Refusal::Cancelled, QString());
         const PhotoPairing& pair = pairs.at(i);
         const QString photoPath = photoFolder.filePath(pair.photoFile);
         if (copies) {
             if (copyPhoto(photoPath, copiesFolder, pair.copyName, photoPaths))
-                ++result.copiesWritten;
+                ++report.copiesWritten;
             else
-                ++result.copiesSkipped;
+                ++report.copiesSkipped;
         }
         const QImage cell =
             RenderCell(started.grid.cellWidth, started.grid.cellHeight, pair.name, pair.firstName,
                        settings.IgnoreFirstName, photoPath, settings.PhotoBackground);
         PlaceCell(started.page, started.grid, i, started.headingBottom, cell);
+        if (control.progress)
+            control.progress(i + 1, count);
     }
+    if (cancelled())
+        return refused(Refusal::Cancelled, QString());
 
     QString error;
-    if (!savePage(started.page, outputPath, &error)) {
-        result.refusal = Refusal::SavingFailed;
-        result.message = kSavingErrorMessage;
-        result.detail = error;
-    }
-    return result;
+    if (!savePage(started.page, outputPath, &error))
+        return refused(Refusal::SavingFailed, kSavingErrorMessage, error);
+    return report;
 }
 
 GenerationResult runGeneration(const BoardSettings& settings,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
-                               bool copies, const GenerationProgress& progress) {
-    const GenerationPlan plan = prepareGeneration(settings, int(selectedRows.size()));
-    return generateBoard(settings, plan, selectedRows, outputPath, copies, progress);
+                               bool copies, const GenerationControl& control) {
+    const auto plan = prepareGeneration(settings, int(selectedRows.size()));
+    if (!plan)
+        return plan.error();
+    return generateBoard(settings, *plan, selectedRows, outputPath, copies, control);
 }
 
 } // namespace vizaro

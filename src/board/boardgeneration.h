@@ -6,6 +6,7 @@
 // Needs a QGuiApplication (fonts); runs on the thread that owns it.
 #include "board/boardlayout.h"
 #include "board/boardsettings.h"
+#include "roster/result.h"
 
 #include <QList>
 #include <QString>
@@ -35,26 +36,33 @@ QString trimLowCodes(const QString& text);
 QString rowField(const QStringList& fields, int column);
 
 enum class Refusal {
-    None,
-    Ratio,        // ratio outside 0.2 ... 5
-    PhotoCount,   // photo files and selected rows differ in number
-    EmptyGrid,    // so many photos that no grid leaves a cell of one pixel each way
-    SavingFailed, // encoding or writing the output failed
+    Ratio,         // ratio outside 0.2 ... 5
+    PhotoCount,    // photo files and selected rows differ in number
+    EmptyGrid,     // so many photos that no grid leaves a cell of one pixel each way
+    OutputIsPhoto, // the output would replace one of the run's photos
+    Cancelled,     // stopped before saving; nothing was written
+    SavingFailed,  // encoding or writing the output failed
 };
 
-// What the checks before any dialog found. When `refusal` is None the run may go on.
+// Why a run stopped: the kind, the French text to show, and for a saving failure its technical
+// cause (may be empty).
+struct GenerationFailure {
+    Refusal refusal = Refusal::SavingFailed;
+    QString message;
+    QString detail;
+};
+
+// What the checks before any dialog found, for a run that may go on.
 struct GenerationPlan {
-    Refusal refusal = Refusal::None;
-    QString message; // French text to show when refused
     double ratio = kDefaultRatio;
     QStringList photoFiles; // names without folder, in natural order
-    bool ok() const { return refusal == Refusal::None; }
 };
 
 // Steps 1 to 3 of a run, before any question: reads the ratio text (refused outside 0.2 ... 5,
 // both bounds allowed), lists the photo files of the settings' folder, sorts them in natural
 // order and checks that there are exactly `selectedCount` of them. Touches no file.
-GenerationPlan prepareGeneration(const BoardSettings& settings, int selectedCount);
+Result<GenerationPlan, GenerationFailure> prepareGeneration(const BoardSettings& settings,
+                                                            int selectedCount);
 
 // One person of the board: the photo and the names drawn under it (trimmed; the first name is
 // empty when first names are ignored) and the name of the named copy.
@@ -75,17 +83,21 @@ QList<PhotoPairing> pairPhotos(const BoardSettings& settings, const QStringList&
 // throw-away page only.
 GridLayout boardGrid(const BoardSettings& settings, int photoCount, double ratio);
 
-// Called before each cell is drawn with its 1-based number and the number of cells.
-using GenerationProgress = std::function<void(int current, int total)>;
+// Progress and cancellation of a run; both optional, both called on the thread that runs it.
+struct GenerationControl {
+    // After each cell is placed, with the number of cells placed so far and the number of cells.
+    std::function<void(int done, int total)> progress;
+    // Polled between cells and before saving: true stops the run and nothing is written.
+    std::function<bool()> isCancelled;
+};
 
-struct GenerationResult {
-    Refusal refusal = Refusal::None;
-    QString message; // French text to show when refused (the saving error for SavingFailed)
-    QString detail;  // the technical cause of a saving failure, may be empty
+// What a finished run did besides saving the board.
+struct GenerationReport {
     int copiesWritten = 0;
     int copiesSkipped = 0;
-    bool ok() const { return refusal == Refusal::None; }
 };
+
+using GenerationResult = Result<GenerationReport, GenerationFailure>;
 
 // Steps 6 to 13 of a run for a plan that passed its checks: draws the board for the rows (one
 // per photo of the plan, in display order), writes the named copies into the "Copies" folder
@@ -93,14 +105,15 @@ struct GenerationResult {
 // (.jpg/.jpeg JPEG q90, .png PNG, .pdf one-page PDF of a JPEG q90, anything else BMP).
 // Copies that fail, whose name would leave the "Copies" folder or that would replace one of the
 // run's photos (when the photos are in that folder), are skipped silently.
+// An output that names one of the run's photos is refused before anything is drawn or copied.
 // A photo that fails to decode leaves its cell without photo. Decodes one photo at a time.
 GenerationResult generateBoard(const BoardSettings& settings, const GenerationPlan& plan,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
-                               bool copies, const GenerationProgress& progress = {});
+                               bool copies, const GenerationControl& control = {});
 
 // prepareGeneration, then generateBoard when the plan is sound: the whole run without questions.
 GenerationResult runGeneration(const BoardSettings& settings,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
-                               bool copies, const GenerationProgress& progress = {});
+                               bool copies, const GenerationControl& control = {});
 
 } // namespace vizaro

@@ -154,10 +154,10 @@ TEST_F(CreerCSV, RosterFromPhotosPairsEveryPersonWithTheirOwnPhoto) {
     ASSERT_EQ(window->selectedCount(), files.size());
 
     const BoardSettings settings = window->boardSettings();
-    const GenerationPlan plan = prepareGeneration(settings, window->selectedCount());
-    ASSERT_TRUE(plan.ok()) << plan.message.toStdString();
+    const auto plan = prepareGeneration(settings, window->selectedCount());
+    ASSERT_TRUE(plan.ok()) << plan.error().message.toStdString();
     const QList<PhotoPairing> pairs =
-        pairPhotos(settings, plan.photoFiles, window->selectedRowsInDisplayOrder());
+        pairPhotos(settings, plan->photoFiles, window->selectedRowsInDisplayOrder());
     ASSERT_EQ(pairs.size(), files.size());
     for (const PhotoPairing& pair : pairs) {
         // The photo's own base name, split again, is the person it is paired with.

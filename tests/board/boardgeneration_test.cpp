@@ -4,6 +4,7 @@
 // solid pictures written by the test into a temporary folder.
 #include "board/boardgeneration.h"
 #include "board/imagecodecs.h"
+#include "board/outputguard.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vizaro;
 
@@ -73,19 +75,19 @@ TEST_F(BoardGenerationTest, PhotoCountMismatchGivesTheEightPieceMessage) {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
         writePhoto(photo(QString::fromLatin1(name)));
 
-    const GenerationPlan plan = prepareGeneration(settings, 5);
+    const auto plan = prepareGeneration(settings, 5);
 
-    EXPECT_EQ(plan.refusal, Refusal::PhotoCount);
-    EXPECT_EQ(plan.message, QStringLiteral("Nombre d'images attendues : 5\rNombre d'images "
+    EXPECT_EQ(plan.error().refusal, Refusal::PhotoCount);
+    EXPECT_EQ(plan.error().message, QStringLiteral("Nombre d'images attendues : 5\rNombre d'images "
                                            "trouvées : 4\r\rCorrigez le problème puis "
                                            "recommencez."));
 }
 
 TEST_F(BoardGenerationTest, MissingPhotoFolderIsACountMismatch) {
     settings.PhotoFolder = dir.filePath(QStringLiteral("nowhere"));
-    const GenerationPlan plan = prepareGeneration(settings, 2);
-    EXPECT_EQ(plan.refusal, Refusal::PhotoCount);
-    EXPECT_EQ(plan.message, photoCountMessage(2, 0));
+    const auto plan = prepareGeneration(settings, 2);
+    EXPECT_EQ(plan.error().refusal, Refusal::PhotoCount);
+    EXPECT_EQ(plan.error().message, photoCountMessage(2, 0));
 }
 
 TEST_F(BoardGenerationTest, RatioOutsideItsRangeIsRefusedBeforeAnythingElse) {
@@ -102,18 +104,18 @@ TEST_F(BoardGenerationTest, RatioOutsideItsRangeIsRefusedBeforeAnythingElse) {
     };
     for (const Case& c : cases) {
         settings.CellRatio = QString::fromUtf8(c.text);
-        const GenerationPlan plan = prepareGeneration(settings, 1);
+        const auto plan = prepareGeneration(settings, 1);
         if (c.accepted) {
             EXPECT_TRUE(plan.ok()) << c.text;
-            EXPECT_DOUBLE_EQ(plan.ratio, c.value) << c.text;
+            EXPECT_DOUBLE_EQ(plan->ratio, c.value) << c.text;
         } else {
-            EXPECT_EQ(plan.refusal, Refusal::Ratio) << c.text;
-            EXPECT_EQ(plan.message, kRatioRangeMessage) << c.text;
+            EXPECT_EQ(plan.error().refusal, Refusal::Ratio) << c.text;
+            EXPECT_EQ(plan.error().message, kRatioRangeMessage) << c.text;
         }
     }
     // The ratio is checked before the photos are counted.
     settings.CellRatio = QStringLiteral("9");
-    EXPECT_EQ(prepareGeneration(settings, 7).refusal, Refusal::Ratio);
+    EXPECT_EQ(prepareGeneration(settings, 7).error().refusal, Refusal::Ratio);
 }
 
 TEST_F(BoardGenerationTest, PhotosAreTakenInNaturalOrder) {
@@ -121,10 +123,10 @@ TEST_F(BoardGenerationTest, PhotosAreTakenInNaturalOrder) {
         writePhoto(photo(QString::fromLatin1(name)));
     writeBytes(photo(QStringLiteral("d.gif")), "GIF89a");
 
-    const GenerationPlan plan = prepareGeneration(settings, 5);
+    const auto plan = prepareGeneration(settings, 5);
 
-    ASSERT_TRUE(plan.ok()) << plan.message.toStdString();
-    EXPECT_EQ(plan.photoFiles,
+    ASSERT_TRUE(plan.ok()) << plan.error().message.toStdString();
+    EXPECT_EQ(plan->photoFiles,
               (QStringList{"a.jpeg", "b.JPG", "c.png", "photo9.jpg", "photo10.jpg"}));
 }
 
@@ -175,7 +177,7 @@ TEST_F(BoardGenerationTest, OutputFormatFollowsTheExtensionIgnoringCase) {
     for (const Case& c : cases) {
         const QString path = out(QString::fromLatin1(c.name));
         const GenerationResult result = runGeneration(settings, rows, path, false);
-        ASSERT_TRUE(result.ok()) << c.name << ": " << result.detail.toStdString();
+        ASSERT_TRUE(result.ok()) << c.name << ": " << result.error().detail.toStdString();
         EXPECT_TRUE(readAll(path).startsWith(c.header)) << c.name;
     }
     EXPECT_TRUE(readAll(out("board.pdf")).contains("/MediaBox [ 0 0 1400 990 ]"));
@@ -198,8 +200,8 @@ TEST_F(BoardGenerationTest, CopiesAreNamedAfterThePeople) {
 
     const GenerationResult result = runGeneration(settings, rows, out("board.pdf"), true);
 
-    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
-    EXPECT_EQ(result.copiesWritten, 2);
+    ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
+    EXPECT_EQ(result->copiesWritten, 2);
     EXPECT_EQ(readAll(copy(QStringLiteral("DUPONT.Jean.JPG"))),
               readAll(photo(QStringLiteral("IMG_0001.JPG"))));
     EXPECT_EQ(readAll(copy(QStringLiteral("DUPONT..jpg"))),
@@ -216,8 +218,8 @@ TEST_F(BoardGenerationTest, CopyNamesNeverLeaveTheCopiesFolder) {
 
     const GenerationResult result = runGeneration(settings, rows, out("board.png"), true);
 
-    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
-    EXPECT_EQ(result.copiesSkipped, 4);
+    ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
+    EXPECT_EQ(result->copiesSkipped, 4);
     // Only the board and the one harmless copy ("DOTS" + "." + "." + ".jpg") were written.
     QStringList expected = before;
     expected << QStringLiteral("out/Copies/DOTS...jpg") << QStringLiteral("out/board.png");
@@ -254,8 +256,8 @@ TEST_F(BoardGenerationTest, ACopyNeverReplacesAnotherPhotoOfTheRun) {
     const GenerationResult result =
         runGeneration(settings, {{"C", "c"}, {"A", "a"}}, out("board.bmp"), true);
 
-    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
-    EXPECT_EQ(result.copiesSkipped, 2);
+    ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
+    EXPECT_EQ(result->copiesSkipped, 2);
     EXPECT_EQ(readAll(copies + QStringLiteral("/A.a.jpg")), photoA);
     EXPECT_EQ(readAll(copies + QStringLiteral("/C.c.jpg")), photoC);
 }
@@ -270,9 +272,9 @@ TEST_F(BoardGenerationTest, OnlyRegularFilesAreCopied) {
 
     const GenerationResult result = runGeneration(settings, rows, out("board.png"), true);
 
-    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
-    EXPECT_EQ(result.copiesWritten, 1);
-    EXPECT_EQ(result.copiesSkipped, 2);
+    ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
+    EXPECT_EQ(result->copiesWritten, 1);
+    EXPECT_EQ(result->copiesSkipped, 2);
     EXPECT_TRUE(QFile::exists(copy(QStringLiteral("A.Un.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(copy(QStringLiteral("B.Deux.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(copy(QStringLiteral("C.Trois.jpg"))));
@@ -287,8 +289,8 @@ TEST_F(BoardGenerationTest, APhotoThatFailsToDecodeLeavesItsCellEmpty) {
     QList<int> progress;
     const GenerationResult result =
         runGeneration(settings, {{"A", "Un"}, {"B", "Deux"}}, out("board.png"), false,
-                      [&](int current, int total) { progress << current << total; });
-    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+                      {[&](int current, int total) { progress << current << total; }});
+    ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
     EXPECT_EQ(progress, (QList<int>{1, 2, 2, 2}));
 
     // Middle of each photo area, from the grid and the placement rule (no heading: s = 12).
@@ -312,12 +314,12 @@ TEST_F(BoardGenerationTest, AnOutputThatCannotBeWrittenGivesTheSavingError) {
          {"missing/board.pdf", "missing/board.png", "missing/board.bmp", "missing/board.jpg"}) {
         const GenerationResult result =
             runGeneration(settings, {{"A", "Un"}}, out(QString::fromLatin1(name)), false);
-        EXPECT_EQ(result.refusal, Refusal::SavingFailed) << name;
-        EXPECT_EQ(result.message, kSavingErrorMessage) << name;
+        EXPECT_EQ(result.error().refusal, Refusal::SavingFailed) << name;
+        EXPECT_EQ(result.error().message, kSavingErrorMessage) << name;
     }
     // An output that is a folder cannot be written either.
     QDir().mkpath(out("folder.pdf"));
-    EXPECT_EQ(runGeneration(settings, {{"A", "Un"}}, out("folder.pdf"), false).refusal,
+    EXPECT_EQ(runGeneration(settings, {{"A", "Un"}}, out("folder.pdf"), false).error().refusal,
               Refusal::SavingFailed);
 }
 
@@ -332,10 +334,58 @@ TEST_F(BoardGenerationTest, SoManyPhotosThatNoGridFitsAreRefused) {
     const GenerationResult result =
         generateBoard(settings, plan, QList<QStringList>(count), out("board.pdf"), true);
 
-    EXPECT_EQ(result.refusal, Refusal::EmptyGrid);
-    EXPECT_EQ(result.message, kEmptyGridMessage);
+    EXPECT_EQ(result.error().refusal, Refusal::EmptyGrid);
+    EXPECT_EQ(result.error().message, kEmptyGridMessage);
     EXPECT_FALSE(QFile::exists(out("board.pdf")));
     EXPECT_FALSE(QDir(out("Copies")).exists());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BoardGenerationTest, AnOutputNamingOneOfThePhotosIsRefusedAndThePhotoKept) {
+    writePhoto(photo(QStringLiteral("a.jpg")), Qt::red);
+    writePhoto(photo(QStringLiteral("b.png")), Qt::blue);
+    ASSERT_TRUE(QFile::link(photo(QStringLiteral("b.png")), out(QStringLiteral("link.png"))));
+    ASSERT_EQ(::link(QFile::encodeName(photo(QStringLiteral("a.jpg"))).constData(),
+                     QFile::encodeName(out(QStringLiteral("hard.jpg"))).constData()),
+              0);
+    const QByteArray photoA = readAll(photo(QStringLiteral("a.jpg")));
+    const QByteArray photoB = readAll(photo(QStringLiteral("b.png")));
+    const QList<QStringList> rows = {{"A", "Un"}, {"B", "Deux"}};
+
+    // The photo itself, a path with a detour, a symbolic link and a hard link to a photo.
+    const QString targets[] = {
+        photo(QStringLiteral("a.jpg")),
+        dir.filePath(QStringLiteral("out/../photos/b.png")),
+        out(QStringLiteral("link.png")),
+        out(QStringLiteral("hard.jpg")),
+    };
+    for (const QString& target : targets) {
+        const GenerationResult result = runGeneration(settings, rows, target, true);
+        ASSERT_FALSE(result.ok()) << target.toStdString();
+        EXPECT_EQ(result.error().refusal, Refusal::OutputIsPhoto) << target.toStdString();
+        EXPECT_EQ(result.error().message, kOutputIsPhotoMessage);
+    }
+    EXPECT_EQ(readAll(photo(QStringLiteral("a.jpg"))), photoA);
+    EXPECT_EQ(readAll(photo(QStringLiteral("b.png"))), photoB);
+    EXPECT_FALSE(QDir(out("Copies")).exists());
+}
+
+TEST_F(BoardGenerationTest, ACancelledRunWritesNothing) {
+    writePhoto(photo(QStringLiteral("a.jpg")));
+    writePhoto(photo(QStringLiteral("b.jpg")));
+    int polls = 0;
+    GenerationControl control;
+    control.isCancelled = [&polls] { return ++polls > 1; }; // stops after the first cell
+
+    const GenerationResult result =
+        runGeneration(settings, {{"A", "Un"}, {"B", "Deux"}}, out("board.pdf"), false, control);
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().refusal, Refusal::Cancelled);
+    EXPECT_FALSE(QFileInfo::exists(out("board.pdf")));
 }
 
 } // namespace
