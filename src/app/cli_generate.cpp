@@ -117,15 +117,45 @@ int printDryRun(const BoardSettings& settings, const GenerationPlan& plan,
     return kExitDone;
 }
 
-GenerationControl terminalProgress() {
-    if (!isatty(STDERR_FILENO))
-        return {};
-    return {[](int current, int total) {
-        writeTo(stderr, QStringLiteral("\rPhoto %1/%2").arg(current).arg(total));
-        if (current == total)
+// The progress bar of a run on stderr, redrawn in place after each cell, when stderr is a
+// terminal; nothing otherwise. A bar left unfinished (the run stopped) is closed by a line break,
+// so that the message that follows starts on a line of its own.
+class TerminalProgress {
+public:
+    TerminalProgress() : m_shown(isatty(STDERR_FILENO) == 1) {}
+    TerminalProgress(const TerminalProgress&) = delete;
+    TerminalProgress& operator=(const TerminalProgress&) = delete;
+    ~TerminalProgress() { finishLine(); }
+
+    GenerationControl control() {
+        GenerationControl control;
+        if (m_shown)
+            control.progress = [this](int done, int total) {
+                draw(done, total);
+                if (done >= total)
+                    finishLine();
+            };
+        return control;
+    }
+
+    // Ends the bar's line if a bar is on it.
+    void finishLine() {
+        if (m_lineOpen)
             writeTo(stderr, QStringLiteral("\n"));
-    }};
-}
+        m_lineOpen = false;
+    }
+
+private:
+    void draw(int done, int total) {
+        if (!m_shown)
+            return;
+        writeTo(stderr, u'\r' + progressBarText(done, total));
+        m_lineOpen = true;
+    }
+
+    bool m_shown;
+    bool m_lineOpen = false;
+};
 
 int generate(const BoardSettings& settings, const GenerationPlan& plan,
              const QList<QStringList>& selectedRows, const GenerateOptions& options) {
@@ -133,8 +163,10 @@ int generate(const BoardSettings& settings, const GenerationPlan& plan,
         writeTo(stderr, QStringLiteral("vizaro generate : %1\n").arg(problem));
         return kExitCannotWrite;
     }
+    TerminalProgress progress;
     const GenerationResult result = generateBoard(settings, plan, selectedRows, options.outputPath,
-                                                  options.copies, terminalProgress());
+                                                  options.copies, progress.control());
+    progress.finishLine();
     if (!result) {
         const GenerationFailure& failure = result.error();
         if (failure.refusal != Refusal::SavingFailed && failure.refusal != Refusal::OutputIsPhoto)
@@ -153,14 +185,14 @@ int generate(const BoardSettings& settings, const GenerationPlan& plan,
 } // namespace
 
 int runGenerateCommand(const QStringList& args) {
-    const GenerateArguments parsed = parseGenerateArguments(args);
-    if (parsed.options.help) {
+    const Result<GenerateOptions> parsed = parseGenerateArguments(args);
+    if (!parsed)
+        return usageError(parsed.error().message);
+    const GenerateOptions& options = *parsed;
+    if (options.help) {
         writeTo(stdout, generateHelpText());
         return kExitDone;
     }
-    if (!parsed.ok())
-        return usageError(parsed.error);
-    const GenerateOptions& options = parsed.options;
 
     const RosterReadResult roster = readRosterFile(options.rosterPath, options.separator);
     if (roster.status == RosterReadStatus::Missing)

@@ -4,6 +4,7 @@
 // 2 usage error (bad option, roster file missing or unreadable, column or row out of range);
 // 3 the output or its folder cannot be written.
 #include "app/commandline.h"
+#include "roster/result.h"
 
 #include <QColor>
 #include <QList>
@@ -34,17 +35,16 @@ struct GenerateOptions {
     bool copies = false;
     bool dryRun = false;
     bool help = false;
-};
 
-struct GenerateArguments {
-    GenerateOptions options;
-    QString error; // French, empty when the arguments are sound
-    bool ok() const { return error.isEmpty(); }
+    bool operator==(const GenerateOptions&) const = default;
 };
 
 // Reads the arguments after "generate". Accepts "--option value" and "--option=value"; a value
-// is taken as typed even when it starts with a dash.
-GenerateArguments parseGenerateArguments(const QStringList& args);
+// is taken as typed even when it starts with a dash; the last of a repeated option counts.
+// With -h or --help anywhere among the options, only `help` is set. Otherwise the French usage
+// error of the first fault: an unknown option, a missing or malformed value, an argument that is
+// not an option, a missing file option or two options that cannot go together.
+Result<GenerateOptions> parseGenerateArguments(const QStringList& args);
 
 // The 0-based row positions of a list such as "1,3,5-9" (1-based, inclusive ranges) for a
 // roster of `rowCount` rows, ascending and without repeats. Nothing, with `error` set, when the

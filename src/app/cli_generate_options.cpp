@@ -1,26 +1,16 @@
 // Options and help of `vizaro generate`.
 #include "app/cli_generate.h"
+#include "app/cli_options.h"
 
+#include <QCommandLineParser>
 #include <QSet>
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace vizaro {
 
 namespace {
-
-const QStringList kValueOptions = {
-    QStringLiteral("roster"),      QStringLiteral("photos"),
-    QStringLiteral("output"),      QStringLiteral("separator"),
-    QStringLiteral("name-column"), QStringLiteral("first-name-column"),
-    QStringLiteral("sort-column"), QStringLiteral("rows"),
-    QStringLiteral("title"),       QStringLiteral("subtitle"),
-    QStringLiteral("ratio"),       QStringLiteral("background"),
-};
-
-const QStringList kFlagOptions = {
-    QStringLiteral("ignore-first-name"), QStringLiteral("no-sort"), QStringLiteral("descending"),
-    QStringLiteral("portrait"),          QStringLiteral("copies"),  QStringLiteral("dry-run"),
-};
 
 std::optional<QChar> separatorFrom(const QString& text) {
     if (text == u";" || text == u",")
@@ -30,73 +20,84 @@ std::optional<QChar> separatorFrom(const QString& text) {
     return std::nullopt;
 }
 
-std::optional<int> columnFrom(const QString& text) {
-    bool ok = false;
-    const int column = text.trimmed().toInt(&ok);
-    if (!ok || column < 1)
-        return std::nullopt;
-    return column;
+// One option of the command: how it is written, and what it does to the options when it is
+// given (with its value; the empty text for an option without value). `apply` returns the French
+// error without the option's name in front, or the empty text.
+struct OptionRule {
+    QString name;
+    QString valueName; // empty for an option without value
+    std::function<QString(GenerateOptions&, const QString&)> apply;
+};
+
+// An option that stores its value as typed.
+auto text(QString GenerateOptions::*field) {
+    return [field](GenerateOptions& options, const QString& value) {
+        options.*field = value;
+        return QString();
+    };
 }
 
-// Stores one option's value; returns the French error, or the empty text.
-QString applyValue(GenerateOptions& options, const QString& name, const QString& value) {
-    const QString columnError = QStringLiteral("--%1 attend un numéro de colonne (1, 2, 3...) : "
-                                               "« %2 »")
-                                    .arg(name, value);
-    if (name == u"roster")
-        options.rosterPath = value;
-    else if (name == u"photos")
-        options.photoFolder = value;
-    else if (name == u"output")
-        options.outputPath = value;
-    else if (name == u"rows")
-        options.rows = value;
-    else if (name == u"title")
-        options.title = value;
-    else if (name == u"subtitle")
-        options.subtitle = value;
-    else if (name == u"ratio")
-        options.ratio = value;
-    else if (name == u"separator") {
-        const std::optional<QChar> separator = separatorFrom(value);
-        if (!separator)
-            return QStringLiteral("--separator attend « ; », « , » ou « tab » : « %1 »").arg(value);
-        options.separator = *separator;
-    } else if (name == u"background") {
-        QColor colour = QColor::fromString(value);
-        if (!colour.isValid())
-            return QStringLiteral("--background attend une couleur (#RRVVBB ou un nom comme "
-                                  "« white ») : « %1 »")
-                .arg(value);
-        colour.setAlpha(255);
-        options.background = colour;
-    } else {
-        const std::optional<int> column = columnFrom(value);
-        if (!column)
-            return columnError;
-        if (name == u"name-column")
-            options.nameColumn = column;
-        else if (name == u"first-name-column")
-            options.firstNameColumn = column;
-        else
-            options.sortColumn = column;
-    }
-    return {};
+// An option that stores a column number (1, 2, 3...).
+auto column(std::optional<int> GenerateOptions::*field) {
+    return [field](GenerateOptions& options, const QString& value) {
+        bool ok = false;
+        const int number = value.trimmed().toInt(&ok);
+        if (!ok || number < 1)
+            return QStringLiteral("attend un numéro de colonne (1, 2, 3...) : « %1 »").arg(value);
+        options.*field = number;
+        return QString();
+    };
 }
 
-void applyFlag(GenerateOptions& options, const QString& name) {
-    if (name == u"ignore-first-name")
-        options.ignoreFirstName = true;
-    else if (name == u"no-sort")
-        options.noSort = true;
-    else if (name == u"descending")
-        options.descending = true;
-    else if (name == u"portrait")
-        options.portrait = true;
-    else if (name == u"copies")
-        options.copies = true;
-    else
-        options.dryRun = true;
+// An option without value that sets a switch.
+auto flag(bool GenerateOptions::*field) {
+    return [field](GenerateOptions& options, const QString&) {
+        options.*field = true;
+        return QString();
+    };
+}
+
+// Every option of the command, in the order of its help.
+const std::vector<OptionRule>& optionRules() {
+    using O = GenerateOptions;
+    static const std::vector<OptionRule> rules = {
+        {"roster", "FICHIER", text(&O::rosterPath)},
+        {"photos", "DOSSIER", text(&O::photoFolder)},
+        {"output", "FICHIER", text(&O::outputPath)},
+        {"separator", "SEP",
+         [](O& o, const QString& v) {
+             const std::optional<QChar> separator = separatorFrom(v);
+             if (!separator)
+                 return QStringLiteral("attend « ; », « , » ou « tab » : « %1 »").arg(v);
+             o.separator = *separator;
+             return QString();
+         }},
+        {"name-column", "N", column(&O::nameColumn)},
+        {"first-name-column", "N", column(&O::firstNameColumn)},
+        {"ignore-first-name", "", flag(&O::ignoreFirstName)},
+        {"sort-column", "N", column(&O::sortColumn)},
+        {"no-sort", "", flag(&O::noSort)},
+        {"descending", "", flag(&O::descending)},
+        {"rows", "LISTE", text(&O::rows)},
+        {"title", "T", text(&O::title)},
+        {"subtitle", "S", text(&O::subtitle)},
+        {"ratio", "R", text(&O::ratio)},
+        {"portrait", "", flag(&O::portrait)},
+        {"background", "COULEUR",
+         [](O& o, const QString& v) {
+             QColor colour = QColor::fromString(v);
+             if (!colour.isValid())
+                 return QStringLiteral("attend une couleur (#RRVVBB ou un nom comme « white ») : "
+                                       "« %1 »")
+                     .arg(v);
+             colour.setAlpha(255);
+             o.background = colour;
+             return QString();
+         }},
+        {"copies", "", flag(&O::copies)},
+        {"dry-run", "", flag(&O::dryRun)},
+    };
+    return rules;
 }
 
 // Rules between options, once all are read.
@@ -114,44 +115,33 @@ QString checkCombination(const GenerateOptions& options) {
 
 } // namespace
 
-GenerateArguments parseGenerateArguments(const QStringList& args) {
-    GenerateArguments parsed;
-    GenerateOptions& options = parsed.options;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg == u"--help" || arg == u"-h") {
-            options.help = true;
-            return parsed;
-        }
-        if (!arg.startsWith(u"--") || arg.size() == 2) {
-            parsed.error = QStringLiteral("argument inattendu : « %1 »").arg(arg);
-            return parsed;
-        }
-        const qsizetype equals = arg.indexOf(u'=');
-        const QString name = arg.mid(2, equals < 0 ? -1 : equals - 2);
-        if (kFlagOptions.contains(name) && equals < 0) {
-            applyFlag(options, name);
-            continue;
-        }
-        if (!kValueOptions.contains(name)) {
-            parsed.error = QStringLiteral("option inconnue : « %1 »").arg(arg);
-            return parsed;
-        }
-        QString value;
-        if (equals >= 0) {
-            value = arg.mid(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args.at(++i);
-        } else {
-            parsed.error = QStringLiteral("l'option --%1 attend une valeur").arg(name);
-            return parsed;
-        }
-        parsed.error = applyValue(options, name, value);
-        if (!parsed.ok())
-            return parsed;
+Result<GenerateOptions> parseGenerateArguments(const QStringList& args) {
+    QList<QCommandLineOption> options = {helpOption()};
+    for (const OptionRule& rule : optionRules())
+        options.append(rule.valueName.isEmpty()
+                           ? QCommandLineOption(rule.name)
+                           : QCommandLineOption(rule.name, {}, rule.valueName));
+    QCommandLineParser parser;
+    const Result<void> parsed = parseOptions(parser, options, args);
+    GenerateOptions result;
+    if (parser.isSet(helpOption().names().constFirst())) {
+        result.help = true;
+        return result;
     }
-    parsed.error = checkCombination(options);
-    return parsed;
+    if (!parsed)
+        return parsed.error();
+    if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
+        return Failure{QStringLiteral("argument inattendu : « %1 »").arg(extra.constFirst()), {}};
+    for (const OptionRule& rule : optionRules()) {
+        if (!parser.isSet(rule.name))
+            continue;
+        const QString value = rule.valueName.isEmpty() ? QString() : parser.value(rule.name);
+        if (const QString error = rule.apply(result, value); !error.isEmpty())
+            return Failure{QStringLiteral("--%1 %2").arg(rule.name, error), {}};
+    }
+    if (const QString error = checkCombination(result); !error.isEmpty())
+        return Failure{error, {}};
+    return result;
 }
 
 std::optional<QList<int>> parseRowSelection(const QString& text, int rowCount, QString* error) {

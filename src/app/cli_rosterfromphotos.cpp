@@ -1,10 +1,12 @@
 #include "app/cli_rosterfromphotos.h"
 
+#include "app/cli_options.h"
 #include "app/commandline.h"
 #include "app/consoletext.h"
 #include "roster/photofiles.h"
 #include "roster/rostercreation.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace vizaro {
@@ -20,7 +22,8 @@ le dernier espace devient le prénom, le reste le nom de famille (en majuscules)
 ne peut pas être découpé donne une ligne « ; » (deux champs vides), pour que lignes et
 photos restent associées une à une. Les images PNG et les sous-dossiers ne sont pas pris.
 Un fichier SORTIE.csv existant est remplacé ; il est écrit en UTF-8, lignes terminées par
-CR LF.
+CR LF. Un nom qui commence par « - » se donne après « -- » :
+vizaro roster-from-photos -- -photos/ sortie.csv
 
 Codes de sortie : 0 fichier créé, 1 aucune image JPG trouvée, 2 erreur d'utilisation,
 3 fichier impossible à écrire.
@@ -36,14 +39,20 @@ int usageError(const QString& error) {
 } // namespace
 
 int runRosterFromPhotosCommand(const QStringList& args) {
-    if (args.contains(u"--help") || args.contains(u"-h")) {
+    QCommandLineParser parser;
+    const QCommandLineOption help = helpOption();
+    const Result<void> parsed = parseOptions(parser, {help}, args);
+    if (parser.isSet(help)) {
         writeTo(stdout, QString::fromUtf8(kHelp));
         return kExitDone;
     }
-    if (args.size() != 2)
+    if (!parsed)
+        return usageError(parsed.error().message + u'.');
+    const QStringList paths = parser.positionalArguments();
+    if (paths.size() != 2)
         return usageError(QStringLiteral("il faut un dossier de photos et un fichier de sortie."));
-    const QString folder = args.at(0);
-    const QString output = args.at(1);
+    const QString folder = paths.at(0);
+    const QString output = paths.at(1);
     if (!QFileInfo(folder).isDir())
         return usageError(QStringLiteral("le dossier « %1 » n'existe pas.").arg(folder));
 

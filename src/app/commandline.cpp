@@ -1,9 +1,11 @@
 #include "app/commandline.h"
 
 #include "app/cli_generate.h"
+#include "app/cli_options.h"
 #include "app/cli_rosterfromphotos.h"
 #include "app/consoletext.h"
 
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -31,6 +33,13 @@ fenêtre (et sans écran) :
 Codes de sortie : 0 terminé, 1 refusé, 2 erreur d'utilisation, 3 écriture impossible.
 )";
 
+int usageError(const QString& error) {
+    writeTo(stderr, QStringLiteral("vizaro : %1\n"
+                                   "Essayez « vizaro --help ».\n")
+                        .arg(error));
+    return kExitUsage;
+}
+
 } // namespace
 
 int runCommandLine(int argc, char** argv) {
@@ -40,23 +49,32 @@ int runCommandLine(int argc, char** argv) {
     if (args.isEmpty())
         return kExitUsage;
 
-    const QString command = args.takeFirst();
-    if (command == u"generate")
-        return runGenerateCommand(args);
-    if (command == u"roster-from-photos")
-        return runRosterFromPhotosCommand(args);
-    if (command == u"--help" || command == u"-h" || command == u"help") {
+    // Options before the command are the program's own; everything from the command on is the
+    // command's.
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help = helpOption();
+    const QCommandLineOption version(QStringLiteral("version"));
+    const Result<void> parsed = parseOptions(parser, {help, version}, args);
+    const QStringList words = parser.positionalArguments();
+    const QString command = words.value(0);
+    if (parser.isSet(help) || command == u"help") {
         writeTo(stdout, QString::fromUtf8(kGeneralHelp));
         return kExitDone;
     }
-    if (command == u"--version") {
+    if (!parsed)
+        return usageError(parsed.error().message);
+    if (parser.isSet(version)) {
         writeTo(stdout, QStringLiteral("Vizaro " VIZARO_VERSION "\n"));
         return kExitDone;
     }
-    writeTo(stderr, QStringLiteral("vizaro : commande inconnue « %1 »\n"
-                                   "Essayez « vizaro --help ».\n")
-                        .arg(command));
-    return kExitUsage;
+    if (command.isEmpty())
+        return usageError(QStringLiteral("il manque la commande"));
+    if (command == u"generate")
+        return runGenerateCommand(words.mid(1));
+    if (command == u"roster-from-photos")
+        return runRosterFromPhotosCommand(words.mid(1));
+    return usageError(QStringLiteral("commande inconnue « %1 »").arg(command));
 }
 
 } // namespace vizaro

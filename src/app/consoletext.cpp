@@ -1,6 +1,7 @@
 #include "app/consoletext.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 namespace vizaro {
 
@@ -16,6 +17,15 @@ void writeMessage(const QString& message) {
     while (text.startsWith(u'\n'))
         text.remove(0, 1);
     writeTo(stderr, text + u'\n');
+}
+
+QString progressBarText(int done, int total, int width) {
+    total = std::max(total, 0);
+    done = std::clamp(done, 0, total);
+    width = std::max(width, 1);
+    const int filled = total == 0 ? width : int(qint64(done) * width / total);
+    return u'[' + QString(filled, u'#') + QString(width - filled, u'.') +
+           QStringLiteral("] %1/%2").arg(done).arg(total);
 }
 
 } // namespace vizaro

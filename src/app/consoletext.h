@@ -13,3 +13,12 @@ void writeTo(std::FILE* stream, const QString& text);
 void writeMessage(const QString& message);
 
 } // namespace vizaro
+
+namespace vizaro {
+
+// One state of a progress bar, for a terminal: "[#######.......] 12/30". The bar is `width`
+// characters wide between its brackets; its filled part is done/total of it, rounded down, so it
+// is full only when everything is done. `done` is kept within 0 ... total.
+QString progressBarText(int done, int total, int width = 30);
+
+} // namespace vizaro

@@ -1,21 +1,201 @@
 // `vizaro generate` seen from outside: the built program is run (VIZARO_BINARY) without any
 // display, on a roster and photos written by the test; its output, messages, exit statuses and
 // the files it writes are checked.
+#include "app/cli_generate.h"
+#include "app/consoletext.h"
 #include "board/imagecodecs.h"
 #include "support/runvizaro.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+extern char** environ;
+
+// Readable failures: texts are shown as texts.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+void PrintTo(const QByteArray& bytes, std::ostream* out) {
+    *out << '"' << bytes.toStdString() << '"';
+}
 
 using namespace vizaro;
 using namespace vizaro::testing;
 
 namespace {
+
+// A file descriptor closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    int get() const { return m_fd; }
+    int* out() { return &m_fd; }
+    void reset() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+struct TerminalRun {
+    int exitCode = -1;   // -1 when the program crashed or did not end within two minutes
+    QByteArray terminal; // every byte written on stderr
+};
+
+// Runs the built program as runVizaro does, but with its stderr on a pseudo-terminal in raw
+// mode (line ends are not translated), and its stdout thrown away.
+TerminalRun runWithTerminalStderr(const QStringList& args) {
+    Fd master;
+    Fd slave;
+    if (::openpty(master.out(), slave.out(), nullptr, nullptr, nullptr) != 0)
+        return {};
+    termios mode{};
+    ::tcgetattr(slave.get(), &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(slave.get(), TCSANOW, &mode);
+
+    const QByteArray program = qgetenv("VIZARO_BINARY");
+    QList<QByteArray> argStore{program};
+    for (const QString& arg : args)
+        argStore.append(arg.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& arg : argStore)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry; ++entry) {
+        const QByteArray entryText(*entry);
+        const QByteArray name = entryText.left(entryText.indexOf('='));
+        if (name != "QT_QPA_PLATFORM" && name != "DISPLAY" && name != "WAYLAND_DISPLAY")
+            envp.push_back(*entry);
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave.get(), STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, master.get());
+    posix_spawn_file_actions_addclose(&actions, slave.get());
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    slave.reset();
+    if (spawned != 0)
+        return {};
+
+    TerminalRun run;
+    const QDeadlineTimer deadline(120'000);
+    char buffer[4096];
+    while (!deadline.hasExpired()) {
+        pollfd ready{master.get(), POLLIN, 0};
+        if (::poll(&ready, 1, int(std::min<qint64>(deadline.remainingTime(), INT_MAX))) <= 0)
+            continue;
+        const ssize_t got = ::read(master.get(), buffer, sizeof buffer);
+        if (got <= 0)
+            break; // EIO once the program has closed the terminal
+        run.terminal.append(buffer, got);
+    }
+    if (deadline.hasExpired())
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.exitCode = !deadline.hasExpired() && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(ProgressBarText, FillsInProportionRoundedDown) {
+    struct Case {
+        int done;
+        int total;
+        int width;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 3, 6, "[......] 0/3"},
+        {1, 3, 6, "[##....] 1/3"},
+        {2, 3, 6, "[####..] 2/3"},
+        {3, 3, 6, "[######] 3/3"},
+        {29, 30, 10, "[#########.] 29/30"}, // full only when everything is done
+        {1, 30, 10, "[..........] 1/30"},
+        {2'000'000'000, 2'000'000'000, 4, "[####] 2000000000/2000000000"}, // no overflow
+        {1'999'999'999, 2'000'000'000, 4, "[###.] 1999999999/2000000000"},
+        {5, 3, 6, "[######] 3/3"}, // done is kept within the total
+        {-1, 3, 6, "[......] 0/3"},
+        {0, 0, 4, "[####] 0/0"}, // nothing to do is done
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(progressBarText(c.done, c.total, c.width), QString::fromUtf8(c.expected))
+            << c.done << "/" << c.total;
+}
+
+// Each option changes its own setting and nothing else, in both spellings.
+TEST(GenerateArguments, EachOptionSetsItsOwnSetting) {
+    const QStringList files = {"--roster", "r.csv", "--photos", "p", "--output", "o.pdf"};
+    GenerateOptions base;
+    base.rosterPath = "r.csv";
+    base.photoFolder = "p";
+    base.outputPath = "o.pdf";
+    struct Case {
+        QStringList args;
+        std::function<void(GenerateOptions&)> change;
+    };
+    const Case cases[] = {
+        {{}, [](GenerateOptions&) {}},
+        {{"--roster", "autre.csv"}, [](GenerateOptions& o) { o.rosterPath = "autre.csv"; }},
+        {{"--photos=-dossier"}, [](GenerateOptions& o) { o.photoFolder = "-dossier"; }},
+        {{"--output", "--x.png"}, [](GenerateOptions& o) { o.outputPath = "--x.png"; }},
+        {{"--separator", "tab"}, [](GenerateOptions& o) { o.separator = u'\t'; }},
+        {{"--separator=,"}, [](GenerateOptions& o) { o.separator = u','; }},
+        {{"--name-column", "3"}, [](GenerateOptions& o) { o.nameColumn = 3; }},
+        {{"--first-name-column", " 4 "}, [](GenerateOptions& o) { o.firstNameColumn = 4; }},
+        {{"--ignore-first-name"}, [](GenerateOptions& o) { o.ignoreFirstName = true; }},
+        {{"--sort-column", "5"}, [](GenerateOptions& o) { o.sortColumn = 5; }},
+        {{"--no-sort"}, [](GenerateOptions& o) { o.noSort = true; }},
+        {{"--descending"}, [](GenerateOptions& o) { o.descending = true; }},
+        {{"--rows", "1,3-4"}, [](GenerateOptions& o) { o.rows = "1,3-4"; }},
+        {{"--title", "Classe de 5e3"}, [](GenerateOptions& o) { o.title = "Classe de 5e3"; }},
+        {{"--subtitle=--"}, [](GenerateOptions& o) { o.subtitle = "--"; }},
+        {{"--ratio", "1,5"}, [](GenerateOptions& o) { o.ratio = "1,5"; }},
+        {{"--portrait"}, [](GenerateOptions& o) { o.portrait = true; }},
+        {{"--background", "#102030"},
+         [](GenerateOptions& o) { o.background = QColor(0x10, 0x20, 0x30); }},
+        {{"--copies"}, [](GenerateOptions& o) { o.copies = true; }},
+        {{"--dry-run"}, [](GenerateOptions& o) { o.dryRun = true; }},
+        {{"--title", "a", "--title", "b"}, [](GenerateOptions& o) { o.title = "b"; }},
+    };
+    for (const Case& c : cases) {
+        const Result<GenerateOptions> parsed = parseGenerateArguments(files + c.args);
+        GenerateOptions expected = base;
+        c.change(expected);
+        ASSERT_TRUE(parsed.ok()) << c.args.join(u' ').toStdString() << ": "
+                                 << parsed.error().message.toStdString();
+        EXPECT_TRUE(*parsed == expected) << c.args.join(u' ').toStdString();
+    }
+}
 
 class CommandLineTest : public ::testing::Test {
 protected:
@@ -132,6 +312,157 @@ TEST_F(SmallClassTest, RefusalsExitWithOneAndTheWindowsMessage) {
         EXPECT_EQ(run.err, c.message);
     }
     EXPECT_FALSE(QFile::exists(path("board.pdf")));
+}
+
+// The message of each usage error names what is wrong, in French, after the command's name.
+TEST_F(SmallClassTest, UsageErrorsSayWhatIsWrong) {
+    struct Case {
+        QStringList args; // after generate --roster ... --photos ...
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "vizaro generate : option inconnue : « --bogus »"},
+        {{"--bogus=1", "--dry-run"}, "vizaro generate : option inconnue : « --bogus=1 »"},
+        {{"-x", "--dry-run"}, "vizaro generate : option inconnue : « -x »"},
+        {{"-roster", "x", "--dry-run"}, "vizaro generate : option inconnue : « -roster »"},
+        {{"--dry-run", "--ratio"}, "vizaro generate : l'option --ratio attend une valeur"},
+        {{"--dry-run=oui"}, "vizaro generate : l'option --dry-run ne prend pas de valeur"},
+        {{"--dry-run", "photo.jpg"}, "vizaro generate : argument inattendu : « photo.jpg »"},
+        {{"--dry-run", "--", "--copies"}, "vizaro generate : argument inattendu : « --copies »"},
+        // a value is taken as typed, even when it looks like an option
+        {{"--dry-run", "--rows", "-1"},
+         "vizaro generate : --rows : « -1 » n'est ni un numéro de ligne ni un intervalle comme "
+         "5-9"},
+        {{"--dry-run", "--title", "--copies", "--rows", "x"},
+         "vizaro generate : --rows : « x » n'est ni un numéro de ligne ni un intervalle comme 5-9"},
+        {{"--dry-run", "--sort-column=0"},
+         "vizaro generate : --sort-column attend un numéro de colonne (1, 2, 3...) : « 0 »"},
+        {{"--dry-run", "--separator", "|"},
+         "vizaro generate : --separator attend « ; », « , » ou « tab » : « | »"},
+        {{"--dry-run", "--background", "bof"},
+         "vizaro generate : --background attend une couleur (#RRVVBB ou un nom comme « white ») "
+         ": « bof »"},
+        {{"--rows", "1-2"},
+         "vizaro generate : l'option --output FICHIER est obligatoire (sauf avec --dry-run)"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = generate(c.args);
+        const QString context = c.args.join(u' ');
+        EXPECT_EQ(run.exitCode, 2) << context.toStdString();
+        EXPECT_EQ(run.err, QString::fromUtf8(c.firstLine) +
+                               QStringLiteral("\nEssayez « vizaro generate --help ».\n"))
+            << context.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << context.toStdString();
+    }
+
+    struct GlobalCase {
+        QStringList args;
+        const char* firstLine;
+    };
+    const GlobalCase global[] = {
+        {{"frobnicate"}, "vizaro : commande inconnue « frobnicate »"},
+        {{"--bogus"}, "vizaro : option inconnue : « --bogus »"},
+        {{"--version=2"}, "vizaro : l'option --version ne prend pas de valeur"},
+        {{"--"}, "vizaro : il manque la commande"},
+    };
+    for (const GlobalCase& c : global) {
+        const RunResult run = runVizaro(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args.join(u' ').toStdString();
+        EXPECT_EQ(run.err, QString::fromUtf8(c.firstLine) +
+                               QStringLiteral("\nEssayez « vizaro --help ».\n"));
+    }
+}
+
+// Help is asked for with -h or --help, before the command or within its options, even beside
+// another fault; a --help given as an option's value is that value.
+TEST_F(SmallClassTest, HelpWinsWhereverItIsAnOption) {
+    struct Case {
+        QStringList args;
+        const char* outStart;
+    };
+    const Case cases[] = {
+        {{"-h"}, "Utilisation : vizaro [COMMANDE"},
+        {{"help"}, "Utilisation : vizaro [COMMANDE"},
+        {{"--help", "generate"}, "Utilisation : vizaro [COMMANDE"},
+        {{"generate", "-h"}, "Utilisation : vizaro generate "},
+        {{"generate", "--bogus", "--help"}, "Utilisation : vizaro generate "},
+        {{"generate", "--roster", "x", "--help"}, "Utilisation : vizaro generate "},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = runVizaro(c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(run.out.startsWith(QString::fromUtf8(c.outStart)))
+            << c.args.join(u' ').toStdString();
+    }
+    const RunResult value = generate({"--dry-run", "--rows", "1-2", "--title", "--help"});
+    EXPECT_EQ(value.exitCode, 0) << value.err.toStdString();
+    EXPECT_TRUE(value.out.startsWith(QStringLiteral("p9.jpg\talbert"))) << value.out.toStdString();
+    const RunResult version = runVizaro({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("Vizaro " VIZARO_VERSION "\n"));
+}
+
+// On a terminal the run shows a bar on stderr, redrawn in place after each photo and ended with
+// a line break; nothing else.
+TEST_F(SmallClassTest, ProgressBarOnATerminal) {
+    writePhotos({"p11.jpg"});
+    const TerminalRun run =
+        runWithTerminalStderr({"generate", "--roster", path("roster.csv"), "--photos",
+                               path("photos"), "--output", path("board.png")});
+    EXPECT_EQ(run.exitCode, 0) << run.terminal.toStdString();
+    const QByteArray dots(20, '.');
+    EXPECT_EQ(run.terminal, "\r[##########" + dots +
+                                "] 1/3"
+                                "\r[####################" +
+                                dots.left(10) +
+                                "] 2/3"
+                                "\r[##############################] 3/3\n");
+    EXPECT_TRUE(QFile::exists(path("board.png")));
+}
+
+// A board is never written over one of its own photos, however the output path reaches it.
+TEST_F(SmallClassTest, AnOutputNamingOneOfThePhotosIsRefused) {
+    const auto photoBytes = [this] {
+        QByteArray all;
+        for (const char* name : {"photos/p9.jpg", "photos/p10.jpg"}) {
+            QFile file(path(name));
+            all += file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+            all += "|";
+        }
+        return all;
+    };
+    const QByteArray before = photoBytes();
+    const QString photo = path("photos/p9.jpg");
+    ASSERT_TRUE(QFile::link(photo, path("link.jpg")));
+    ASSERT_EQ(::link(QFile::encodeName(photo).constData(),
+                     QFile::encodeName(path("hard.jpg")).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("photos/p10.jpg"), path("relative-link.png")));
+
+    struct Case {
+        const char* what;
+        QString output;
+    };
+    const Case cases[] = {
+        {"the photo itself", photo},
+        {"a path through ..", path("photos/../photos/p9.jpg")},
+        {"a path through . and a doubled slash", path("photos/.//p9.jpg")},
+        {"a symbolic link to it", path("link.jpg")},
+        {"a relative symbolic link to another photo", path("relative-link.png")},
+        {"a hard link to it", path("hard.jpg")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult run = generate({"--rows", "1-2", "--copies", "--output", c.output});
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err, QStringLiteral("Le fichier de destination est l'une des photos du "
+                                          "trombinoscope.\n\nChoisissez un autre nom de "
+                                          "fichier.\n"));
+        EXPECT_EQ(photoBytes(), before);
+        EXPECT_TRUE(QFileInfo(path("link.jpg")).isSymLink());
+        EXPECT_TRUE(QFileInfo(path("relative-link.png")).isSymLink());
+        EXPECT_FALSE(QFile::exists(path("Copies"))) << "nothing is copied either";
+    }
 }
 
 TEST_F(SmallClassTest, UsageErrorsExitWithTwo) {

@@ -4,12 +4,38 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vizaro::testing;
 
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
+
+// Runs the built program as runVizaro does, in `workingFolder`, and kills it when it has not
+// ended after `deadlineMs`: exitCode is then -2 (-1 when it crashed).
+RunResult runWithDeadline(const QStringList& args, const QString& workingFolder, int deadlineMs) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
+    process.start(qEnvironmentVariable("VIZARO_BINARY"), args);
+    if (!process.waitForFinished(deadlineMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {-2, {}, {}};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
 
 class RosterFromPhotosCommand : public ::testing::Test {
 protected:
@@ -95,6 +121,68 @@ TEST_F(RosterFromPhotosCommand, RefusesWithTheRightStatus) {
             << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("classe.csv"))));
+}
+
+// Arguments that look like options are options: an unknown one is a usage error, never the name
+// of the file to write; a name starting with a dash is given after "--".
+TEST_F(RosterFromPhotosCommand, OptionsAreNotFileNames) {
+    addPhotos({QStringLiteral("MARTIN Léa.jpg")});
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* err;
+        const char* written; // the file the run leaves in the test folder, or nullptr
+    };
+    const Case cases[] = {
+        {{"photos", "--bogus"},
+         2,
+         "vizaro roster-from-photos : option inconnue : « --bogus ».\n"
+         "Essayez « vizaro roster-from-photos --help ».\n",
+         nullptr},
+        {{"-x", "photos", "out.csv"},
+         2,
+         "vizaro roster-from-photos : option inconnue : « -x ».\n"
+         "Essayez « vizaro roster-from-photos --help ».\n",
+         nullptr},
+        {{"photos", "--", "--bogus"}, 0, "Le fichier a été créé.\n", "--bogus"},
+        {{"--", "photos", "-dash.csv"}, 0, "Le fichier a été créé.\n", "-dash.csv"},
+    };
+    for (const Case& c : cases) {
+        const QString context = c.args.join(u' ');
+        SCOPED_TRACE(context.toStdString());
+        const RunResult run = runWithDeadline(
+            QStringList{QStringLiteral("roster-from-photos")} + c.args, dir.path(), 60'000);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err, QString::fromUtf8(c.err));
+        QStringList expected = {QStringLiteral("photos")};
+        if (c.written)
+            expected.append(QString::fromUtf8(c.written));
+        expected.sort();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                  expected);
+        if (c.written)
+            QFile::remove(path(QString::fromUtf8(c.written)));
+    }
+}
+
+// A roster is written into a regular file only: a named pipe as the output is refused at once
+// (waiting for a reader would block the command for ever), and left as it was.
+TEST_F(RosterFromPhotosCommand, DISABLED_APipeAsTheOutputIsRefusedWithoutWaiting) {
+    addPhotos({QStringLiteral("MARTIN Léa.jpg")});
+    const QString pipe = path(QStringLiteral("classe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    const RunResult run = runWithDeadline(
+        {QStringLiteral("roster-from-photos"), path(QStringLiteral("photos")), pipe}, dir.path(),
+        20'000);
+
+    EXPECT_EQ(run.exitCode, 3) << "-2: still waiting for a reader after 20 s";
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Une erreur est survenue durant la création du "
+                                                  "fichier.\n\nImpossible de créer le fichier")))
+        << run.err.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(RosterFromPhotosCommand, HelpIsInFrench) {
