@@ -180,7 +180,8 @@ QString generateHelpText() {
 Construit le trombinoscope d'une liste de noms et d'un dossier de photos, sans fenêtre.
 Les photos JPG, JPEG et PNG du dossier (sans ses sous-dossiers), triées par nom dans l'ordre
 naturel (photo9 avant photo10), sont associées une à une aux lignes retenues, prises de haut en
-bas après le tri de la liste. Leurs nombres doivent être égaux.
+bas après le tri de la liste. Leurs nombres doivent être égaux. Sur un terminal, une barre
+indique l'avancement sur la sortie d'erreur.
 
 Fichiers :
   --roster FICHIER         liste de noms CSV ou TXT, une personne par ligne
