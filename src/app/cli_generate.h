@@ -2,7 +2,7 @@
 // `vizaro generate`: the board of a roster file and a photo folder, without any window.
 // Exit status: 0 done; 1 refused (ratio out of range, photo count mismatch, nothing to place);
 // 2 usage error (bad option, roster file missing or unreadable, column or row out of range);
-// 3 the output or its folder cannot be written.
+// 3 the output or its folder cannot be written, or the output is one of the run's photos.
 #include "app/commandline.h"
 #include "roster/result.h"
 

@@ -60,8 +60,9 @@ private:
 };
 
 struct TerminalRun {
-    int exitCode = -1;   // -1 when the program crashed or did not end within two minutes
-    QByteArray terminal; // every byte written on stderr
+    bool noTerminal = false; // the system gave no pseudo-terminal
+    int exitCode = -1;       // -1 when the program crashed or did not end within two minutes
+    QByteArray terminal;     // every byte written on stderr
 };
 
 // Runs the built program as runVizaro does, but with its stderr on a pseudo-terminal in raw
@@ -70,7 +71,7 @@ TerminalRun runWithTerminalStderr(const QStringList& args) {
     Fd master;
     Fd slave;
     if (::openpty(master.out(), slave.out(), nullptr, nullptr, nullptr) != 0)
-        return {};
+        return TerminalRun{true, -1, {}};
     termios mode{};
     ::tcgetattr(slave.get(), &mode);
     ::cfmakeraw(&mode);
@@ -409,6 +410,8 @@ TEST_F(SmallClassTest, ProgressBarOnATerminal) {
     const TerminalRun run =
         runWithTerminalStderr({"generate", "--roster", path("roster.csv"), "--photos",
                                path("photos"), "--output", path("board.png")});
+    if (run.noTerminal)
+        GTEST_SKIP() << "no pseudo-terminal on this system";
     EXPECT_EQ(run.exitCode, 0) << run.terminal.toStdString();
     const QByteArray dots(20, '.');
     EXPECT_EQ(run.terminal, "\r[##########" + dots +
