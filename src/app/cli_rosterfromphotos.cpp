@@ -23,7 +23,7 @@ ne peut pas être découpé donne une ligne « ; » (deux champs vides), pour qu
 photos restent associées une à une. Les images PNG et les sous-dossiers ne sont pas pris.
 Un fichier SORTIE.csv existant est remplacé ; il est écrit en UTF-8, lignes terminées par
 CR LF. Un nom qui commence par « - » se donne après « -- » :
-vizaro roster-from-photos -- -photos/ sortie.csv
+  vizaro roster-from-photos -- -photos/ sortie.csv
 
 Codes de sortie : 0 fichier créé, 1 aucune image JPG trouvée, 2 erreur d'utilisation,
 3 fichier impossible à écrire.
