@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 namespace vizaro {
@@ -10,6 +11,8 @@ namespace {
 
 constexpr int kHeaderHeight = 17;
 
+// A header of fixed height on which only the left button clicks (and so sorts) and drags;
+// the other buttons do nothing there.
 class FixedHeightHeader : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
@@ -17,6 +20,26 @@ public:
         QSize hint = QHeaderView::sizeHint();
         hint.setHeight(kHeaderHeight);
         return hint;
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            QHeaderView::mousePressEvent(event);
+        else
+            event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            QHeaderView::mouseReleaseEvent(event);
+        else
+            event->accept();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            QHeaderView::mouseDoubleClickEvent(event);
+        else
+            event->accept();
     }
 };
 
@@ -51,6 +74,7 @@ RosterListView::RosterListView(QWidget* parent) : QTreeView(parent) {
     setSortingEnabled(false);
     header->setSectionsClickable(true);
     header->setSectionsMovable(true);
+    header->setFirstSectionMovable(true); // a tree view keeps its first column in place
     header->setSortIndicatorShown(true);
     header->setSortIndicatorClearable(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
@@ -65,6 +89,8 @@ RosterListView::RosterListView(QWidget* parent) : QTreeView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setPalette(listPalette(palette()));
 }
+
+void RosterListView::keyboardSearch(const QString&) {}
 
 void RosterListView::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;

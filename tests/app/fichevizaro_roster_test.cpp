@@ -67,7 +67,8 @@ TEST_F(RosterFile, ChosenFileFillsTheListColumnsAndFieldChoices) {
               QStringList({QStringLiteral("Fichiers CSV et TXT  (*.csv *.txt)"),
                            QStringLiteral("Tous les fichiers (*)")}));
     EXPECT_EQ(options.defaultSuffix, QStringLiteral("CSV"));
-    EXPECT_EQ(options.directory, programDir.path());
+    // Nothing chosen yet in any dialog: the user's home (not where the program lies).
+    EXPECT_EQ(options.directory, QDir::toNativeSeparators(QDir::homePath()));
 
     EXPECT_EQ(text("FichierCSV"), path);
     EXPECT_EQ(headerTitles(find<QTreeView>("Liste")),

@@ -25,6 +25,7 @@ public:
     QQueue<QString> folders;
     QQueue<std::optional<QColor>> colors;
     QList<PromptCall> calls;
+    bool desktopOpens = true; // what openWithDesktop answers
 
     QList<PromptCall> callsOf(PromptCall::Kind kind) const {
         QList<PromptCall> found;
@@ -60,8 +61,9 @@ public:
         calls.append({PromptCall::Kind::Color, {}, {}, {}});
         return colors.isEmpty() ? std::nullopt : colors.dequeue();
     }
-    void openWithDesktop(const QUrl& url) override {
+    bool openWithDesktop(const QUrl& url) override {
         calls.append({PromptCall::Kind::Open, {}, {}, url});
+        return desktopOpens;
     }
 };
 
