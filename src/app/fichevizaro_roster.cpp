@@ -138,8 +138,13 @@ void TFicheVizaro::fitColumnsToList() {
             rowsHeight > inside.height())
             width -= m_liste->verticalScrollBar()->sizeHint().width();
     }
+    // The stretched last column remembers the width it had before it was stretched and never
+    // gets narrower than that: stretching is switched off while the widths change, so that it
+    // remembers the new width.
     QHeaderView* header = m_liste->header();
+    header->setStretchLastSection(false);
     header->setDefaultSectionSize(std::max(header->minimumSectionSize(), width / columnCount));
+    header->setStretchLastSection(true);
 }
 
 void TFicheVizaro::ListeHeaderClick(int column) {

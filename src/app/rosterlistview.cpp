@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 namespace vizaro {
@@ -11,8 +10,8 @@ namespace {
 
 constexpr int kHeaderHeight = 17;
 
-// A header of fixed height on which only the left button clicks (and so sorts) and drags;
-// the other buttons do nothing there.
+// A header of fixed height. Qt's header reacts to the left button only: a right or middle
+// click neither sorts nor drags.
 class FixedHeightHeader : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
@@ -20,26 +19,6 @@ public:
         QSize hint = QHeaderView::sizeHint();
         hint.setHeight(kHeaderHeight);
         return hint;
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton)
-            QHeaderView::mousePressEvent(event);
-        else
-            event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton)
-            QHeaderView::mouseReleaseEvent(event);
-        else
-            event->accept();
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton)
-            QHeaderView::mouseDoubleClickEvent(event);
-        else
-            event->accept();
     }
 };
 

@@ -262,4 +262,20 @@ TEST_F(Generer, AnOutputNamingOneOfThePhotosIsRefusedBeforeAnythingIsDrawn) {
     EXPECT_NE(prompts.callsOf(K::SaveFile).value(0).options.fileName, photo);
 }
 
+// The board is saved but the desktop cannot open it: the user is told, in French.
+TEST_F(Generer, ABoardTheDesktopCannotOpenIsReported) {
+    const QString board = out(QStringLiteral("board.bmp"));
+    prompts.desktopOpens = false;
+    prompts.answers << false << true;
+    prompts.saveFiles.enqueue(board);
+
+    clickGenerer();
+
+    using K = PromptCall::Kind;
+    ASSERT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Question, K::Open, K::Error}));
+    EXPECT_EQ(prompts.calls.last().text,
+              QStringLiteral("\rImpossible d'ouvrir le fichier \"%1\".").arg(board));
+    EXPECT_TRUE(QFile::exists(board));
+}
+
 } // namespace

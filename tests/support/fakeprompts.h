@@ -13,7 +13,7 @@ struct PromptCall {
     enum class Kind { Error, Information, Question, OpenFile, SaveFile, Folder, Color, Open };
     Kind kind;
     QString text;               // message text, dialog title or folder prompt
-    FileDialogOptions options;  // for the file dialogs
+    FileDialogOptions options;  // for the file dialogs; for Folder, its start folder only
     QUrl url;                   // for Open
 };
 
@@ -53,8 +53,10 @@ public:
         calls.append({PromptCall::Kind::SaveFile, options.title, options, {}});
         return saveFiles.isEmpty() ? QString() : saveFiles.dequeue();
     }
-    QString chooseFolder(QWidget*, const QString& prompt, const QString&) override {
-        calls.append({PromptCall::Kind::Folder, prompt, {}, {}});
+    QString chooseFolder(QWidget*, const QString& prompt, const QString& startFolder) override {
+        FileDialogOptions start;
+        start.directory = startFolder;
+        calls.append({PromptCall::Kind::Folder, prompt, start, {}});
         return folders.isEmpty() ? QString() : folders.dequeue();
     }
     std::optional<QColor> chooseColor(QWidget*, QColor) override {
