@@ -34,8 +34,11 @@ bool BackgroundJob::launch(std::function<void(const JobControl&)> work, std::fun
     m_watcher = watcher;
     connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] { finished(watcher); });
     connect(watcher, &QFutureWatcher<void>::progressValueChanged, this, [this, watcher](int value) {
-        if (watcher == m_watcher && m_progress)
-            m_progress(value, watcher->progressMaximum());
+        // The watcher also announces the empty range a run starts with: only the work's own
+        // reports go on.
+        const int total = watcher->progressMaximum();
+        if (watcher == m_watcher && m_progress && total > 0)
+            m_progress(value, total);
     });
     watcher->setFuture(QtConcurrent::run([work = std::move(work)](QPromise<void>& promise) {
         const JobControl control(promise);

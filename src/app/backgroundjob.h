@@ -12,8 +12,9 @@
 //  - The progress and done callbacks run on the window thread, from its event loop, after
 //    start() has returned. Progress reports may be merged (only the latest counts are sure to
 //    arrive). `done` runs once per start with the work's result, also after a cancel() (the work
-//    decides what a cancelled run returns), but never after cancelAndWait() or the destruction
-//    of the job: those discard the result.
+//    decides what a cancelled run returns) unless the cancel came before the work began (then
+//    the work never runs and there is no result); never after cancelAndWait() or the
+//    destruction of the job: those discard the result.
 //  - One run at a time: start() refuses while a run is going.
 //  - The destructor cancels a running job and waits for it, so that the work never outlives
 //    the data of its owner.
@@ -68,7 +69,7 @@ public:
     }
 
     bool isRunning() const { return m_running; }
-    // Asks the work to stop; `done` still comes with what the work returns.
+    // Asks the work to stop; `done` still comes with what the work returns, if it ran.
     void cancel();
     // Asks the work to stop, waits until it has returned and drops its result: `done` is not
     // called for this run. Returns at once when nothing runs.
