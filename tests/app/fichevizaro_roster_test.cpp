@@ -432,3 +432,30 @@ TEST_F(RosterFile, ColumnsFitTheListWithoutAHorizontalBarWhenReadAgain) {
         EXPECT_EQ(list->horizontalScrollBar()->value(), 0) << "load " << load;
     }
 }
+
+// A long roster takes a moment: the busy pointer shows while it is read, sorted and shown,
+// and the list does nothing per row (one row height for all, no sizing to contents).
+TEST_F(RosterFile, ReadingShowsTheBusyPointerAndTheListDoesNoWorkPerRow) {
+    const QString path =
+        writeFile(programDir.path(), QStringLiteral("b.csv"), "B;2\nC;1\nA;3\n");
+    openShown();
+    auto* list = find<QTreeView>("Liste");
+    QList<int> shapes;
+    const auto record = [&] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        shapes.append(cursor ? int(cursor->shape()) : -1);
+    };
+    QObject::connect(list->model(), &QAbstractItemModel::modelReset, record);
+    QObject::connect(list->model(), &QAbstractItemModel::layoutChanged, record);
+
+    chooseRosterFile(path);                                   // read
+    find<QAbstractButton>("FichierCSV_Actualiser")->click(); // read again
+    ASSERT_FALSE(shapes.isEmpty());
+    for (const int shape : shapes)
+        EXPECT_EQ(shape, int(Qt::BusyCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    EXPECT_TRUE(list->uniformRowHeights());
+    for (int section = 0; section < list->header()->count(); ++section)
+        EXPECT_NE(list->header()->sectionResizeMode(section), QHeaderView::ResizeToContents);
+}

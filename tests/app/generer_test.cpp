@@ -176,6 +176,7 @@ TEST_F(Generer, TheWindowAnswersWhileTheBoardIsDrawnAndASecondPressIsImpossible)
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     EXPECT_EQ(text("Titre"), QStringLiteral("Classe de 5e3")); // written back at the start
+    EXPECT_FALSE(find("Photos_Outils")->isEnabled()); // the photo tools wait for the run
     // A second press, even one that reaches the command, starts nothing and asks nothing.
     find<QAbstractButton>("Generer")->click();
     window->GenererClick();
@@ -189,6 +190,7 @@ TEST_F(Generer, TheWindowAnswersWhileTheBoardIsDrawnAndASecondPressIsImpossible)
     EXPECT_EQ(steps.load(), 2);
     EXPECT_EQ(QImage(out(QStringLiteral("board.png"))).size(), QSize(1400, 990));
     EXPECT_TRUE(find("Generer")->isEnabled());
+    EXPECT_TRUE(find("Photos_Outils")->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
