@@ -3,7 +3,8 @@
 // saved between runs), the roster list, the help (F1) and the two links. Its controls carry the
 // names the rest of the program and the tests know them by (objectName). Dialogs, message boxes
 // and "open with the desktop" go through the Prompts given at construction.
-// User-interface thread only.
+// User-interface thread only; a board is drawn and saved on a pool thread (BackgroundJob) from
+// copies of what it needs, and its outcome comes back to the window thread.
 //
 // The member functions live in several files, one per concern:
 //   fichevizaro.cpp          construction, board parameters, keys, closing
@@ -29,7 +30,6 @@
 
 class QCheckBox;
 class QComboBox;
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
