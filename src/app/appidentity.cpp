@@ -27,9 +27,9 @@ QString windowCaption(const QString& programTitle) {
     return programTitle + u' ' + programVersion();
 }
 
-QUrl mailLinkUrl(const QString& programTitle) {
+QUrl mailLinkUrl() {
     return QUrl(QStringLiteral("mailto:") + kContactAddress + QStringLiteral("?subject=") +
-                windowCaption(programTitle));
+                windowCaption(QStringLiteral("Vizaro")));
 }
 
 QUrl siteLinkUrl() {

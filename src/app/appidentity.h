@@ -16,8 +16,9 @@ QString programTitleFromFileName(const QString& programFile);
 // The main window's caption: "<title> <version>", e.g. "Vizaro 1.3.0.0".
 QString windowCaption(const QString& programTitle);
 
-// The mail link: a new message to the maker with the subject "<title> <version>".
-QUrl mailLinkUrl(const QString& programTitle);
+// The mail link: a new message to the maker with the subject "Vizaro <version>", whatever the
+// program file is called.
+QUrl mailLinkUrl();
 
 // The site link: the program's web page.
 QUrl siteLinkUrl();

@@ -62,7 +62,10 @@ TFicheVizaro::TFicheVizaro(Prompts& prompts, const QString& programFolder,
     m_photos->setPath(m_programFolder);
 }
 
-TFicheVizaro::~TFicheVizaro() = default;
+TFicheVizaro::~TFicheVizaro() {
+    // A run still going is stopped before the controls go; it writes nothing.
+    m_generation.cancelAndWait();
+}
 
 void TFicheVizaro::connectControls() {
     connect(m_fichierCSVBouton, &QToolButton::clicked, this, &TFicheVizaro::FichierCSV_BoutonClick);
@@ -105,6 +108,19 @@ BoardSettings TFicheVizaro::boardSettings() const {
     return settings;
 }
 
+QString TFicheVizaro::dialogStartFolder() const {
+    if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir())
+        return m_lastFolder;
+    return QDir::toNativeSeparators(QDir::homePath());
+}
+
+void TFicheVizaro::rememberFolderOf(const QString& path, bool isFolder) {
+    if (path.isEmpty())
+        return;
+    m_lastFolder = QDir::toNativeSeparators(isFolder ? QDir::cleanPath(path)
+                                                     : QFileInfo(path).absolutePath());
+}
+
 void TFicheVizaro::setPhotoFolder(const QString& folder) {
     m_photos->setPath(folder);
 }
@@ -133,6 +149,13 @@ void TFicheVizaro::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFicheVizaro::closeEvent(QCloseEvent* event) {
+    // A board being drawn is abandoned: the run stops between two cells and writes nothing.
+    if (m_generating) {
+        m_generation.cancelAndWait();
+        m_generationBusy.reset();
+        m_generating = false;
+        updateActions();
+    }
     // The help file lives until the window closes; only our own private folder is touched.
     if (!m_helpFilePath.isEmpty() && isPrivateFolder(QFileInfo(m_helpFilePath).path()))
         QFile::remove(m_helpFilePath);

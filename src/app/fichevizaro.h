@@ -3,7 +3,8 @@
 // saved between runs), the roster list, the help (F1) and the two links. Its controls carry the
 // names the rest of the program and the tests know them by (objectName). Dialogs, message boxes
 // and "open with the desktop" go through the Prompts given at construction.
-// User-interface thread only.
+// User-interface thread only; a board is drawn and saved on a pool thread (BackgroundJob) from
+// copies of what it needs, and its outcome comes back to the window thread.
 //
 // The member functions live in several files, one per concern:
 //   fichevizaro.cpp          construction, board parameters, keys, closing
@@ -13,12 +14,19 @@
 //   fichevizaro_generer.cpp  the "&Générer" command
 //   fichevizaro_creercsv.cpp the "Créer CSV" command
 //   fichevizaro_outils.cpp   the image manager button
+#include "app/backgroundjob.h"
+#include "app/busycursor.h"
+#include "board/boardgeneration.h"
 #include "board/boardsettings.h"
 #include "roster/rostermodel.h"
 
+#include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -67,6 +75,16 @@ public:
     QString helpFilePath() const { return m_helpFilePath; }
     Prompts& prompts() const { return m_prompts; }
 
+    // True while a board is being drawn and saved in the background.
+    bool isGenerating() const { return m_generating; }
+    // Called on the generating thread after each cell of a board is placed, with the cells
+    // placed so far and the number of cells; for tools that watch a run. Set it before a run.
+    void setGenerationStepHook(std::function<void(int done, int total)> hook) {
+        m_generationStepHook = std::move(hook);
+    }
+    // The built-in help viewer, once F1 had to show the help itself (the desktop could not).
+    QDialog* helpViewer() const { return m_helpViewer; }
+
 public slots:
     // Commands of the buttons.
     void GenererClick();
@@ -107,9 +125,20 @@ private:
 
     void FichierCSVChange();
     void LoadRoster();
-    void fillColumns(int columnCount);
-    void updateRosterEnabledStates();
+    void fitColumnsToList();
     void showSortIndicator();
+    // Sets the enabled state of every control that depends on the window's state (roster
+    // loaded, rows selected, a generation running). Called wherever that state may change.
+    void updateActions();
+    // The rest of "&Générer" once the board is saved (or has failed), on the window thread.
+    void generationFinished(const GenerationResult& result, const QString& outputPath);
+    // The folder a dialog starts in when it has nothing better: the folder last used in any
+    // dialog of the window, else the user's home.
+    QString dialogStartFolder() const;
+    void rememberFolderOf(const QString& path, bool isFolder = false);
+    // Opens `url` with the desktop; says in French that it could not when the desktop fails.
+    void openOrSay(const QUrl& url, const QString& failureText);
+    void showBuiltInHelp();
 
     Prompts& m_prompts;
     const QString m_programFolder;
@@ -118,8 +147,13 @@ private:
     QString m_lastRosterFile;       // the roster dialog reopens on it
     QString m_lastBoardFile;        // the board save dialog reopens on it
     QString m_lastRosterOutputName; // the "Créer CSV" save dialog reopens on it
+    QString m_lastFolder;           // the folder last used in any dialog
     int m_photoCount = 0;
     RosterModel m_roster;
+    bool m_generating = false;
+    std::optional<BusyCursor> m_generationBusy;
+    std::function<void(int, int)> m_generationStepHook;
+    QPointer<QDialog> m_helpViewer;
 
     // Roster file group.
     QLineEdit* m_fichierCSV = nullptr;
@@ -148,6 +182,9 @@ private:
     QPushButton* m_generer = nullptr;
     LinkLabel* m_mail = nullptr;
     LinkLabel* m_site = nullptr;
+
+    // Last member: destroyed first, it stops a running generation before anything else goes.
+    BackgroundJob m_generation;
 };
 
 } // namespace vizaro

@@ -37,9 +37,10 @@ FileDialogOptions rosterSaveDialog(const QString& folder, const QString& lastFil
 } // namespace
 
 void TFicheVizaro::CreerCSVClick() {
-    const QString folder = m_prompts.chooseFolder(this, kFolderPrompt, QString());
+    const QString folder = m_prompts.chooseFolder(this, kFolderPrompt, dialogStartFolder());
     if (folder.isEmpty())
         return;
+    rememberFolderOf(folder, /*isFolder=*/true);
 
     QStringList names;
     {

@@ -1,15 +1,14 @@
-// The "&Générer" command of the main window: the questions and boxes around the board pipeline.
-#include "app/busycursor.h"
+// The "&Générer" command of the main window: the questions and boxes around the board pipeline,
+// which itself runs in the background while the window stays alive.
 #include "app/fichevizaro.h"
 #include "app/prompts.h"
 #include "board/boardgeneration.h"
+#include "board/outputguard.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QUrl>
-#include <optional>
 
 namespace vizaro {
 
@@ -20,7 +19,7 @@ const QString kCopyQuestion =
 const QString kSuccessQuestion =
     QStringLiteral("Trombinoscope correctement enregistré !\r\rSouhaitez-vous l'ouvrir ?");
 
-FileDialogOptions boardSaveDialog(const QString& lastFileName) {
+FileDialogOptions boardSaveDialog(const QString& lastFileName, const QString& startFolder) {
     FileDialogOptions options;
     options.title = QStringLiteral("Choix du fichier à enregistrer");
     options.nameFilters = {
@@ -30,6 +29,7 @@ FileDialogOptions boardSaveDialog(const QString& lastFileName) {
         QStringLiteral("Images BMP (*.bmp)"),
     };
     options.defaultSuffix = QStringLiteral("PDF");
+    options.directory = lastFileName.isEmpty() ? startFolder : QFileInfo(lastFileName).path();
     options.fileName = lastFileName.isEmpty() ? QStringLiteral("*.pdf") : lastFileName;
     options.confirmOverwrite = true;
     return options;
@@ -38,7 +38,9 @@ FileDialogOptions boardSaveDialog(const QString& lastFileName) {
 } // namespace
 
 void TFicheVizaro::GenererClick() {
-    // The parameters as they are when the button is pressed.
+    if (m_generating)
+        return; // the button is disabled; a queued second press finds the run going
+    // The parameters as they are when the button is pressed; the run works on these copies.
     const BoardSettings settings = boardSettings();
     const QList<QStringList> selectedRows = selectedRowsInDisplayOrder();
 
@@ -52,31 +54,55 @@ void TFicheVizaro::GenererClick() {
     }
 
     const bool copies = m_prompts.askYesNo(this, kCopyQuestion);
-    const QString outputPath = m_prompts.saveFileName(this, boardSaveDialog(m_lastBoardFile));
+    const QString outputPath =
+        m_prompts.saveFileName(this, boardSaveDialog(m_lastBoardFile, dialogStartFolder()));
     if (outputPath.isEmpty())
         return;
-    m_lastBoardFile = outputPath;
-
-    // Busy: the button repaints disabled once, the trimmed texts go back into their fields.
-    std::optional<GenerationResult> result;
-    {
-        m_generer->setEnabled(false);
-        QCoreApplication::processEvents();
-        const BusyCursor busy;
-        m_titre->setText(trimLowCodes(m_titre->text()));
-        m_sousTitre->setText(trimLowCodes(m_sousTitre->text()));
-        result = generateBoard(settings, *plan, selectedRows, outputPath, copies);
-        m_generer->setEnabled(selectedCount() > 0);
-    }
-    if (!*result) {
-        m_prompts.showError(this, result->error().message);
+    // The dialog only asked before replacing a file: one of the run's own photos is refused.
+    if (outputReplacesPhoto(outputPath, settings.PhotoFolder, plan->photoFiles)) {
+        m_prompts.showError(this, kOutputIsPhotoMessage);
         return;
     }
+    m_lastBoardFile = outputPath;
+    rememberFolderOf(outputPath);
 
-    QCoreApplication::processEvents();
+    // Busy until the board is saved: the button stays disabled, the window keeps painting.
+    m_generating = true;
+    m_generationBusy.emplace();
+    updateActions();
+    m_titre->setText(trimLowCodes(m_titre->text()));
+    m_sousTitre->setText(trimLowCodes(m_sousTitre->text()));
+
+    m_generation.start(
+        [settings, plan = *plan, selectedRows, outputPath, copies,
+         hook = m_generationStepHook](const JobControl& job) {
+            GenerationControl control;
+            control.progress = [&job, &hook](int done, int total) {
+                job.progress(done, total);
+                if (hook)
+                    hook(done, total);
+            };
+            control.isCancelled = [&job] { return job.isCancelled(); };
+            return generateBoard(settings, plan, selectedRows, outputPath, copies, control);
+        },
+        [this, outputPath](const GenerationResult& result) {
+            generationFinished(result, outputPath);
+        });
+}
+
+void TFicheVizaro::generationFinished(const GenerationResult& result, const QString& outputPath) {
+    m_generationBusy.reset();
+    m_generating = false;
+    updateActions();
+    if (!result) {
+        m_prompts.showError(this, result.error().message);
+        return;
+    }
     if (m_prompts.askYesNo(this, kSuccessQuestion)) {
         const BusyCursor busy;
-        m_prompts.openWithDesktop(QUrl::fromLocalFile(QFileInfo(outputPath).absoluteFilePath()));
+        openOrSay(QUrl::fromLocalFile(QFileInfo(outputPath).absoluteFilePath()),
+                  QStringLiteral("\rImpossible d'ouvrir le fichier \"%1\".")
+                      .arg(QDir::toNativeSeparators(outputPath)));
     }
 }
 

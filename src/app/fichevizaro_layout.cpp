@@ -149,6 +149,9 @@ QWidget* TFicheVizaro::buildFileGroup() {
     m_champPrenomIgnorer = named(
         new QCheckBox(QStringLiteral("Ignorer le champ \"Prénom\""), group), "ChampPrenom_Ignorer");
     m_creerCSV = named(new QPushButton(QStringLiteral("Créer CSV"), group), "CreerCSV");
+    m_creerCSV->setToolTip(
+        QStringLiteral("Crée un fichier CSV à partir d'un dossier contenant des images JPG dont "
+                       "le nom de fichier est au format \"NOM Prénom.jpg\""));
     grid->addLayout(row({m_champPrenomIgnorer, nullptr, m_creerCSV}), 3, 1);
     return group;
 }

@@ -6,8 +6,13 @@
 #include "app/privatefolder.h"
 #include "app/prompts.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 namespace vizaro {
 
@@ -24,24 +29,71 @@ QByteArray helpDocument() {
 } // namespace
 
 void TFicheVizaro::ShowHelp() {
-    if (m_helpFilePath.isEmpty())
+    if (m_helpFilePath.isEmpty()) {
+        showBuiltInHelp(); // no private folder to write the help into
         return;
-    // Written once; a copy left by an earlier run is opened as it is. Failures stay silent.
-    if (ensurePrivateFolder(QFileInfo(m_helpFilePath).path()) &&
-        !QFileInfo(m_helpFilePath).exists())
+    }
+    // Written once; a copy left by an earlier run is opened as it is. Nothing is opened from a
+    // folder that is not our own.
+    const bool ownFolder = ensurePrivateFolder(QFileInfo(m_helpFilePath).path());
+    if (ownFolder && !QFileInfo(m_helpFilePath).exists())
         writeNewFile(m_helpFilePath, helpDocument());
-    BusyCursor busy;
-    m_prompts.openWithDesktop(QUrl::fromLocalFile(m_helpFilePath));
+    bool opened = false;
+    if (ownFolder && QFileInfo(m_helpFilePath).isFile()) {
+        const BusyCursor busy;
+        opened = m_prompts.openWithDesktop(QUrl::fromLocalFile(m_helpFilePath));
+    }
+    // A desktop without a viewer, or a help file that could not be written: the help is shown
+    // in the program's own small viewer.
+    if (!opened)
+        showBuiltInHelp();
+}
+
+void TFicheVizaro::showBuiltInHelp() {
+    if (!m_helpViewer) {
+        auto* viewer = new QDialog(this);
+        viewer->setObjectName(QStringLiteral("Aide"));
+        viewer->setWindowTitle(QStringLiteral("Aide de ") + m_programTitle);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        auto* text = new QTextBrowser(viewer);
+        text->setObjectName(QStringLiteral("Aide_Texte"));
+        text->setOpenExternalLinks(false);
+        text->setOpenLinks(true); // the document's own anchors
+        text->setHtml(QString::fromUtf8(helpDocument()));
+        auto* close = new QDialogButtonBox(QDialogButtonBox::Close, viewer);
+        close->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Fermer"));
+        connect(close, &QDialogButtonBox::rejected, viewer, &QDialog::close);
+        auto* layout = new QVBoxLayout(viewer);
+        layout->addWidget(text, 1);
+        layout->addWidget(close);
+        viewer->resize(620, 560);
+        m_helpViewer = viewer;
+    }
+    m_helpViewer->show();
+    m_helpViewer->raise();
+    m_helpViewer->activateWindow();
+}
+
+void TFicheVizaro::openOrSay(const QUrl& url, const QString& failureText) {
+    bool opened = false;
+    {
+        const BusyCursor busy;
+        opened = m_prompts.openWithDesktop(url);
+    }
+    if (!opened)
+        m_prompts.showError(this, failureText);
 }
 
 void TFicheVizaro::Label_MailClick() {
-    BusyCursor busy;
-    m_prompts.openWithDesktop(mailLinkUrl(m_programTitle));
+    const QUrl mail = mailLinkUrl();
+    openOrSay(mail, QStringLiteral("\rImpossible d'ouvrir le programme de messagerie pour écrire à "
+                                   "%1.").arg(mail.path()));
 }
 
 void TFicheVizaro::Label_SiteClick() {
-    BusyCursor busy;
-    m_prompts.openWithDesktop(siteLinkUrl());
+    const QUrl site = siteLinkUrl();
+    openOrSay(site, QStringLiteral("\rImpossible d'ouvrir le site %1.")
+                        .arg(site.toDisplayString()));
 }
 
 void TFicheVizaro::RemplissageMouseDown() {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <vector>
 
@@ -55,12 +56,14 @@ void TFicheVizaro::FichierCSV_BoutonClick() {
                            QStringLiteral("Tous les fichiers (*)")};
     options.defaultSuffix = QStringLiteral("CSV");
     options.directory =
-        m_lastRosterFile.isEmpty() ? m_programFolder : QFileInfo(m_lastRosterFile).path();
+        m_lastRosterFile.isEmpty() ? dialogStartFolder() : QFileInfo(m_lastRosterFile).path();
     options.fileName = m_lastRosterFile;
     options.confirmOverwrite = false;
     const QString chosen = m_prompts.openFileName(this, options);
-    if (!chosen.isEmpty())
+    if (!chosen.isEmpty()) {
         m_lastRosterFile = chosen;
+        rememberFolderOf(chosen);
+    }
     setRosterFileName(chosen); // a cancelled dialog empties the roster
 }
 
@@ -73,7 +76,7 @@ void TFicheVizaro::FichierCSV_SeparateurSelect() {
 }
 
 void TFicheVizaro::FichierCSVChange() {
-    m_actualiser->setEnabled(!m_fichierCSV->text().isEmpty());
+    updateActions(); // the refresh button follows the file name
     LoadRoster();
 }
 
@@ -84,51 +87,64 @@ void TFicheVizaro::LoadRoster() {
     const int rememberedName = m_champNom->currentIndex();
     const int rememberedFirstName = m_champPrenom->currentIndex();
 
-    m_roster.clear();
-    m_champNom->clear();
-    m_champPrenom->clear();
-    RefreshCounts(false); // the rows went, and their selection with them
+    bool unreadable = false;
+    {
+        const BusyCursor busy; // a long roster takes a moment to read, sort and show
+        m_roster.clear();
+        m_champNom->clear();
+        m_champPrenom->clear();
+        RefreshCounts(false); // the rows went, and their selection with them
 
-    const QChar separator = SeparatorChar(m_separateur->currentIndex());
-    const RosterReadResult read = readRosterFile(m_fichierCSV->text(), separator);
-    if (read.status == RosterReadStatus::Unreadable) {
-        updateRosterEnabledStates();
+        const QChar separator = SeparatorChar(m_separateur->currentIndex());
+        const RosterReadResult read = readRosterFile(m_fichierCSV->text(), separator);
+        unreadable = read.status == RosterReadStatus::Unreadable;
+        if (!unreadable) {
+            const RosterFileContent& content = read.content;
+            m_roster.setRoster(content.lines, separator, content.columnCount);
+            fitColumnsToList();
+            const QStringList choices = fieldChoices(content.lines, separator, content.columnCount);
+            fillChoiceList(*m_champNom, choices, rememberedName);
+            fillChoiceList(*m_champPrenom, choices, rememberedFirstName);
+
+            m_roster.SortRoster(restoredSortColumn(rememberedSort, content.columnCount),
+                                rememberedDirection);
+            showSortIndicator();
+        }
+        RefreshCounts(false); // the count line and every enabled state for the new rows
+        if (m_roster.rowCount() == 0)
+            m_listeInfos->clear(); // an empty roster has no count line
+    }
+    if (unreadable) {
         m_prompts.showError(this, kOpenErrorText);
         m_fichierCSV->clear(); // reloads with no file
-        return;
     }
-
-    const RosterFileContent& content = read.content;
-    fillColumns(content.columnCount);
-    m_roster.setRoster(content.lines, separator, content.columnCount);
-    const QStringList choices = fieldChoices(content.lines, separator, content.columnCount);
-    fillChoiceList(*m_champNom, choices, rememberedName);
-    fillChoiceList(*m_champPrenom, choices, rememberedFirstName);
-
-    m_roster.SortRoster(restoredSortColumn(rememberedSort, content.columnCount),
-                        rememberedDirection);
-    showSortIndicator();
-    updateRosterEnabledStates();
 }
 
-void TFicheVizaro::fillColumns(int columnCount) {
+void TFicheVizaro::fitColumnsToList() {
+    const int columnCount = m_roster.columnCount();
     if (columnCount <= 0)
         return;
-    // Equal widths; the last column stretches to the list's right edge. The width is given to
-    // the header before the columns come: sizing them one by one after would take a time that
-    // grows with the square of their number (thousands of fields would freeze the window).
-    m_liste->header()->setDefaultSectionSize(m_liste->viewport()->width() / columnCount);
-}
-
-void TFicheVizaro::updateRosterEnabledStates() {
-    const bool hasRows = m_roster.rowCount() > 0;
-    for (QWidget* control : std::as_const(m_fieldChoiceControls))
-        control->setEnabled(hasRows);
-    m_liste->setEnabled(hasRows);
-    m_infos->setEnabled(hasRows);
-    m_listeInfos->setEnabled(hasRows);
-    if (!hasRows)
-        m_listeInfos->clear();
+    // Equal widths that together fill the list's inside as it will be once the rows are shown:
+    // without the vertical scroll bar's width when the rows overflow the list (a width taken
+    // before the bar appears would push the last column out and bring a horizontal bar). The
+    // last column stretches to the right edge. One call sizes every column: sizing them one by
+    // one would take a time that grows with the square of their number.
+    const QSize inside = m_liste->maximumViewportSize();
+    int width = inside.width();
+    const int rowCount = m_roster.rowCount();
+    if (rowCount > 0 && m_liste->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        const qint64 rowsHeight = qint64(m_liste->sizeHintForRow(0)) * rowCount;
+        if (m_liste->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+            rowsHeight > inside.height())
+            width -= m_liste->verticalScrollBar()->sizeHint().width();
+    }
+    // The stretched last column remembers the width it had before it was stretched and never
+    // gets narrower than that: stretching is switched off while the widths change, so that it
+    // remembers the new width.
+    QHeaderView* header = m_liste->header();
+    header->setStretchLastSection(false);
+    header->setDefaultSectionSize(std::max(header->minimumSectionSize(), width / columnCount));
+    header->setStretchLastSection(true);
 }
 
 void TFicheVizaro::ListeHeaderClick(int column) {
@@ -176,7 +192,21 @@ void TFicheVizaro::RefreshCounts(bool rescan) {
     m_listeInfos->setText(QStringLiteral("Lignes sélectionnées : %1 - Photos trouvées : %2")
                               .arg(selected)
                               .arg(m_photoCount));
-    m_generer->setEnabled(selected > 0);
+    updateActions();
+}
+
+void TFicheVizaro::updateActions() {
+    const bool hasRows = m_roster.rowCount() > 0;
+    m_actualiser->setEnabled(!m_fichierCSV->text().isEmpty());
+    for (QWidget* control : std::as_const(m_fieldChoiceControls))
+        control->setEnabled(hasRows);
+    m_liste->setEnabled(hasRows);
+    m_infos->setEnabled(hasRows);
+    m_listeInfos->setEnabled(hasRows);
+    // A run works on copies of everything it needs; only a second run and the tools that
+    // rewrite photos wait for it.
+    m_generer->setEnabled(!m_generating && selectedCount() > 0);
+    m_photosOutils->setEnabled(!m_generating);
 }
 
 } // namespace vizaro

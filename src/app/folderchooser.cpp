@@ -33,7 +33,8 @@ FolderChooser::FolderChooser(Prompts& prompts, const QString& dialogPrompt, QWid
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_button);
 
-    connect(m_edit, &QLineEdit::editingFinished, this, [this] { setPath(m_edit->text()); });
+    connect(m_edit, &QLineEdit::editingFinished, this,
+            [this] { setPath(expandHome(m_edit->text())); });
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
             &FolderChooser::setPath);
     connect(m_button, &QToolButton::clicked, this, &FolderChooser::browse);
@@ -52,10 +53,25 @@ void FolderChooser::setPath(const QString& path) {
     emit pathChanged(m_path);
 }
 
+QString FolderChooser::expandHome(const QString& typed) {
+    if (typed == u'~')
+        return QDir::toNativeSeparators(QDir::homePath());
+    if (typed.startsWith(QStringLiteral("~/")))
+        return QDir::toNativeSeparators(QDir::cleanPath(QDir::homePath() + typed.mid(1)));
+    return typed;
+}
+
 void FolderChooser::browse() {
     const QString chosen = m_prompts.chooseFolder(window(), m_dialogPrompt, m_path);
-    if (!chosen.isEmpty())
-        setPath(QDir::toNativeSeparators(chosen));
+    if (chosen.isEmpty())
+        return;
+    const QString folder = QDir::toNativeSeparators(chosen);
+    if (folder == m_path) {
+        m_edit->setText(folder); // what the user may have typed since gives way to the choice
+        emit pathChanged(m_path);
+        return;
+    }
+    setPath(folder);
 }
 
 } // namespace vizaro

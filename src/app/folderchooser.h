@@ -1,8 +1,10 @@
 #pragma once
 // A folder chooser: an editable path box that completes folder names, and a "..." button that
 // opens the folder dialog through Prompts. It reports each change of path with pathChanged:
-// after the dialog, after a completion is picked, when the box is left or Enter is pressed with
-// a new text, and after setPath. User-interface thread only.
+// after a completion is picked, when the box is left or Enter is pressed with a new text, and
+// after setPath; a folder confirmed in the dialog is reported even when it is the same one
+// (choosing it again is how the user asks for a fresh look at it). A typed path that starts
+// with "~" ("~" alone or "~/...") means the user's home. User-interface thread only.
 #include <QWidget>
 
 class QLineEdit;
@@ -24,6 +26,10 @@ public:
     QString shownPath() const;
     // Shows `path` and reports it when it differs from the current one.
     void setPath(const QString& path);
+
+    // `typed` with a leading "~" or "~/" replaced by the user's home folder; other texts as they
+    // are ("~name" is left alone).
+    static QString expandHome(const QString& typed);
 
     QLineEdit* lineEdit() const { return m_edit; }
 

@@ -17,8 +17,9 @@ struct FileDialogOptions {
     QString title;
     QStringList nameFilters;   // Qt form: "Fichiers PDF (*.pdf)"
     QString defaultSuffix;     // without the dot: "PDF"
-    QString directory;         // initial folder, may be empty
-    QString fileName;          // initial file name, may be empty
+    QString directory;         // initial folder; empty for the user's home
+    QString fileName;          // initial file name, may be empty; a name with * ? or [ is
+                               // not put in the name box
     bool confirmOverwrite = true;
 };
 
@@ -42,9 +43,9 @@ public:
     // The chosen colour, or nothing when the user cancels.
     virtual std::optional<QColor> chooseColor(QWidget* parent, QColor initial) = 0;
 
-    // Asks the desktop to open a file, a mailto: address or a web page. The outcome is not
-    // reported.
-    virtual void openWithDesktop(const QUrl& url) = 0;
+    // Asks the desktop to open a file, a mailto: address or a web page. False when the desktop
+    // has nothing to open it with (no opener installed, or the opener refused).
+    virtual bool openWithDesktop(const QUrl& url) = 0;
 };
 
 } // namespace vizaro

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -16,23 +17,79 @@ void showOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
     box.exec();
 }
 
+// Qt's own file dialog (the same on every desktop, so that what follows holds everywhere): the
+// suffix added to a bare name follows the chosen file type, and a name holding a wildcard is
+// never taken as the file: the dialog stays open.
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(QWidget* parent, const FileDialogOptions& options, AcceptMode mode)
+        : QFileDialog(parent, options.title, startFolder(options.directory)),
+          m_preferredSuffix(options.defaultSuffix) {
+        setOption(DontUseNativeDialog);
+        setAcceptMode(mode);
+        setFileMode(mode == AcceptOpen ? ExistingFile : AnyFile);
+        setNameFilters(options.nameFilters);
+        setOption(DontConfirmOverwrite, !options.confirmOverwrite);
+        if (!options.fileName.isEmpty() && !isFilePattern(QFileInfo(options.fileName).fileName()))
+            selectFile(options.fileName);
+        followFileType(selectedNameFilter());
+        connect(this, &QFileDialog::filterSelected, this, &FileDialog::followFileType);
+    }
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        for (const QString& file : chosen) {
+            if (isFilePattern(QFileInfo(file).fileName()))
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    static QString startFolder(const QString& directory) {
+        if (!directory.isEmpty() && QFileInfo(directory).isDir())
+            return directory;
+        return QDir::homePath();
+    }
+
+    void followFileType(const QString& nameFilter) {
+        setDefaultSuffix(suffixForNameFilter(nameFilter, m_preferredSuffix));
+    }
+
+    QString m_preferredSuffix;
+};
+
 QString runFileDialog(QWidget* parent, const FileDialogOptions& options,
                       QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, options.title, options.directory);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
-    dialog.setNameFilters(options.nameFilters);
-    dialog.setDefaultSuffix(options.defaultSuffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
-    if (!options.fileName.isEmpty())
-        dialog.selectFile(options.fileName);
+    FileDialog dialog(parent, options, mode);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
 } // namespace
+
+QString suffixForNameFilter(const QString& nameFilter, const QString& preferred) {
+    // The patterns are the words between the last parentheses: "Images JPG (*.jpg *.jpeg)".
+    const qsizetype open = nameFilter.lastIndexOf(u'(');
+    const qsizetype close = nameFilter.lastIndexOf(u')');
+    const QString patterns = open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1)
+                                                       : nameFilter;
+    QStringList extensions;
+    for (const QString& pattern : QString(patterns).replace(u';', u' ').split(u' ', Qt::SkipEmptyParts)) {
+        if (pattern.startsWith(QStringLiteral("*.")) && !isFilePattern(pattern.mid(2)))
+            extensions.append(pattern.mid(2));
+    }
+    if (extensions.isEmpty())
+        return {};
+    if (extensions.contains(preferred, Qt::CaseInsensitive))
+        return preferred;
+    return extensions.constFirst();
+}
+
+bool isFilePattern(const QString& name) {
+    return name.contains(u'*') || name.contains(u'?') || name.contains(u'[');
+}
 
 QString displayText(const QString& text) {
     QString shown = text;
@@ -70,7 +127,9 @@ QString QtPrompts::saveFileName(QWidget* parent, const FileDialogOptions& option
 
 QString QtPrompts::chooseFolder(QWidget* parent, const QString& prompt,
                                 const QString& startFolder) {
-    const QString chosen = QFileDialog::getExistingDirectory(parent, prompt, startFolder);
+    const QString start =
+        !startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QDir::homePath();
+    const QString chosen = QFileDialog::getExistingDirectory(parent, prompt, start);
     return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen);
 }
 
@@ -81,8 +140,8 @@ std::optional<QColor> QtPrompts::chooseColor(QWidget* parent, QColor initial) {
     return chosen;
 }
 
-void QtPrompts::openWithDesktop(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+bool QtPrompts::openWithDesktop(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace vizaro

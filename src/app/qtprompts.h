@@ -5,6 +5,15 @@
 
 namespace vizaro {
 
+// The extension (without dot) that a file dialog adds to a name typed without one, for the
+// file type `nameFilter` ("Images PNG (*.png)" gives "png"): `preferred` when it is one of the
+// type's extensions (ignoring case), else the type's first one; empty when the type has no
+// extension of its own ("Tous les fichiers (*)").
+QString suffixForNameFilter(const QString& nameFilter, const QString& preferred);
+
+// True when a name typed in a file dialog holds a wildcard (* ? [): a pattern, not a file.
+bool isFilePattern(const QString& name);
+
 // The text as a message box shows it: each carriage return (alone or before a line feed)
 // becomes one line break.
 QString displayText(const QString& text);
@@ -19,7 +28,7 @@ public:
     QString chooseFolder(QWidget* parent, const QString& prompt,
                          const QString& startFolder) override;
     std::optional<QColor> chooseColor(QWidget* parent, QColor initial) override;
-    void openWithDesktop(const QUrl& url) override;
+    bool openWithDesktop(const QUrl& url) override;
 };
 
 } // namespace vizaro

@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kHeaderHeight = 17;
 
+// A header of fixed height. Qt's header reacts to the left button only: a right or middle
+// click neither sorts nor drags.
 class FixedHeightHeader : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
@@ -51,6 +53,7 @@ RosterListView::RosterListView(QWidget* parent) : QTreeView(parent) {
     setSortingEnabled(false);
     header->setSectionsClickable(true);
     header->setSectionsMovable(true);
+    header->setFirstSectionMovable(true); // a tree view keeps its first column in place
     header->setSortIndicatorShown(true);
     header->setSortIndicatorClearable(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
@@ -65,6 +68,8 @@ RosterListView::RosterListView(QWidget* parent) : QTreeView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setPalette(listPalette(palette()));
 }
+
+void RosterListView::keyboardSearch(const QString&) {}
 
 void RosterListView::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;

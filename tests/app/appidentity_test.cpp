@@ -32,7 +32,7 @@ TEST(ProgramTitle, IsTheFileNameCutAtItsFirstDotWithOneCapital) {
 }
 
 TEST(Links, MailCarriesTheCaptionAsSubject) {
-    const QUrl mail = mailLinkUrl(QStringLiteral("Vizaro"));
+    const QUrl mail = mailLinkUrl();
     EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(QUrlQuery(mail).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
               QStringLiteral("Vizaro 1.3.0.0"));

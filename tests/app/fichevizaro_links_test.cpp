@@ -1,7 +1,11 @@
 // Help (F1) and the two links of the main window.
 #include "app/windowtestfixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
+#include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QUrlQuery>
 
 using namespace vizaro;
@@ -85,4 +89,62 @@ TEST_F(Links, MailAndSiteOpenThroughTheDesktop) {
     EXPECT_EQ(find("Label_Mail")->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(find("Label_Mail")->font().bold());
     EXPECT_EQ(find("Label_Mail")->font().pointSize(), 7);
+}
+
+TEST_F(Links, MailSubjectNamesVizaroWhateverTheProgramFileIsCalled) {
+    window = std::make_unique<TFicheVizaro>(prompts, programDir.path(), QStringLiteral("Trombi"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Trombi 1.3.0.0"));
+    QTest::mouseClick(find("Label_Mail"), Qt::LeftButton);
+    const QList<PromptCall> opened = prompts.callsOf(PromptCall::Kind::Open);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QUrlQuery(opened[0].url).queryItemValue(QStringLiteral("subject"),
+                                                      QUrl::FullyDecoded),
+              QStringLiteral("Vizaro 1.3.0.0"));
+}
+
+// A desktop that cannot open anything: each link says so in an error box, once per click.
+TEST_F(Links, ADesktopThatCannotOpenThemIsReported) {
+    open();
+    prompts.desktopOpens = false;
+    for (const char* link : {"Label_Mail", "Label_Site"}) {
+        prompts.calls.clear();
+        QTest::mouseClick(find(link), Qt::LeftButton);
+        using K = PromptCall::Kind;
+        ASSERT_EQ(prompts.calls.size(), 2) << link;
+        EXPECT_EQ(prompts.calls[0].kind, K::Open) << link;
+        EXPECT_EQ(prompts.calls[1].kind, K::Error) << link;
+        EXPECT_TRUE(prompts.calls[1].text.startsWith(QStringLiteral("\rImpossible d'ouvrir")))
+            << link;
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Without a viewer on the desktop (or without a private folder for the help file), F1 shows the
+// help in the program's own viewer, with the help document's text.
+TEST_F(Help, WithoutADesktopViewerF1ShowsTheBuiltInViewer) {
+    TFicheVizaro& fiche = openShown();
+    prompts.desktopOpens = false;
+    QTest::keyClick(&fiche, Qt::Key_F1);
+    ASSERT_NE(fiche.helpViewer(), nullptr);
+    EXPECT_TRUE(fiche.helpViewer()->isVisible());
+    auto* text = fiche.helpViewer()->findChild<QTextBrowser*>(QStringLiteral("Aide_Texte"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->toPlainText().trimmed().isEmpty());
+    EXPECT_TRUE(QTextDocumentFragment::fromHtml(QString::fromUtf8(helpResource()))
+                    .toPlainText()
+                    .contains(text->toPlainText().left(20)));
+    EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
+
+    // A second F1 shows the same viewer again, not a second one.
+    QDialog* first = fiche.helpViewer();
+    first->close();
+    QTest::keyClick(&fiche, Qt::Key_F1);
+    EXPECT_EQ(fiche.findChildren<QTextBrowser*>().size(), 1);
+    EXPECT_TRUE(fiche.helpViewer()->isVisible());
+
+    // A desktop that opens it: no viewer of our own.
+    fiche.helpViewer()->close();
+    prompts.desktopOpens = true;
+    QTest::keyClick(&fiche, Qt::Key_F1);
+    EXPECT_TRUE(fiche.helpViewer() == nullptr || !fiche.helpViewer()->isVisible());
 }

@@ -3,7 +3,11 @@
 #include "app/windowtestfixture.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTreeView>
 
 using namespace vizaro;
@@ -67,7 +71,8 @@ TEST_F(RosterFile, ChosenFileFillsTheListColumnsAndFieldChoices) {
               QStringList({QStringLiteral("Fichiers CSV et TXT  (*.csv *.txt)"),
                            QStringLiteral("Tous les fichiers (*)")}));
     EXPECT_EQ(options.defaultSuffix, QStringLiteral("CSV"));
-    EXPECT_EQ(options.directory, programDir.path());
+    // Nothing chosen yet in any dialog: the user's home (not where the program lies).
+    EXPECT_EQ(options.directory, QDir::toNativeSeparators(QDir::homePath()));
 
     EXPECT_EQ(text("FichierCSV"), path);
     EXPECT_EQ(headerTitles(find<QTreeView>("Liste")),
@@ -316,4 +321,141 @@ TEST_F(RosterList, AWithoutExactlyCtrlLeavesTheSelectionAlone) {
         EXPECT_EQ(fiche.selectedCount(), 3) << "modifiers " << int(modifiers);
     }
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 3 - Photos trouvées : 0"));
+}
+
+// No key but Ctrl+A and F5 does anything in the list: letters and digits do not jump to a row
+// (which would put that one row in place of the user's selection).
+TEST_F(RosterList, TypedLettersAndDigitsLeaveTheSelectionAlone) {
+    const QString path = writeFile(programDir.path(), QStringLiteral("k.csv"),
+                                   "BRUN;Léo\n1 ADAM;Luc\nZOLA;Eva\nÉTÉ;Ana\nMARTIN;Zoé\n");
+    TFicheVizaro& fiche = openShown();
+    chooseRosterFile(path);
+    auto* list = find<QTreeView>("Liste");
+    list->setFocus();
+    const struct {
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {Qt::Key_B, "b", {}},     {Qt::Key_Z, "z", {}},         {Qt::Key_M, "M", Qt::ShiftModifier},
+        {Qt::Key_1, "1", {}},     {Qt::Key_Eacute, "é", {}},    {Qt::Key_Space, " ", {}},
+        {Qt::Key_Z, "z", Qt::AltModifier},
+    };
+    for (const auto& k : keys) {
+        // Rows 1 and 3 selected, the current row on row 1.
+        list->selectionModel()->setCurrentIndex(list->model()->index(1, 0),
+                                                QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
+        list->selectionModel()->select(list->model()->index(3, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const QString typed = QString::fromUtf8(k.text);
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, typed);
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, typed);
+        QApplication::sendEvent(list, &press);
+        QApplication::sendEvent(list, &release);
+        EXPECT_EQ(fiche.selectedRowsInDisplayOrder(),
+                  (QList<QStringList>{fiche.roster().rowFields(1), fiche.roster().rowFields(3)}))
+            << k.text;
+        EXPECT_EQ(list->currentIndex().row(), 1) << k.text;
+    }
+}
+
+// Only a left click on a header sorts; the right and middle buttons do nothing there.
+TEST_F(RosterList, OnlyTheLeftButtonOnAHeaderSorts) {
+    const QString path =
+        writeFile(programDir.path(), QStringLiteral("b.csv"), "B;2\nC;1\nA;3\n");
+    TFicheVizaro& fiche = openShown();
+    chooseRosterFile(path);
+    auto* list = find<QTreeView>("Liste");
+    QHeaderView* header = list->header();
+    const QPoint second(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    const QPoint first(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(header->viewport(), button, {}, second);
+        QTest::mouseClick(header->viewport(), button, {}, first);
+        EXPECT_EQ(column(fiche.roster(), 0), QStringList({"A", "B", "C"})) << int(button);
+        EXPECT_EQ(header->sortIndicatorSection(), 0) << int(button);
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder) << int(button);
+    }
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(column(fiche.roster(), 1), QStringList({"1", "2", "3"}));
+}
+
+// Every column can be dragged to another place, the first one too; dragging changes where a
+// column shows, never which field it holds.
+TEST_F(RosterList, EveryColumnCanBeDraggedTheFirstOneToo) {
+    const QString path =
+        writeFile(programDir.path(), QStringLiteral("c.csv"), "DUPONT;Jean;5e3\nMARTIN;Paul;5e2\n");
+    openShown();
+    chooseRosterFile(path);
+    auto* list = find<QTreeView>("Liste");
+    QHeaderView* header = list->header();
+    QWidget* surface = header->viewport();
+    const int y = header->height() / 2;
+    auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+        const QPoint at(x, y);
+        QMouseEvent event(type, at, surface->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(surface, &event);
+    };
+    // Column 0 dragged by the mouse from its middle to the middle of the last column.
+    const int from = header->sectionViewportPosition(0) + header->sectionSize(0) / 2;
+    const int to = header->sectionViewportPosition(2) + header->sectionSize(2) / 2;
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int x = from; x <= to; x += 10)
+        send(QEvent::MouseMove, x, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+
+    EXPECT_NE(header->visualIndex(0), 0);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("DUPONT"));
+}
+
+// Reading the roster again with enough rows for a vertical scroll bar: the columns still fit
+// the list, with no horizontal scroll bar hiding the first letters of the names.
+TEST_F(RosterFile, ColumnsFitTheListWithoutAHorizontalBarWhenReadAgain) {
+    QByteArray lines;
+    for (int row = 0; row < 200; ++row)
+        lines += "NOM" + QByteArray::number(row) + ";Jean;5e3;a;b;c\n";
+    const QString path = writeFile(programDir.path(), QStringLiteral("long.csv"), lines);
+    openShown();
+    auto* list = find<QTreeView>("Liste");
+    for (int load = 1; load <= 3; ++load) {
+        if (load == 1)
+            chooseRosterFile(path);
+        else
+            find<QAbstractButton>("FichierCSV_Actualiser")->click();
+        QTest::qWait(100);
+        ASSERT_TRUE(list->verticalScrollBar()->isVisible()) << "load " << load;
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "load " << load;
+        EXPECT_LE(list->header()->length(), list->viewport()->width()) << "load " << load;
+        EXPECT_EQ(list->horizontalScrollBar()->value(), 0) << "load " << load;
+    }
+}
+
+// A long roster takes a moment: the busy pointer shows while it is read, sorted and shown,
+// and the list does nothing per row (one row height for all, no sizing to contents).
+TEST_F(RosterFile, ReadingShowsTheBusyPointerAndTheListDoesNoWorkPerRow) {
+    const QString path =
+        writeFile(programDir.path(), QStringLiteral("b.csv"), "B;2\nC;1\nA;3\n");
+    openShown();
+    auto* list = find<QTreeView>("Liste");
+    QList<int> shapes;
+    const auto record = [&] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        shapes.append(cursor ? int(cursor->shape()) : -1);
+    };
+    QObject::connect(list->model(), &QAbstractItemModel::modelReset, record);
+    QObject::connect(list->model(), &QAbstractItemModel::layoutChanged, record);
+
+    chooseRosterFile(path);                                   // read
+    find<QAbstractButton>("FichierCSV_Actualiser")->click(); // read again
+    ASSERT_FALSE(shapes.isEmpty());
+    for (const int shape : shapes)
+        EXPECT_EQ(shape, int(Qt::BusyCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    EXPECT_TRUE(list->uniformRowHeights());
+    for (int section = 0; section < list->header()->count(); ++section)
+        EXPECT_NE(list->header()->sectionResizeMode(section), QHeaderView::ResizeToContents);
 }

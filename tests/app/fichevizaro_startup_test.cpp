@@ -61,6 +61,8 @@ const ControlText kCaptions[] = {
 
 const ControlText kHints[] = {
     {"FichierCSV_Separateur", "Séparateur"},
+    {"CreerCSV", "Crée un fichier CSV à partir d'un dossier contenant des images JPG dont le nom "
+                 "de fichier est au format \"NOM Prénom.jpg\""},
     {"Photos_Outils", "Gestionnaire d'images"},
     {"Label_Mail", "Ecrire un mail"},
     {"Label_Site", "Accéder au site"},
@@ -250,4 +252,86 @@ TEST_F(Parameters, RatioIsLeftAsTypedWhileItsContextMenuIsOpen) {
     QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(ratio, &left);
     EXPECT_EQ(ratio->text(), QStringLiteral("0,75"));
+}
+
+TEST_F(Parameters, ChoosingTheSamePhotoFolderAgainRecountsIt) {
+    QTemporaryDir photos;
+    writeFile(photos.path(), QStringLiteral("1.jpg"), "x");
+    TFicheVizaro& fiche = open();
+    auto* browse = find<QAbstractButton>("Photos_Parcourir");
+    prompts.folders.enqueue(photos.path());
+    browse->click();
+    ASSERT_EQ(fiche.photoCount(), 1);
+
+    writeFile(photos.path(), QStringLiteral("2.jpeg"), "x");
+    prompts.folders.enqueue(photos.path()); // the same folder, confirmed again
+    browse->click();
+    EXPECT_EQ(fiche.photoCount(), 2);
+    EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 2"));
+}
+
+TEST_F(Parameters, ATypedTildeInThePhotoFolderIsTheHome) {
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath(QStringLiteral("classe/photos")));
+    writeFile(home.filePath(QStringLiteral("classe/photos")), QStringLiteral("1.jpg"), "x");
+    writeFile(home.path(), QStringLiteral("2.jpg"), "x");
+    writeFile(home.path(), QStringLiteral("3.png"), "x");
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    TFicheVizaro& fiche = open();
+    auto* box = find<QLineEdit>("Photos_Chemin");
+
+    const struct {
+        const char* typed;
+        QString folder;
+        int photos;
+    } cases[] = {
+        {"~/classe/photos", home.filePath(QStringLiteral("classe/photos")), 1},
+        {"~", home.path(), 2},
+        {"~/", home.path(), 2},
+        {"~classe", QStringLiteral("~classe"), 0}, // another user's home: left as typed
+    };
+    for (const auto& c : cases) {
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QString::fromUtf8(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(find<FolderChooser>("Photos")->path(), c.folder) << c.typed;
+        EXPECT_EQ(fiche.photoCount(), c.photos) << c.typed;
+    }
+    qputenv("HOME", savedHome);
+}
+
+TEST_F(Parameters, DialogsStartInTheFolderLastUsedElseTheHome) {
+    QTemporaryDir home;
+    QTemporaryDir classes;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QDir().mkpath(classes.filePath(QStringLiteral("5e3")));
+    const QString roster = writeFile(classes.path(), QStringLiteral("5e3.csv"), "A;B\n");
+    open();
+    using K = PromptCall::Kind;
+
+    // Nothing used yet: the home, for the roster file and for the folder of "Créer CSV".
+    find<QAbstractButton>("CreerCSV")->click(); // cancelled
+    chooseRosterFile(roster);
+    // The roster's folder from now on, for "Créer CSV" too.
+    prompts.folders.enqueue(classes.filePath(QStringLiteral("5e3")));
+    find<QAbstractButton>("CreerCSV")->click(); // no JPEG there: stops after the folder
+    find<QAbstractButton>("CreerCSV")->click();
+
+    const QList<PromptCall> opens = prompts.callsOf(K::OpenFile);
+    ASSERT_EQ(opens.size(), 1);
+    EXPECT_EQ(opens[0].options.directory, QDir::toNativeSeparators(home.path()));
+    const QList<PromptCall> folders = prompts.callsOf(K::Folder);
+    ASSERT_EQ(folders.size(), 3);
+    EXPECT_EQ(folders[0].options.directory, QDir::toNativeSeparators(home.path()));
+    EXPECT_EQ(folders[1].options.directory, QDir::toNativeSeparators(classes.path()));
+    EXPECT_EQ(folders[2].options.directory,
+              QDir::toNativeSeparators(classes.filePath(QStringLiteral("5e3"))));
+    // The roster dialog reopens on its own last file.
+    chooseRosterFile(QString());
+    EXPECT_EQ(prompts.callsOf(K::OpenFile).last().options.directory,
+              QDir::toNativeSeparators(classes.path()));
+    qputenv("HOME", savedHome);
 }

@@ -1,13 +1,20 @@
 // The "&Générer" command of the main window, driven through its button with scripted prompts:
 // the order of the questions and boxes, what a cancelled save dialog leaves (nothing), the
-// saving error, the success question and the opening of the board.
+// saving error, the success question and the opening of the board; the run in the background
+// (the window answers while it draws, a second press is impossible, closing stops it cleanly);
+// an output that would replace one of the photos.
 #include "app/windowtestfixture.h"
 #include "board/boardgeneration.h"
 #include "board/imagecodecs.h"
+#include "board/outputguard.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThread>
 #include <QTreeView>
+#include <atomic>
 
 using namespace vizaro;
 using namespace vizaro::testing;
@@ -45,10 +52,13 @@ protected:
     QString out(const QString& name) const {
         return programDir.filePath(QStringLiteral("out/") + name);
     }
+    // Presses the button and waits until the run (if one started) has ended and its boxes
+    // have been answered.
     void clickGenerer() {
         QAbstractButton* button = find<QAbstractButton>("Generer");
         ASSERT_TRUE(button->isEnabled());
         button->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isGenerating(); }, 20000));
     }
     QList<PromptCall::Kind> kinds() const {
         QList<PromptCall::Kind> all;
@@ -140,6 +150,134 @@ TEST_F(Generer, RefusalsComeBeforeAnyQuestion) {
     ASSERT_EQ(prompts.calls.size(), 1);
     EXPECT_EQ(prompts.calls[0].text, kRatioRangeMessage);
     EXPECT_TRUE(find("Ratio")->hasFocus());
+}
+
+// The run is held on its first cell until the test lets it go: meanwhile the window answers.
+TEST_F(Generer, TheWindowAnswersWhileTheBoardIsDrawnAndASecondPressIsImpossible) {
+    QSemaphore release;
+    std::atomic<bool> holding = false;
+    std::atomic<int> steps = 0;
+    window->setGenerationStepHook([&](int, int) {
+        ++steps;
+        if (!holding.exchange(true))
+            release.tryAcquire(1, 10000); // never for ever, should the run block the window
+    });
+    prompts.answers << false << false;
+    prompts.saveFiles.enqueue(out(QStringLiteral("board.png")));
+
+    find<QAbstractButton>("Generer")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 10000));
+    bool answered = false;
+    QMetaObject::invokeMethod(window.get(), [&] { answered = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 3000));
+
+    EXPECT_TRUE(window->isGenerating());
+    EXPECT_FALSE(find("Generer")->isEnabled());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_EQ(text("Titre"), QStringLiteral("Classe de 5e3")); // written back at the start
+    EXPECT_FALSE(find("Photos_Outils")->isEnabled()); // the photo tools wait for the run
+    // A second press, even one that reaches the command, starts nothing and asks nothing.
+    find<QAbstractButton>("Generer")->click();
+    window->GenererClick();
+    using K = PromptCall::Kind;
+    EXPECT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile}));
+
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isGenerating(); }, 20000));
+    EXPECT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Question}));
+    EXPECT_EQ(prompts.calls.last().text, kSuccessQuestion);
+    EXPECT_EQ(steps.load(), 2);
+    EXPECT_EQ(QImage(out(QStringLiteral("board.png"))).size(), QSize(1400, 990));
+    EXPECT_TRUE(find("Generer")->isEnabled());
+    EXPECT_TRUE(find("Photos_Outils")->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Closing the window while the board is drawn stops the run: no board file, no box, no wait
+// for the end of the drawing.
+TEST_F(Generer, ClosingTheWindowDuringARunStopsItAndWritesNothing) {
+    struct Case {
+        const char* output;
+        bool copies;
+    };
+    window->show();
+    for (const Case& c : {Case{"board.pdf", false}, Case{"board.png", true}}) {
+        SCOPED_TRACE(c.output);
+        std::atomic<int> steps = 0;
+        window->setGenerationStepHook([&](int, int) {
+            ++steps;
+            QThread::msleep(300); // a long cell
+        });
+        prompts.calls.clear();
+        prompts.answers << c.copies;
+        prompts.saveFiles.enqueue(out(QString::fromLatin1(c.output)));
+
+        find<QAbstractButton>("Generer")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return steps.load() >= 1; }, 10000));
+        QElapsedTimer closing;
+        closing.start();
+        window->close();
+        EXPECT_LT(closing.elapsed(), 5000);
+
+        EXPECT_FALSE(window->isGenerating());
+        QTest::qWait(50); // whatever the run might still have queued
+        EXPECT_FALSE(QFile::exists(out(QString::fromLatin1(c.output))));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        using K = PromptCall::Kind;
+        EXPECT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile}));
+        EXPECT_LE(steps.load(), 2);
+        window->show(); // the same window again, for the next case
+        find<QTreeView>("Liste")->selectAll();
+    }
+}
+
+// The save dialog only asks before replacing a file: the board never replaces one of its photos.
+TEST_F(Generer, AnOutputNamingOneOfThePhotosIsRefusedBeforeAnythingIsDrawn) {
+    const QString photo = programDir.filePath(QStringLiteral("photos/eleve2.jpg"));
+    const QByteArray before = [&] {
+        QFile file(photo);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    std::atomic<int> steps = 0;
+    window->setGenerationStepHook([&](int, int) { ++steps; });
+    prompts.answers << true;
+    prompts.saveFiles.enqueue(photo);
+
+    clickGenerer();
+
+    using K = PromptCall::Kind;
+    ASSERT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Error}));
+    EXPECT_EQ(prompts.calls.last().text, kOutputIsPhotoMessage);
+    EXPECT_EQ(steps.load(), 0);
+    QFile file(photo);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_FALSE(QDir(programDir.filePath(QStringLiteral("photos/Copies"))).exists());
+    EXPECT_EQ(text("Titre"), QStringLiteral("  Classe de 5e3 \t")); // no run: nothing written back
+    EXPECT_TRUE(find("Generer")->isEnabled());
+
+    // The dialog does not offer the refused name again.
+    prompts.calls.clear();
+    prompts.answers << false;
+    clickGenerer();
+    EXPECT_NE(prompts.callsOf(K::SaveFile).value(0).options.fileName, photo);
+}
+
+// The board is saved but the desktop cannot open it: the user is told, in French.
+TEST_F(Generer, ABoardTheDesktopCannotOpenIsReported) {
+    const QString board = out(QStringLiteral("board.bmp"));
+    prompts.desktopOpens = false;
+    prompts.answers << false << true;
+    prompts.saveFiles.enqueue(board);
+
+    clickGenerer();
+
+    using K = PromptCall::Kind;
+    ASSERT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Question, K::Open, K::Error}));
+    EXPECT_EQ(prompts.calls.last().text,
+              QStringLiteral("\rImpossible d'ouvrir le fichier \"%1\".").arg(board));
+    EXPECT_TRUE(QFile::exists(board));
 }
 
 } // namespace

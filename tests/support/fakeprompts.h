@@ -13,7 +13,7 @@ struct PromptCall {
     enum class Kind { Error, Information, Question, OpenFile, SaveFile, Folder, Color, Open };
     Kind kind;
     QString text;               // message text, dialog title or folder prompt
-    FileDialogOptions options;  // for the file dialogs
+    FileDialogOptions options;  // for the file dialogs; for Folder, its start folder only
     QUrl url;                   // for Open
 };
 
@@ -25,6 +25,7 @@ public:
     QQueue<QString> folders;
     QQueue<std::optional<QColor>> colors;
     QList<PromptCall> calls;
+    bool desktopOpens = true; // what openWithDesktop answers
 
     QList<PromptCall> callsOf(PromptCall::Kind kind) const {
         QList<PromptCall> found;
@@ -52,16 +53,19 @@ public:
         calls.append({PromptCall::Kind::SaveFile, options.title, options, {}});
         return saveFiles.isEmpty() ? QString() : saveFiles.dequeue();
     }
-    QString chooseFolder(QWidget*, const QString& prompt, const QString&) override {
-        calls.append({PromptCall::Kind::Folder, prompt, {}, {}});
+    QString chooseFolder(QWidget*, const QString& prompt, const QString& startFolder) override {
+        FileDialogOptions start;
+        start.directory = startFolder;
+        calls.append({PromptCall::Kind::Folder, prompt, start, {}});
         return folders.isEmpty() ? QString() : folders.dequeue();
     }
     std::optional<QColor> chooseColor(QWidget*, QColor) override {
         calls.append({PromptCall::Kind::Color, {}, {}, {}});
         return colors.isEmpty() ? std::nullopt : colors.dequeue();
     }
-    void openWithDesktop(const QUrl& url) override {
+    bool openWithDesktop(const QUrl& url) override {
         calls.append({PromptCall::Kind::Open, {}, {}, url});
+        return desktopOpens;
     }
 };
 

@@ -1,0 +1,170 @@
+// The program's real file dialog, driven offscreen like a user would: typing a name, choosing
+// a file type, pressing Enter.
+#include "app/qtprompts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+using namespace vizaro;
+
+namespace {
+
+const QStringList kBoardTypes = {
+    QStringLiteral("Fichiers PDF (*.pdf)"),
+    QStringLiteral("Images PNG (*.png)"),
+    QStringLiteral("Images JPG (*.jpg *.jpeg)"),
+    QStringLiteral("Images BMP (*.bmp)"),
+};
+
+FileDialogOptions boardDialog(const QString& folder) {
+    FileDialogOptions options;
+    options.title = QStringLiteral("Choix du fichier à enregistrer");
+    options.nameFilters = kBoardTypes;
+    options.defaultSuffix = QStringLiteral("PDF");
+    options.directory = folder;
+    options.fileName = QStringLiteral("*.pdf");
+    options.confirmOverwrite = true;
+    return options;
+}
+
+// Runs `user` against the file dialog once it is open; cancels the dialog if it is still open
+// after `user` and two seconds more (so that a test never hangs on it).
+QString runSaveDialog(const FileDialogOptions& options,
+                      const std::function<void(QFileDialog&)>& user) {
+    QTimer poll;
+    bool done = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (!done) {
+            done = true;
+            user(*dialog);
+            return;
+        }
+        dialog->reject(); // still open: the test's typing was not taken
+    });
+    poll.start(50);
+    QtPrompts prompts;
+    return prompts.saveFileName(nullptr, options);
+}
+
+// The dialog's name box and file-type list, as the user sees them.
+QLineEdit* nameBox(QFileDialog& dialog) {
+    return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+void chooseType(QFileDialog& dialog, int index) {
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    types->setFocus();
+    while (types->currentIndex() < index)
+        QTest::keyClick(types, Qt::Key_Down);
+    ASSERT_EQ(types->currentIndex(), index);
+}
+
+void typeName(QFileDialog& dialog, const QString& name) {
+    QLineEdit* box = nameBox(dialog);
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, name);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+} // namespace
+
+// A name typed without extension gets the extension of the chosen file type.
+TEST(SaveDialog, ABareNameGetsTheExtensionOfTheChosenType) {
+    QTemporaryDir folder;
+    const struct {
+        int type;
+        const char* expected;
+    } cases[] = {
+        {0, "classe.PDF"}, {1, "classe.png"}, {2, "classe.jpg"}, {3, "classe.bmp"},
+    };
+    for (const auto& c : cases) {
+        const QString chosen = runSaveDialog(boardDialog(folder.path()), [&](QFileDialog& dialog) {
+            chooseType(dialog, c.type);
+            typeName(dialog, QStringLiteral("classe"));
+        });
+        EXPECT_EQ(chosen, QDir(folder.path()).filePath(QString::fromLatin1(c.expected)))
+            << "type " << c.type;
+    }
+}
+
+// A name with an extension of its own keeps it, whatever the type chosen.
+TEST(SaveDialog, ANameWithAnExtensionKeepsIt) {
+    QTemporaryDir folder;
+    const QString chosen = runSaveDialog(boardDialog(folder.path()), [&](QFileDialog& dialog) {
+        chooseType(dialog, 1);
+        typeName(dialog, QStringLiteral("classe.jpeg"));
+    });
+    EXPECT_EQ(chosen, QDir(folder.path()).filePath(QStringLiteral("classe.jpeg")));
+}
+
+// The preset "*.pdf" is a pattern, not a name: it is not in the name box, and no name holding
+// a wildcard is ever taken as the file.
+TEST(SaveDialog, ANameHoldingAWildcardIsNeverTheFile) {
+    QTemporaryDir folder;
+    QString preset = QStringLiteral("unset");
+    QString chosen = runSaveDialog(boardDialog(folder.path()), [&](QFileDialog& dialog) {
+        preset = nameBox(dialog)->text();
+        QTest::keyClick(nameBox(dialog), Qt::Key_Return); // whatever the box holds
+    });
+    EXPECT_FALSE(preset.contains(u'*')) << preset.toStdString();
+    EXPECT_EQ(chosen, QString());
+
+    for (const char* typed : {"*.pdf", "classe?.png", "[ab].pdf", "*"}) {
+        chosen = runSaveDialog(boardDialog(folder.path()), [&](QFileDialog& dialog) {
+            typeName(dialog, QString::fromLatin1(typed));
+        });
+        EXPECT_EQ(chosen, QString()) << typed;
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// With nothing better, the dialog opens in the user's home, not where the program was started.
+TEST(SaveDialog, StartsInTheHomeWithoutAFolder) {
+    QString shown;
+    FileDialogOptions options = boardDialog(QString());
+    runSaveDialog(options, [&](QFileDialog& dialog) {
+        shown = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    EXPECT_EQ(shown, QDir::home().absolutePath());
+}
+
+TEST(SaveDialog, SuffixForEachFileType) {
+    const struct {
+        const char* filter;
+        const char* preferred;
+        const char* suffix;
+    } cases[] = {
+        {"Fichiers PDF (*.pdf)", "PDF", "PDF"},
+        {"Images PNG (*.png)", "PDF", "png"},
+        {"Images JPG (*.jpg *.jpeg)", "jpeg", "jpeg"},
+        {"Images JPG (*.jpg *.jpeg)", "PDF", "jpg"},
+        {"Tous les fichiers (*)", "CSV", ""},
+        {"Fichiers CSV et TXT  (*.csv *.txt)", "CSV", "CSV"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(suffixForNameFilter(QString::fromUtf8(c.filter), QString::fromLatin1(c.preferred)),
+                  QString::fromLatin1(c.suffix))
+            << c.filter;
+}
