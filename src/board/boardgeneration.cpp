@@ -11,6 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 namespace vizaro {
 
@@ -131,6 +139,77 @@ StartedPage startPage(const BoardSettings& settings, int photoCount, double rati
     return started;
 }
 
+// How often a run waiting for a cell looks whether it was cancelled.
+constexpr std::chrono::milliseconds kCancelPoll{20};
+
+// The cells of a board drawn on a pool of threads of its own (as many as the machine has cores),
+// handed back in index order. At most threads + 1 cells are drawn ahead of the one placed last,
+// so that no more than that many photos are decoded at once whatever the size of the board.
+// The destructor stops the drawing of cells not yet started and waits for the others.
+class CellQueue {
+public:
+    using Draw = std::function<QImage(int index)>;
+
+    CellQueue(int count, Draw draw) : m_count(count), m_draw(std::move(draw)) {
+        const int threads = std::max(1, QThread::idealThreadCount());
+        m_pool.setMaxThreadCount(threads);
+        m_ahead = threads + 1;
+        m_cells.resize(size_t(std::max(count, 0)));
+        std::lock_guard lock(m_mutex);
+        startUpTo(std::min(m_count, m_ahead));
+    }
+    ~CellQueue() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_pool.waitForDone();
+    }
+    CellQueue(const CellQueue&) = delete;
+    CellQueue& operator=(const CellQueue&) = delete;
+
+    // Cell `index`, once drawn; nothing when it is not ready within `wait`. Cells are taken in
+    // index order, once each.
+    std::optional<QImage> take(int index, std::chrono::milliseconds wait) {
+        std::unique_lock lock(m_mutex);
+        if (!m_ready.wait_for(lock, wait, [&] { return m_cells[size_t(index)].has_value(); }))
+            return std::nullopt;
+        std::optional<QImage> cell = std::move(m_cells[size_t(index)]);
+        m_cells[size_t(index)].reset();
+        startUpTo(std::min(m_count, index + 1 + m_ahead));
+        return cell;
+    }
+
+private:
+    // Starts the drawing of every cell below `end` not started yet. Holds the lock.
+    void startUpTo(int end) {
+        for (; m_started < end; ++m_started) {
+            const int index = m_started;
+            m_pool.start([this, index] {
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (m_stopped)
+                        return;
+                }
+                QImage cell = m_draw(index);
+                std::lock_guard lock(m_mutex);
+                m_cells[size_t(index)] = std::move(cell);
+                m_ready.notify_all();
+            });
+        }
+    }
+
+    const int m_count;
+    const Draw m_draw;
+    int m_ahead = 1;
+    int m_started = 0;
+    bool m_stopped = false;
+    std::vector<std::optional<QImage>> m_cells;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    QThreadPool m_pool; // last: destroyed (and so waited for) before what its tasks use
+};
+
 GenerationFailure refused(Refusal refusal, const QString& message, const QString& detail = {}) {
     return GenerationFailure{refusal, message, detail};
 }
@@ -218,21 +297,31 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     const QSet<QString> photoPaths =
         copies ? canonicalPaths(photoFolder, plan.photoFiles) : QSet<QString>();
     const QList<PhotoPairing> pairs = pairPhotos(settings, plan.photoFiles, selectedRows);
+    const GridLayout grid = started.grid;
+    const QColor background = settings.PhotoBackground;
+    const bool ignoreFirstName = settings.IgnoreFirstName;
+    CellQueue cells(count, [&](int i) {
+        const PhotoPairing& pair = pairs.at(i);
+        return RenderCell(grid.cellWidth, grid.cellHeight, pair.name, pair.firstName,
+                          ignoreFirstName, photoFolder.filePath(pair.photoFile), background);
+    });
     for (int i = 0; i < count; ++i) {
         if (cancelled())
             return refused(Refusal::Cancelled, QString());
         const PhotoPairing& pair = pairs.at(i);
-        const QString photoPath = photoFolder.filePath(pair.photoFile);
         if (copies) {
-            if (copyPhoto(photoPath, copiesFolder, pair.copyName, photoPaths))
+            if (copyPhoto(photoFolder.filePath(pair.photoFile), copiesFolder, pair.copyName,
+                          photoPaths))
                 ++report.copiesWritten;
             else
                 ++report.copiesSkipped;
         }
-        const QImage cell =
-            RenderCell(started.grid.cellWidth, started.grid.cellHeight, pair.name, pair.firstName,
-                       settings.IgnoreFirstName, photoPath, settings.PhotoBackground);
-        PlaceCell(started.page, started.grid, i, started.headingBottom, cell);
+        std::optional<QImage> cell;
+        while (!(cell = cells.take(i, kCancelPoll))) {
+            if (cancelled())
+                return refused(Refusal::Cancelled, QString());
+        }
+        PlaceCell(started.page, grid, i, started.headingBottom, *cell);
         if (control.progress)
             control.progress(i + 1, count);
     }

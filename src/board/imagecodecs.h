@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QIODevice>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace vizaro {
@@ -27,11 +28,15 @@ struct DecodedImage {
 // unless not one row of blocks survives; 12-bit, lossless and hierarchical JPEG are refused.
 // PNG: every colour type and bit depth, palette with tRNS, interlaced -> Format_RGB32 when the
 // image is opaque, Format_ARGB32 (not premultiplied) when it has transparency.
-DecodedImage decodeJpegFile(const QString& path);
+//
+// `target`, for a picture that is only shown (never for a saved board): a JPEG is decoded at the
+// smallest of libjpeg's DCT scalings (1/8, 1/4, 1/2) whose picture is at least `target` each way,
+// at full size when none is; an empty target decodes at full size. PNGs always decode whole.
+DecodedImage decodeJpegFile(const QString& path, QSize target = {});
 DecodedImage decodePngFile(const QString& path);
 // Picks the decoder by the file's signature (IsPngFile), never by its extension. Anything but a
 // regular file (folder, FIFO, device) is refused without blocking.
-DecodedImage decodePhotoFile(const QString& path);
+DecodedImage decodePhotoFile(const QString& path, QSize target = {});
 
 // The image with its transparency blended over `background`, as Format_RGB32.
 QImage flattenOnto(const QImage& image, QColor background);

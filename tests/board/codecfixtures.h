@@ -28,6 +28,8 @@ struct JpegFixture {
     J_COLOR_SPACE space = JCS_RGB; // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
     bool progressive = false;
     bool adobeMarker = true; // only meaningful for CMYK
+    bool subsampled = false; // chroma at half size both ways (4:2:0), as cameras write it
+    int quality = 100;
     Sample sample;
 };
 
@@ -45,9 +47,10 @@ inline QByteArray makeJpeg(const JpegFixture& fixture) {
     cinfo.input_components = components;
     cinfo.in_color_space = fixture.space;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_set_quality(&cinfo, fixture.quality, TRUE);
     for (int c = 0; c < cinfo.num_components; ++c)
-        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor =
+            fixture.subsampled && c == 0 ? 2 : 1;
     if (fixture.space == JCS_CMYK)
         cinfo.write_Adobe_marker = fixture.adobeMarker;
     if (fixture.progressive)
@@ -75,6 +78,20 @@ inline QByteArray rgbQuadrantJpeg(bool progressive = false) {
     fixture.progressive = progressive;
     fixture.sample = quadrants({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, 32, 32);
     return makeJpeg(fixture);
+}
+
+// A different colour at every pixel (a hash of its position), so that a pixel taken from the
+// wrong row or column shows.
+inline Sample noise(int components) {
+    return [components](int x, int y) {
+        std::vector<int> pixel;
+        quint32 h = quint32(x) * 73856093u ^ quint32(y) * 19349663u;
+        for (int c = 0; c < components; ++c) {
+            h = h * 2654435761u + 0x9E3779B9u;
+            pixel.push_back(int((h >> 13) & 0xFF));
+        }
+        return pixel;
+    };
 }
 
 struct PngFixture {
