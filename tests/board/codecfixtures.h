@@ -22,6 +22,9 @@ inline Sample quadrants(std::vector<std::vector<int>> colours, int width, int he
     return [=](int x, int y) { return colours[(y >= height / 2) * 2 + (x >= width / 2)]; };
 }
 
+struct JpegFixture;
+inline QByteArray makeJpeg(const JpegFixture& fixture);
+
 struct JpegFixture {
     int width = 32;
     int height = 32;
@@ -30,6 +33,9 @@ struct JpegFixture {
     bool adobeMarker = true; // only meaningful for CMYK
     bool subsampled = false; // chroma at half size both ways (4:2:0), as cameras write it
     int quality = 100;
+    // A progressive scan script of its own (empty: libjpeg's simple progression when
+    // `progressive` is set).
+    std::vector<jpeg_scan_info> scans;
     Sample sample;
 };
 
@@ -53,8 +59,12 @@ inline QByteArray makeJpeg(const JpegFixture& fixture) {
             fixture.subsampled && c == 0 ? 2 : 1;
     if (fixture.space == JCS_CMYK)
         cinfo.write_Adobe_marker = fixture.adobeMarker;
-    if (fixture.progressive)
+    if (!fixture.scans.empty()) {
+        cinfo.scan_info = fixture.scans.data();
+        cinfo.num_scans = int(fixture.scans.size());
+    } else if (fixture.progressive) {
         jpeg_simple_progression(&cinfo);
+    }
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row(size_t(fixture.width * components));
     for (int y = 0; y < fixture.height; ++y) {
@@ -71,6 +81,19 @@ inline QByteArray makeJpeg(const JpegFixture& fixture) {
     QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
     std::free(buffer);
     return bytes;
+}
+
+// A valid greyscale progressive JPEG of 704 scans: every coefficient band (the DC and each
+// of the 63 AC frequencies) sent bit by bit, from the tenth bit down.
+inline QByteArray manyScansJpeg() {
+    JpegFixture fixture;
+    fixture.width = fixture.height = 16;
+    fixture.space = JCS_GRAYSCALE;
+    for (int band = 0; band < 64; ++band)
+        for (int bit = 10; bit >= 0; --bit)
+            fixture.scans.push_back({1, {0, 0, 0, 0}, band, band, bit == 10 ? 0 : bit + 1, bit});
+    fixture.sample = [](int x, int y) { return std::vector<int>{(x * 16 + y * 7) & 0xFF}; };
+    return makeJpeg(fixture);
 }
 
 inline QByteArray rgbQuadrantJpeg(bool progressive = false) {
@@ -221,6 +244,31 @@ inline QByteArray withPngSize(QByteArray png, quint32 width, quint32 height) {
     writeBigEndian32(png, ihdr + 12, height);
     fixChunkCrc(png, ihdr);
     return png;
+}
+
+// A PNG put together chunk by chunk, for sizes libpng's writer refuses to write: IHDR with the
+// given fields, one IDAT holding `raw` (the filtered rows) deflated, IEND.
+inline QByteArray assemblePng(quint32 width, quint32 height, int bitDepth, int colorType,
+                              const QByteArray& raw) {
+    const auto chunk = [](const char* type, const QByteArray& data) {
+        QByteArray bytes(4, '\0');
+        writeBigEndian32(bytes, 0, quint32(data.size()));
+        bytes += QByteArray(type, 4) + data + QByteArray(4, '\0');
+        fixChunkCrc(bytes, 0);
+        return bytes;
+    };
+    QByteArray header(13, '\0');
+    writeBigEndian32(header, 0, width);
+    writeBigEndian32(header, 4, height);
+    header[8] = char(bitDepth);
+    header[9] = char(colorType);
+    uLongf size = compressBound(uLong(raw.size()));
+    QByteArray deflated(qsizetype(size), '\0');
+    compress2(reinterpret_cast<Bytef*>(deflated.data()), &size,
+              reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 9);
+    deflated.truncate(qsizetype(size));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", deflated) +
+           chunk("IEND", {});
 }
 
 } // namespace codecfixtures

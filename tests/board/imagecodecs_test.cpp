@@ -3,6 +3,7 @@
 // with libjpeg and libpng into a temporary folder.
 #include "board/codecfixtures.h"
 #include "board/imagecodecs.h"
+#include "board/photosampling.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -325,7 +326,16 @@ TEST_F(CodecTest, RefusesBadFilesWithAMessage) {
     const qsizetype scan = jpeg.indexOf("\xFF\xDA");
     const qsizetype afterScanHeader =
         scan + 2 + (quint8(jpeg[scan + 2]) << 8 | quint8(jpeg[scan + 3]));
+    // Stray bytes between two segments make libjpeg warn before the scan starts.
+    const QByteArray strayThenNoData =
+        jpeg.left(scan) + QByteArray("\x00\x11", 2) + jpeg.mid(scan, afterScanHeader - scan);
     const QByteArray png = rgbPng();
+    // An ancillary chunk claiming a gigabyte, in a file of a few dozen bytes.
+    QByteArray hugeChunk = png.left(findChunk(png, "IDAT"));
+    hugeChunk += QByteArray("\x40\x00\x00\x00pCAL", 8) + QByteArray(16, 'x');
+    // Wider than a PNG may be (a million pixels), though small in pixels and complete.
+    const QByteArray wide =
+        assemblePng(2'000'001, 1, 1, PNG_COLOR_TYPE_GRAY, QByteArray(1 + 2'000'001 / 8 + 1, '\0'));
     QByteArray badIdatCrc = png;
     const qsizetype idat = findChunk(png, "IDAT");
     badIdatCrc[idat + 8 + readBigEndian32(png, idat)] ^= 0x55;
@@ -344,10 +354,14 @@ TEST_F(CodecTest, RefusesBadFilesWithAMessage) {
         {"symlink_loop", path("loop.jpg"), nullptr},
         {"jpeg_truncated_in_header", write("cut.jpg", jpeg.left(120)), nullptr},
         {"jpeg_without_scan_data", write("nodata.jpg", jpeg.left(afterScanHeader)), nullptr},
+        {"jpeg_stray_bytes_then_no_scan_data", write("stray.jpg", strayThenNoData), nullptr},
         {"jpeg_60000_square", write("huge.jpg", withJpegSize(jpeg, 60000, 60000)), "trop grande"},
+        {"jpeg_704_progressive_scans", write("scans.jpg", manyScansJpeg()), nullptr},
         {"png_truncated", write("cut.png", png.left(idat + 12)), nullptr},
         {"png_bad_idat_crc", write("crc.png", badIdatCrc), nullptr},
         {"png_60000_square", write("huge.png", withPngSize(png, 60000, 60000)), "trop grande"},
+        {"png_gigabyte_chunk", write("chunk.png", hugeChunk), nullptr},
+        {"png_two_million_wide", write("wide.png", wide), nullptr},
         // A "%2" in the file name is not taken for a place of the message's numbers.
         {"name_holding_a_placeholder", write("huge %2.png", withPngSize(png, 60000, 60000)),
          "huge %2.png » est trop grande (60000 × 60000 pixels)"},
@@ -356,6 +370,10 @@ TEST_F(CodecTest, RefusesBadFilesWithAMessage) {
         SCOPED_TRACE(c.name);
         const DecodedImage decoded = decodePhotoFile(c.path);
         EXPECT_FALSE(decoded.ok());
+        // The board's sampled decoding refuses the same files, with the same message.
+        const Result<FittedPhoto> fitted = fitPhotoFile(c.path, {183, 193}, Qt::white);
+        EXPECT_FALSE(fitted.ok());
+        EXPECT_EQ(fitted.ok() ? QString() : fitted.error().message, decoded.error);
         EXPECT_TRUE(decoded.image.isNull());
         EXPECT_FALSE(decoded.error.isEmpty());
         if (c.messagePart) {
