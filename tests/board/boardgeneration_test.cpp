@@ -19,6 +19,8 @@
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <jpeglib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +198,58 @@ TEST_F(BoardGenerationTest, OutputFormatFollowsTheExtensionIgnoringCase) {
 }
 
 // ---- Named copies --------------------------------------------------------------------------
+
+// The quantisation tables a JPEG holds (luminance, chrominance), as libjpeg reads them.
+std::vector<std::vector<int>> quantisationTables(const QByteArray& jpeg) {
+    std::vector<std::vector<int>> tables;
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
+    if (jpeg.startsWith("\xFF\xD8") && jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK) {
+        for (const JQUANT_TBL* table : cinfo.quant_tbl_ptrs)
+            if (table)
+                tables.emplace_back(std::begin(table->quantval), std::end(table->quantval));
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return tables;
+}
+
+// The tables libjpeg's encoder uses at quality 90 (baseline).
+std::vector<std::vector<int>> quality90Tables() {
+    std::vector<std::vector<int>> tables;
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = 3;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    for (const JQUANT_TBL* table : cinfo.quant_tbl_ptrs)
+        if (table)
+            tables.emplace_back(std::begin(table->quantval), std::end(table->quantval));
+    jpeg_destroy_compress(&cinfo);
+    return tables;
+}
+
+TEST_F(BoardGenerationTest, PageIsEncodedAtQuality90InJpgAndInsidePdf) {
+    writePhoto(photo(QStringLiteral("a.jpg")));
+    const QList<QStringList> rows = {{"A", "Un"}};
+    ASSERT_TRUE(runGeneration(settings, rows, out("board.jpg"), false).ok());
+    ASSERT_TRUE(runGeneration(settings, rows, out("board.pdf"), false).ok());
+    const QByteArray pdf = readAll(out("board.pdf"));
+    const qsizetype start = pdf.indexOf("\xFF\xD8\xFF");
+    const qsizetype end = pdf.indexOf("endstream", start);
+    ASSERT_TRUE(start > 0 && end > start);
+
+    const std::vector<std::vector<int>> expected = quality90Tables();
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(quantisationTables(readAll(out("board.jpg"))), expected);
+    EXPECT_EQ(quantisationTables(pdf.mid(start, end - start)), expected);
+}
 
 TEST_F(BoardGenerationTest, CopiesAreNamedAfterThePeople) {
     writePhoto(photo(QStringLiteral("IMG_0001.JPG")));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace vizaro;
@@ -28,8 +29,11 @@ QStringList corpusFiles() {
 class CorpusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (corpusDir().isEmpty() || !QFileInfo(corpusDir()).isDir())
+        if (corpusDir().isEmpty() || !QFileInfo(corpusDir()).isDir()) {
+            // ctest reports the run as skipped on this line (tests/CMakeLists.txt).
+            std::printf("SKIPPED: no photo corpus at \"%s\"\n", qPrintable(corpusDir()));
             GTEST_SKIP() << "VIZARO_CORPUS not set or absent";
+        }
     }
     QString file(const QString& relative) const { return QDir(corpusDir()).filePath(relative); }
 };
