@@ -18,6 +18,7 @@
 #include <QThreadPool>
 #include <atomic>
 #include <future>
+#include <memory>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <jpeglib.h>
@@ -548,8 +549,10 @@ TEST_F(WholeBoardTest, ProgressComesInIndexOrderOnTheCallingThread) {
     QThreadPool* global = QThreadPool::globalInstance();
     const int globalThreads = global->maxThreadCount();
     global->setMaxThreadCount(1);
-    std::promise<std::pair<bool, QList<int>>> done;
-    global->start([&] {
+    // Shared with the job, which may outlive this test when it fails.
+    auto done = std::make_shared<std::promise<std::pair<bool, QList<int>>>>();
+    global->start([done, settings = settings, plan = plan, rows = rows,
+                   output = out("board.png")] {
         QList<int> seen;
         bool sameThread = true;
         const QThread* caller = QThread::currentThread();
@@ -562,10 +565,10 @@ TEST_F(WholeBoardTest, ProgressComesInIndexOrderOnTheCallingThread) {
             sameThread = sameThread && QThread::currentThread() == caller;
             return false;
         };
-        const bool ok = generateBoard(settings, plan, rows, out("board.png"), false, control).ok();
-        done.set_value({ok && sameThread, seen});
+        const bool ok = generateBoard(settings, plan, rows, output, false, control).ok();
+        done->set_value({ok && sameThread, seen});
     });
-    std::future<std::pair<bool, QList<int>>> result = done.get_future();
+    std::future<std::pair<bool, QList<int>>> result = done->get_future();
     const bool finished = result.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     global->setMaxThreadCount(globalThreads);
     ASSERT_TRUE(finished) << "the run waited on Qt's global pool";
