@@ -294,24 +294,27 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     if (copies)
         copiesFolder.mkpath(QStringLiteral("."));
 
-    const QSet<QString> photoPaths =
+    const QSet<QString> runPhotos =
         copies ? canonicalPaths(photoFolder, plan.photoFiles) : QSet<QString>();
     const QList<PhotoPairing> pairs = pairPhotos(settings, plan.photoFiles, selectedRows);
+    // What the cells' threads read, made before they start and only read by them.
+    QStringList photoPaths;
+    for (const PhotoPairing& pair : pairs)
+        photoPaths.append(photoFolder.filePath(pair.photoFile));
     const GridLayout grid = started.grid;
     const QColor background = settings.PhotoBackground;
     const bool ignoreFirstName = settings.IgnoreFirstName;
     CellQueue cells(count, [&](int i) {
         const PhotoPairing& pair = pairs.at(i);
         return RenderCell(grid.cellWidth, grid.cellHeight, pair.name, pair.firstName,
-                          ignoreFirstName, photoFolder.filePath(pair.photoFile), background);
+                          ignoreFirstName, photoPaths.at(i), background);
     });
     for (int i = 0; i < count; ++i) {
         if (cancelled())
             return refused(Refusal::Cancelled, QString());
         const PhotoPairing& pair = pairs.at(i);
         if (copies) {
-            if (copyPhoto(photoFolder.filePath(pair.photoFile), copiesFolder, pair.copyName,
-                          photoPaths))
+            if (copyPhoto(photoPaths.at(i), copiesFolder, pair.copyName, runPhotos))
                 ++report.copiesWritten;
             else
                 ++report.copiesSkipped;

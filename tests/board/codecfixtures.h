@@ -32,6 +32,7 @@ struct JpegFixture {
     bool progressive = false;
     bool adobeMarker = true; // only meaningful for CMYK
     bool subsampled = false; // chroma at half size both ways (4:2:0), as cameras write it
+    int lumaH = 1, lumaV = 1; // otherwise, the luma's sampling factors (2, 1 is 4:2:2)
     int quality = 100;
     // A progressive scan script of its own (empty: libjpeg's simple progression when
     // `progressive` is set).
@@ -55,8 +56,12 @@ inline QByteArray makeJpeg(const JpegFixture& fixture) {
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, fixture.quality, TRUE);
     for (int c = 0; c < cinfo.num_components; ++c)
-        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor =
-            fixture.subsampled && c == 0 ? 2 : 1;
+        if (c == 0) {
+            cinfo.comp_info[c].h_samp_factor = fixture.subsampled ? 2 : fixture.lumaH;
+            cinfo.comp_info[c].v_samp_factor = fixture.subsampled ? 2 : fixture.lumaV;
+        } else {
+            cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+        }
     if (fixture.space == JCS_CMYK)
         cinfo.write_Adobe_marker = fixture.adobeMarker;
     if (!fixture.scans.empty()) {

@@ -117,8 +117,10 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray noisyJpeg(int width, int height, bool subsampled, bool progressive,
-                     J_COLOR_SPACE space = JCS_RGB) {
+                     J_COLOR_SPACE space = JCS_RGB, int lumaH = 1, int lumaV = 1) {
     JpegFixture fixture;
+    fixture.lumaH = lumaH;
+    fixture.lumaV = lumaV;
     fixture.width = width;
     fixture.height = height;
     fixture.space = space;
@@ -163,6 +165,8 @@ std::vector<FileCase> mixedFiles() {
     files.push_back({"odd-420.jpg", noisyJpeg(333, 517, true, false)});
     files.push_back({"progressive-420.jpg", noisyJpeg(517, 333, true, true)});
     files.push_back({"small-444.jpg", noisyJpeg(17, 9, false, false)});
+    files.push_back({"wide-422.jpg", noisyJpeg(700, 461, false, false, JCS_RGB, 2, 1)});
+    files.push_back({"tall-440.jpg", noisyJpeg(461, 700, false, false, JCS_RGB, 1, 2)});
     files.push_back({"grey.jpg", noisyJpeg(300, 200, false, false, JCS_GRAYSCALE)});
     files.push_back({"cmyk.jpg", noisyJpeg(200, 300, false, true, JCS_CMYK)});
     QByteArray truncated = noisyJpeg(640, 480, true, false);
