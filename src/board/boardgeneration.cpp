@@ -49,38 +49,33 @@ OutputFormat outputFormatFor(const QString& outputPath) {
 
 // The page as a JPEG in memory, handed to the PDF writer. A JPEG the writer does not recognise
 // is a failure: no file was written.
-bool savePdf(const QImage& page, const QString& outputPath, QString* error) {
+Result<void> savePdf(const QImage& page, const QString& outputPath) {
     QBuffer jpeg;
     jpeg.open(QIODevice::ReadWrite);
-    if (!encodeJpeg(page, jpeg, kPageJpegQuality, error))
-        return false;
+    if (Result<void> encoded = encodeJpeg(page, jpeg, kPageJpegQuality); !encoded)
+        return encoded;
     jpeg.seek(0);
     const PdfWriteResult written = WriteJpegPdf(jpeg, outputPath);
-    switch (written.status) {
-    case PdfWriteResult::Status::Written:
-        return true;
-    case PdfWriteResult::Status::NotRecognised:
-        *error = QStringLiteral("l'image de la page n'a pas été reconnue par l'écriture du PDF");
-        return false;
-    case PdfWriteResult::Status::Failed:
-        *error = written.error;
-        return false;
-    }
-    return false;
+    if (written)
+        return {};
+    if (written.error().kind == PdfError::NotRecognised)
+        return Failure{
+            QStringLiteral("l'image de la page n'a pas été reconnue par l'écriture du PDF"), {}};
+    return Failure{written.error().message, {}};
 }
 
-bool savePage(const QImage& page, const QString& outputPath, QString* error) {
+Result<void> savePage(const QImage& page, const QString& outputPath) {
     switch (outputFormatFor(outputPath)) {
     case OutputFormat::Jpeg:
-        return encodeJpegFile(page, outputPath, kPageJpegQuality, error);
+        return encodeJpegFile(page, outputPath, kPageJpegQuality);
     case OutputFormat::Png:
-        return encodePngFile(page, outputPath, {}, error);
+        return encodePngFile(page, outputPath);
     case OutputFormat::Pdf:
-        return savePdf(page, outputPath, error);
+        return savePdf(page, outputPath);
     case OutputFormat::Bmp:
-        return encodeBmpFile(page, outputPath, error);
+        return encodeBmpFile(page, outputPath);
     }
-    return false;
+    return Failure{};
 }
 
 // A copy name stays inside the "Copies" folder: no path separator, not "." or "..", and no NUL
@@ -331,9 +326,8 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     if (cancelled())
         return refused(Refusal::Cancelled, QString());
 
-    QString error;
-    if (!savePage(started.page, outputPath, &error))
-        return refused(Refusal::SavingFailed, kSavingErrorMessage, error);
+    if (const Result<void> saved = savePage(started.page, outputPath); !saved)
+        return refused(Refusal::SavingFailed, kSavingErrorMessage, saved.error().message);
     return report;
 }
 

@@ -17,7 +17,7 @@ bool IsPngFile(const QString& path) {
            std::memcmp(head, kSignature, sizeof head) == 0;
 }
 
-DecodedImage decodePhotoFile(const QString& path, QSize target) {
+Result<QImage> decodePhotoFile(const QString& path, QSize target) {
     return IsPngFile(path) ? decodePngFile(path) : decodeJpegFile(path, target);
 }
 
@@ -37,14 +37,13 @@ QImage flattenOnto(const QImage& image, QColor background) {
     return flat;
 }
 
-bool encodeBmpFile(const QImage& image, const QString& path, QString* error) {
-    if (image.isNull()) {
-        codec::setError(error, QStringLiteral("Aucune image à enregistrer."));
-        return false;
-    }
+Result<void> encodeBmpFile(const QImage& image, const QString& path) {
+    if (image.isNull())
+        return Failure{QStringLiteral("Aucune image à enregistrer."), {}};
     // Qt writes a 24-bit BMP for a 24-bit image.
     const QImage rgb = flattenOnto(image, Qt::white).convertToFormat(QImage::Format_RGB888);
-    return codec::saveAtomically(
+    QString error;
+    const bool written = codec::saveAtomically(
         path,
         [&](QIODevice& out, QString* e) {
             QImageWriter writer(&out, "bmp");
@@ -54,7 +53,10 @@ bool encodeBmpFile(const QImage& image, const QString& path, QString* error) {
                             QStringLiteral("Erreur d'écriture BMP : %1").arg(writer.errorString()));
             return false;
         },
-        error);
+        &error);
+    if (written)
+        return {};
+    return Failure{error, {}};
 }
 
 } // namespace vizaro

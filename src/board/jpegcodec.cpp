@@ -197,13 +197,13 @@ void cmykToRgb32(QImage& image, bool adobeInverted) {
     }
 }
 
-DecodedImage failure(const QString& message) {
-    return {QImage(), message};
+Failure failure(const QString& message) {
+    return Failure{message, {}};
 }
 
 } // namespace
 
-DecodedImage decodeJpegFile(const QString& path, QSize target) {
+Result<QImage> decodeJpegFile(const QString& path, QSize target) {
     const codec::FileBytes file = codec::readPhotoBytes(path);
     if (!file.ok())
         return failure(file.error);
@@ -239,7 +239,7 @@ DecodedImage decodeJpegFile(const QString& path, QSize target) {
         return failure(codec::undecodableMessage(format, path, "no image data"));
     if (cmyk)
         cmykToRgb32(image, decoder.cinfo.saw_Adobe_marker);
-    return {image, {}};
+    return image;
 }
 
 namespace {
@@ -422,9 +422,8 @@ bool compressRows(JpegEncoder& e, const unsigned char* bits, size_t bytesPerLine
     return true;
 }
 
-} // namespace
-
-bool encodeJpeg(const QImage& image, QIODevice& out, int quality, QString* error) {
+// The page or photo compressed into `out`; false with the French cause in *error.
+bool compressInto(const QImage& image, QIODevice& out, int quality, QString* error) {
     if (image.isNull()) {
         codec::setError(error, QStringLiteral("Aucune image à enregistrer."));
         return false;
@@ -445,10 +444,22 @@ bool encodeJpeg(const QImage& image, QIODevice& out, int quality, QString* error
     return true;
 }
 
-bool encodeJpegFile(const QImage& image, const QString& path, int quality, QString* error) {
-    return codec::saveAtomically(
-        path, [&](QIODevice& out, QString* e) { return encodeJpeg(image, out, quality, e); },
-        error);
+} // namespace
+
+Result<void> encodeJpeg(const QImage& image, QIODevice& out, int quality) {
+    QString error;
+    if (compressInto(image, out, quality, &error))
+        return {};
+    return Failure{error, {}};
+}
+
+Result<void> encodeJpegFile(const QImage& image, const QString& path, int quality) {
+    QString error;
+    if (codec::saveAtomically(
+            path, [&](QIODevice& out, QString* e) { return compressInto(image, out, quality, e); },
+            &error))
+        return {};
+    return Failure{error, {}};
 }
 
 } // namespace vizaro

@@ -162,13 +162,13 @@ bool decodeSampledRows(PngDecoder& d, bool withAlpha, const int* rows, size_t ro
     return true;
 }
 
-DecodedImage failure(const QString& message) {
-    return {QImage(), message};
+Failure failure(const QString& message) {
+    return Failure{message, {}};
 }
 
 } // namespace
 
-DecodedImage decodePngFile(const QString& path) {
+Result<QImage> decodePngFile(const QString& path) {
     const codec::FileBytes file = codec::readPhotoBytes(path);
     if (!file.ok())
         return failure(file.error);
@@ -198,7 +198,7 @@ DecodedImage decodePngFile(const QString& path) {
 
     if (!decodeRows(decoder, withAlpha, rows.data()))
         return failure(codec::undecodableMessage(format, path, decoder.err.message));
-    return {image, {}};
+    return image;
 }
 
 namespace codec {
@@ -236,11 +236,11 @@ Result<FittedPhoto> fitPngFile(const QString& path, QSize area, QColor backgroun
         return refused(codec::outOfMemoryMessage(path));
     if (png_get_interlace_type(decoder.png, decoder.info) != PNG_INTERLACE_NONE) {
         // Interlaced rows come in seven passes: the image is decoded whole, then sampled.
-        const DecodedImage whole = decodePngFile(path);
-        if (!whole.ok())
-            return refused(whole.error);
+        const Result<QImage> whole = decodePngFile(path);
+        if (!whole)
+            return whole.error();
         for (size_t j = 0; j < sampling.rows.size(); ++j) {
-            const auto* in = reinterpret_cast<const quint32*>(whole.image.constScanLine(sampling.rows[j]));
+            const auto* in = reinterpret_cast<const quint32*>(whole->constScanLine(sampling.rows[j]));
             auto* to = reinterpret_cast<quint32*>(sampled.scanLine(int(j)));
             for (size_t i = 0; i < sampling.columns.size(); ++i)
                 to[i] = in[sampling.columns[i]];
@@ -317,10 +317,9 @@ bool compressRows(PngEncoder& e, const unsigned char* bits, size_t bytesPerLine,
     return true;
 }
 
-} // namespace
-
-bool encodePng(const QImage& image, QIODevice& out, const PngEncodeOptions& options,
-               QString* error) {
+// The image compressed into `out`; false with the French cause in *error.
+bool compressInto(const QImage& image, QIODevice& out, const PngEncodeOptions& options,
+                  QString* error) {
     if (image.isNull()) {
         codec::setError(error, QStringLiteral("Aucune image à enregistrer."));
         return false;
@@ -342,10 +341,23 @@ bool encodePng(const QImage& image, QIODevice& out, const PngEncodeOptions& opti
     return false;
 }
 
-bool encodePngFile(const QImage& image, const QString& path, const PngEncodeOptions& options,
-                   QString* error) {
-    return codec::saveAtomically(
-        path, [&](QIODevice& out, QString* e) { return encodePng(image, out, options, e); }, error);
+} // namespace
+
+Result<void> encodePng(const QImage& image, QIODevice& out, const PngEncodeOptions& options) {
+    QString error;
+    if (compressInto(image, out, options, &error))
+        return {};
+    return Failure{error, {}};
+}
+
+Result<void> encodePngFile(const QImage& image, const QString& path,
+                           const PngEncodeOptions& options) {
+    QString error;
+    if (codec::saveAtomically(
+            path, [&](QIODevice& out, QString* e) { return compressInto(image, out, options, e); },
+            &error))
+        return {};
+    return Failure{error, {}};
 }
 
 } // namespace vizaro

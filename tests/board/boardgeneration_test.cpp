@@ -44,9 +44,9 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 void writePhoto(const QString& path, QColor colour = Qt::red) {
     QImage image(30, 40, QImage::Format_RGB32);
     image.fill(colour);
-    const bool written = path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
+    const bool written = (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
                              ? encodePngFile(image, path)
-                             : encodeJpegFile(image, path, 95);
+                             : encodeJpegFile(image, path, 95)).ok();
     ASSERT_TRUE(written) << path.toStdString();
 }
 

@@ -223,7 +223,7 @@ TEST(FitPhotoFile, RefusesWhatTheWholeDecodeRefuses) {
         const Result<FittedPhoto> fitted = fitPhotoFile(path, {183, 193}, Qt::white);
         EXPECT_EQ(fitted.ok(), decodes) << file.name;
         if (!decodes) {
-            EXPECT_EQ(fitted.error().message, decodePhotoFile(path).error) << file.name;
+            EXPECT_EQ(fitted.error().message, decodePhotoFile(path).error().message) << file.name;
         }
     }
 }
@@ -250,18 +250,18 @@ TEST(DecodeForDisplay, TheSmallestDctScalingNotBelowTheTarget) {
         {{1, 1}, {50, 38}},
     };
     for (const Case& c : cases) {
-        const DecodedImage decoded = decodePhotoFile(jpeg, c.target);
-        ASSERT_TRUE(decoded.ok()) << decoded.error.toStdString();
-        EXPECT_EQ(decoded.image.size(), c.decoded)
+        const Result<QImage> decoded = decodePhotoFile(jpeg, c.target);
+        ASSERT_TRUE(decoded.ok()) << decoded.error().message.toStdString();
+        EXPECT_EQ(decoded->size(), c.decoded)
             << "target " << c.target.width() << "x" << c.target.height();
     }
     // A reduced picture is the reduced decode of the photo, not a crop of it: its colours
     // average the full picture's.
-    const QImage full = decodePhotoFile(jpeg).image;
-    const QImage eighth = decodePhotoFile(jpeg, {50, 38}).image;
+    const QImage full = decodePhotoFile(jpeg).value();
+    const QImage eighth = decodePhotoFile(jpeg, {50, 38}).value();
     EXPECT_NE(eighth, full.copy(0, 0, 50, 38));
     // PNGs are always decoded whole.
-    EXPECT_EQ(decodePhotoFile(png, {50, 38}).image.size(), QSize(400, 300));
+    EXPECT_EQ(decodePhotoFile(png, {50, 38}).value().size(), QSize(400, 300));
 }
 
 } // namespace

@@ -42,7 +42,8 @@ inline void drawDecoded(QPainter& painter, QImage photo, QSize area, QColor back
 
 inline vizaro::PhotoPainter photoFromFile(const QString& path, QColor background) {
     return [path, background](QPainter& painter, const QSize& area) {
-        drawDecoded(painter, vizaro::decodePhotoFile(path).image, area, background);
+        const vizaro::Result<QImage> decoded = vizaro::decodePhotoFile(path);
+        drawDecoded(painter, decoded ? *decoded : QImage(), area, background);
     };
 }
 
@@ -75,18 +76,18 @@ inline QImage board(const vizaro::BoardSettings& settings, const QStringList& ph
 inline bool save(const QImage& page, const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == u"jpg" || suffix == u"jpeg")
-        return vizaro::encodeJpegFile(page, path, 90);
+        return vizaro::encodeJpegFile(page, path, 90).ok();
     if (suffix == u"png")
-        return vizaro::encodePngFile(page, path);
+        return vizaro::encodePngFile(page, path).ok();
     if (suffix == u"pdf") {
         QBuffer jpeg;
         jpeg.open(QIODevice::ReadWrite);
         if (!vizaro::encodeJpeg(page, jpeg, 90))
             return false;
         jpeg.seek(0);
-        return vizaro::WriteJpegPdf(jpeg, path).status == vizaro::PdfWriteResult::Status::Written;
+        return vizaro::WriteJpegPdf(jpeg, path).ok();
     }
-    return vizaro::encodeBmpFile(page, path);
+    return vizaro::encodeBmpFile(page, path).ok();
 }
 
 } // namespace reference
