@@ -84,7 +84,7 @@ void reportPdfOutput(const QImage& page) {
     QBuffer jpeg(&jpegBytes), pdf(&pdfBytes);
     jpeg.open(QIODevice::ReadWrite);
     pdf.open(QIODevice::WriteOnly);
-    if (!encodeJpeg(page, jpeg, /*quality=*/90) || writeJpegPdfTo(jpeg, pdf).failed()) {
+    if (!encodeJpeg(page, jpeg, /*quality=*/90) || !writeJpegPdfTo(jpeg, pdf).ok()) {
         std::printf("PDF output failed\n");
         return;
     }

@@ -11,6 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 namespace vizaro {
 
@@ -41,38 +49,33 @@ OutputFormat outputFormatFor(const QString& outputPath) {
 
 // The page as a JPEG in memory, handed to the PDF writer. A JPEG the writer does not recognise
 // is a failure: no file was written.
-bool savePdf(const QImage& page, const QString& outputPath, QString* error) {
+Result<void> savePdf(const QImage& page, const QString& outputPath) {
     QBuffer jpeg;
     jpeg.open(QIODevice::ReadWrite);
-    if (!encodeJpeg(page, jpeg, kPageJpegQuality, error))
-        return false;
+    if (Result<void> encoded = encodeJpeg(page, jpeg, kPageJpegQuality); !encoded)
+        return encoded;
     jpeg.seek(0);
     const PdfWriteResult written = WriteJpegPdf(jpeg, outputPath);
-    switch (written.status) {
-    case PdfWriteResult::Status::Written:
-        return true;
-    case PdfWriteResult::Status::NotRecognised:
-        *error = QStringLiteral("l'image de la page n'a pas été reconnue par l'écriture du PDF");
-        return false;
-    case PdfWriteResult::Status::Failed:
-        *error = written.error;
-        return false;
-    }
-    return false;
+    if (written)
+        return {};
+    if (written.error().kind == PdfError::NotRecognised)
+        return Failure{
+            QStringLiteral("l'image de la page n'a pas été reconnue par l'écriture du PDF"), {}};
+    return Failure{written.error().message, {}};
 }
 
-bool savePage(const QImage& page, const QString& outputPath, QString* error) {
+Result<void> savePage(const QImage& page, const QString& outputPath) {
     switch (outputFormatFor(outputPath)) {
     case OutputFormat::Jpeg:
-        return encodeJpegFile(page, outputPath, kPageJpegQuality, error);
+        return encodeJpegFile(page, outputPath, kPageJpegQuality);
     case OutputFormat::Png:
-        return encodePngFile(page, outputPath, {}, error);
+        return encodePngFile(page, outputPath);
     case OutputFormat::Pdf:
-        return savePdf(page, outputPath, error);
+        return savePdf(page, outputPath);
     case OutputFormat::Bmp:
-        return encodeBmpFile(page, outputPath, error);
+        return encodeBmpFile(page, outputPath);
     }
-    return false;
+    return Failure{};
 }
 
 // A copy name stays inside the "Copies" folder: no path separator, not "." or "..", and no NUL
@@ -130,6 +133,77 @@ StartedPage startPage(const BoardSettings& settings, int photoCount, double rati
                                photoCount, ratio);
     return started;
 }
+
+// How often a run waiting for a cell looks whether it was cancelled.
+constexpr std::chrono::milliseconds kCancelPoll{20};
+
+// The cells of a board drawn on a pool of threads of its own (as many as the machine has cores),
+// handed back in index order. At most threads + 1 cells are drawn ahead of the one placed last,
+// so that no more than that many photos are decoded at once whatever the size of the board.
+// The destructor stops the drawing of cells not yet started and waits for the others.
+class CellQueue {
+public:
+    using Draw = std::function<QImage(int index)>;
+
+    CellQueue(int count, Draw draw) : m_count(count), m_draw(std::move(draw)) {
+        const int threads = std::max(1, QThread::idealThreadCount());
+        m_pool.setMaxThreadCount(threads);
+        m_ahead = threads + 1;
+        m_cells.resize(size_t(std::max(count, 0)));
+        std::lock_guard lock(m_mutex);
+        startUpTo(std::min(m_count, m_ahead));
+    }
+    ~CellQueue() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_pool.waitForDone();
+    }
+    CellQueue(const CellQueue&) = delete;
+    CellQueue& operator=(const CellQueue&) = delete;
+
+    // Cell `index`, once drawn; nothing when it is not ready within `wait`. Cells are taken in
+    // index order, once each.
+    std::optional<QImage> take(int index, std::chrono::milliseconds wait) {
+        std::unique_lock lock(m_mutex);
+        if (!m_ready.wait_for(lock, wait, [&] { return m_cells[size_t(index)].has_value(); }))
+            return std::nullopt;
+        std::optional<QImage> cell = std::move(m_cells[size_t(index)]);
+        m_cells[size_t(index)].reset();
+        startUpTo(std::min(m_count, index + 1 + m_ahead));
+        return cell;
+    }
+
+private:
+    // Starts the drawing of every cell below `end` not started yet. Holds the lock.
+    void startUpTo(int end) {
+        for (; m_started < end; ++m_started) {
+            const int index = m_started;
+            m_pool.start([this, index] {
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (m_stopped)
+                        return;
+                }
+                QImage cell = m_draw(index);
+                std::lock_guard lock(m_mutex);
+                m_cells[size_t(index)] = std::move(cell);
+                m_ready.notify_all();
+            });
+        }
+    }
+
+    const int m_count;
+    const Draw m_draw;
+    int m_ahead = 1;
+    int m_started = 0;
+    bool m_stopped = false;
+    std::vector<std::optional<QImage>> m_cells;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    QThreadPool m_pool; // last: destroyed (and so waited for) before what its tasks use
+};
 
 GenerationFailure refused(Refusal refusal, const QString& message, const QString& detail = {}) {
     return GenerationFailure{refusal, message, detail};
@@ -215,33 +289,45 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     if (copies)
         copiesFolder.mkpath(QStringLiteral("."));
 
-    const QSet<QString> photoPaths =
+    const QSet<QString> runPhotos =
         copies ? canonicalPaths(photoFolder, plan.photoFiles) : QSet<QString>();
     const QList<PhotoPairing> pairs = pairPhotos(settings, plan.photoFiles, selectedRows);
+    // What the cells' threads read, made before they start and only read by them.
+    QStringList photoPaths;
+    for (const PhotoPairing& pair : pairs)
+        photoPaths.append(photoFolder.filePath(pair.photoFile));
+    const GridLayout grid = started.grid;
+    const QColor background = settings.PhotoBackground;
+    const bool ignoreFirstName = settings.IgnoreFirstName;
+    CellQueue cells(count, [&](int i) {
+        const PhotoPairing& pair = pairs.at(i);
+        return RenderCell(grid.cellWidth, grid.cellHeight, pair.name, pair.firstName,
+                          ignoreFirstName, photoPaths.at(i), background);
+    });
     for (int i = 0; i < count; ++i) {
         if (cancelled())
             return refused(Refusal::Cancelled, QString());
         const PhotoPairing& pair = pairs.at(i);
-        const QString photoPath = photoFolder.filePath(pair.photoFile);
         if (copies) {
-            if (copyPhoto(photoPath, copiesFolder, pair.copyName, photoPaths))
+            if (copyPhoto(photoPaths.at(i), copiesFolder, pair.copyName, runPhotos))
                 ++report.copiesWritten;
             else
                 ++report.copiesSkipped;
         }
-        const QImage cell =
-            RenderCell(started.grid.cellWidth, started.grid.cellHeight, pair.name, pair.firstName,
-                       settings.IgnoreFirstName, photoPath, settings.PhotoBackground);
-        PlaceCell(started.page, started.grid, i, started.headingBottom, cell);
+        std::optional<QImage> cell;
+        while (!(cell = cells.take(i, kCancelPoll))) {
+            if (cancelled())
+                return refused(Refusal::Cancelled, QString());
+        }
+        PlaceCell(started.page, grid, i, started.headingBottom, *cell);
         if (control.progress)
             control.progress(i + 1, count);
     }
     if (cancelled())
         return refused(Refusal::Cancelled, QString());
 
-    QString error;
-    if (!savePage(started.page, outputPath, &error))
-        return refused(Refusal::SavingFailed, kSavingErrorMessage, error);
+    if (const Result<void> saved = savePage(started.page, outputPath); !saved)
+        return refused(Refusal::SavingFailed, kSavingErrorMessage, saved.error().message);
     return report;
 }
 

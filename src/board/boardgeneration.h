@@ -3,7 +3,7 @@
 // checks (ratio, photo count), pairing of the selected rows with the photo files in natural
 // order, drawing, optional named copies, and saving by the output file's extension.
 // No widget code, no message box: every outcome comes back as a value with its French message.
-// Needs a QGuiApplication (fonts); runs on the thread that owns it.
+// Needs a QGuiApplication (fonts); runs on any thread.
 #include "board/boardlayout.h"
 #include "board/boardsettings.h"
 #include "roster/result.h"
@@ -83,7 +83,8 @@ QList<PhotoPairing> pairPhotos(const BoardSettings& settings, const QStringList&
 // throw-away page only.
 GridLayout boardGrid(const BoardSettings& settings, int photoCount, double ratio);
 
-// Progress and cancellation of a run; both optional, both called on the thread that runs it.
+// Progress and cancellation of a run; both optional, both called on the thread that called
+// generateBoard. A cancel takes effect within about the time of one photo.
 struct GenerationControl {
     // After each cell is placed, with the number of cells placed so far and the number of cells.
     std::function<void(int done, int total)> progress;
@@ -106,7 +107,11 @@ using GenerationResult = Result<GenerationReport, GenerationFailure>;
 // Copies that fail, whose name would leave the "Copies" folder or that would replace one of the
 // run's photos (when the photos are in that folder), are skipped silently.
 // An output that names one of the run's photos is refused before anything is drawn or copied.
-// A photo that fails to decode leaves its cell without photo. Decodes one photo at a time.
+// A photo that fails to decode leaves its cell without photo.
+// The cells are drawn in parallel on a pool of threads of the run's own (never Qt's global pool,
+// so that the run may itself be a job of that pool), as many as the machine has cores, and
+// placed in index order; at most threads + 1 photos are held at once, each reduced while it is
+// decoded to the pixels its cell shows. `control` is called on the calling thread only.
 GenerationResult generateBoard(const BoardSettings& settings, const GenerationPlan& plan,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
                                bool copies, const GenerationControl& control = {});

@@ -1,6 +1,7 @@
 #include "board/boardlayout.h"
 
 #include "board/imagecodecs.h"
+#include "board/photosampling.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -107,26 +108,14 @@ QFont cellFont(const QString& text, bool bold, int cw, int ch, const QPaintDevic
     return fontAt("Arial", size, bold);
 }
 
-// The photo fitted into `area` (keeping its proportions, centred, nearest-pixel stretching).
-// A photo that fails to decode leaves the area as it is. The decoded photo dies here.
+// The photo fitted into `area` (keeping its proportions, centred, nearest-pixel stretching),
+// decoded through its sampled rows only. A photo that fails to decode leaves the area as it is.
 void drawPhoto(QPainter& painter, const QString& photoPath, const QSize& area, QColor background) {
-    DecodedImage photo = decodePhotoFile(photoPath);
-    if (!photo.ok() || photo.image.width() <= 0 || photo.image.height() <= 0)
+    const Result<FittedPhoto> photo = fitPhotoFile(photoPath, area, background);
+    if (!photo || photo->pixels.isNull())
         return;
-    if (photo.image.hasAlphaChannel())
-        photo.image = flattenOnto(photo.image, background);
-    const int w = photo.image.width();
-    const int h = photo.image.height();
-    const double scale = std::min((long double)area.width() / w, (long double)area.height() / h);
-    const int dw = int(std::trunc(w * (long double)scale));
-    const int dh = int(std::trunc(h * (long double)scale));
-    const QRect target(QPoint((area.width() - dw) / 2, (area.height() - dh) / 2),
-                       QPoint((area.width() + dw) / 2 - 1, (area.height() + dh) / 2 - 1));
-    if (target.isEmpty())
-        return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(target, photo.image);
+    painter.drawImage(photo->topLeft, photo->pixels);
 }
 
 } // namespace
@@ -181,8 +170,21 @@ GridLayout ComputeGrid(int availableWidth, int availableHeight, int count, doubl
     return best;
 }
 
+QSize photoAreaSize(int cellWidth, int cellHeight, bool ignoreFirstName) {
+    const int ch = cellHeight;
+    return {cellWidth, (8 * ch) / 10 - ch / 100 + (ignoreFirstName ? ch / 10 : 0)};
+}
+
 QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
                   bool ignoreFirstName, const QString& photoPath, QColor background) {
+    return RenderCell(cellWidth, cellHeight, name, firstName, ignoreFirstName, background,
+                      [&](QPainter& painter, const QSize& area) {
+                          drawPhoto(painter, photoPath, area, background);
+                      });
+}
+
+QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
+                  bool ignoreFirstName, QColor background, const PhotoPainter& paintPhoto) {
     const int cw = cellWidth;
     const int ch = cellHeight;
     if (cw <= 0 || ch <= 0)
@@ -211,11 +213,14 @@ QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QStr
                  (ch / 10 - extent.height) / 2 + b - 1 - ch / 10, /*twice=*/true);
     }
     // Photo area: background colour, outlined, with the photo fitted in and outlined again.
-    const int a = (8 * ch) / 10 - ch / 100 + (ignoreFirstName ? ch / 10 : 0);
-    const QRect area(0, 0, cw, a);
+    const QRect area(QPoint(0, 0), photoAreaSize(cw, ch, ignoreFirstName));
     painter.fillRect(area, background);
     outline(painter, area);
-    drawPhoto(painter, photoPath, area.size(), background);
+    if (paintPhoto) {
+        painter.save();
+        paintPhoto(painter, area.size());
+        painter.restore();
+    }
     outline(painter, area);
     // Cell frame, centred on the cell's outline: about half its width falls inside.
     const int frameWidth = std::max(2, cw / 100);

@@ -3,7 +3,11 @@
 // (no widget), fixed at 96 pixels per inch so that a board is the same on every machine.
 #include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
+#include <functional>
+
+class QPainter;
 
 namespace vizaro {
 
@@ -27,10 +31,23 @@ int DrawHeading(QImage& page, const QString& title, const QString& subtitle, con
 // width/height `ratio`. All zeros when none.
 GridLayout ComputeGrid(int availableWidth, int availableHeight, int count, double ratio);
 
+// The photo area at the top of a cell: the whole cell width, (8 ch) div 10 - ch div 100 rows,
+// ch div 10 more when first names are ignored.
+QSize photoAreaSize(int cellWidth, int cellHeight, bool ignoreFirstName);
+
 // One cell: photo area with the photo fitted in (nearest pixel), names under it, frames.
 // A photo that fails to decode leaves the outlined background-coloured area.
+// Reentrant: cells may be drawn on several threads at once.
 QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
                   bool ignoreFirstName, const QString& photoPath, QColor background);
+
+// Draws a photo into the photo area (of size `area`, at the cell's top-left corner), over its
+// background and outline; the outline is drawn again afterwards.
+using PhotoPainter = std::function<void(QPainter& cell, const QSize& area)>;
+
+// The same cell with the photo drawn by `drawPhoto` (no photo when it is empty).
+QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
+                  bool ignoreFirstName, QColor background, const PhotoPainter& drawPhoto);
 
 // Copies `cell` opaque onto the page at grid position `index`, below heading position `s`.
 void PlaceCell(QImage& page, const GridLayout& grid, int index, int s, const QImage& cell);

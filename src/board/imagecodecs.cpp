@@ -3,6 +3,7 @@
 #include "board/imagecodecs.h"
 
 #include "board/codecfile.h"
+#include "board/photosampling.h"
 
 #include <QImageWriter>
 #include <cstring>
@@ -16,8 +17,8 @@ bool IsPngFile(const QString& path) {
            std::memcmp(head, kSignature, sizeof head) == 0;
 }
 
-DecodedImage decodePhotoFile(const QString& path) {
-    return IsPngFile(path) ? decodePngFile(path) : decodeJpegFile(path);
+Result<QImage> decodePhotoFile(const QString& path, QSize target) {
+    return IsPngFile(path) ? decodePngFile(path) : decodeJpegFile(path, target);
 }
 
 QImage flattenOnto(const QImage& image, QColor background) {
@@ -27,30 +28,22 @@ QImage flattenOnto(const QImage& image, QColor background) {
     QImage flat(source.size(), QImage::Format_RGB32);
     if (flat.isNull())
         return flat;
-    const int br = background.red(), bg = background.green(), bb = background.blue();
-    const auto blend = [](int value, int under, int alpha) {
-        return (value * alpha + under * (255 - alpha) + 127) / 255;
-    };
     for (int y = 0; y < source.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(flat.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) {
-            const QRgb p = in[x];
-            const int a = qAlpha(p);
-            out[x] = qRgb(blend(qRed(p), br, a), blend(qGreen(p), bg, a), blend(qBlue(p), bb, a));
-        }
+        for (int x = 0; x < source.width(); ++x)
+            out[x] = flattenPixel(in[x], background);
     }
     return flat;
 }
 
-bool encodeBmpFile(const QImage& image, const QString& path, QString* error) {
-    if (image.isNull()) {
-        codec::setError(error, QStringLiteral("Aucune image à enregistrer."));
-        return false;
-    }
+Result<void> encodeBmpFile(const QImage& image, const QString& path) {
+    if (image.isNull())
+        return Failure{QStringLiteral("Aucune image à enregistrer."), {}};
     // Qt writes a 24-bit BMP for a 24-bit image.
     const QImage rgb = flattenOnto(image, Qt::white).convertToFormat(QImage::Format_RGB888);
-    return codec::saveAtomically(
+    QString error;
+    const bool written = codec::saveAtomically(
         path,
         [&](QIODevice& out, QString* e) {
             QImageWriter writer(&out, "bmp");
@@ -60,7 +53,10 @@ bool encodeBmpFile(const QImage& image, const QString& path, QString* error) {
                             QStringLiteral("Erreur d'écriture BMP : %1").arg(writer.errorString()));
             return false;
         },
-        error);
+        &error);
+    if (written)
+        return {};
+    return Failure{error, {}};
 }
 
 } // namespace vizaro

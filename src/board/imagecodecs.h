@@ -5,7 +5,10 @@
 #include <QColor>
 #include <QIODevice>
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include "roster/result.h"
 
 namespace vizaro {
 
@@ -15,43 +18,43 @@ inline constexpr qint64 kMaxPixels = 150'000'000;
 // True when the file exists, holds at least 8 bytes and starts with the PNG signature.
 bool IsPngFile(const QString& path);
 
-struct DecodedImage {
-    QImage image;  // null on failure
-    QString error; // French description of the failure, empty on success
-    bool ok() const { return !image.isNull(); }
-};
-
 // Full-resolution decoding, pixels as stored (no orientation metadata applied).
 // JPEG: greyscale, RGB, CMYK/YCCK (Adobe-inverted), baseline and progressive -> Format_RGB32.
 // A JPEG whose data is damaged or cut short still decodes (libjpeg fills the gaps in grey)
 // unless not one row of blocks survives; 12-bit, lossless and hierarchical JPEG are refused.
 // PNG: every colour type and bit depth, palette with tRNS, interlaced -> Format_RGB32 when the
 // image is opaque, Format_ARGB32 (not premultiplied) when it has transparency.
-DecodedImage decodeJpegFile(const QString& path);
-DecodedImage decodePngFile(const QString& path);
+//
+// `target`, for a picture that is only shown (never for a saved board): a JPEG is decoded at the
+// smallest of libjpeg's DCT scalings (1/8, 1/4, 1/2) whose picture is at least `target` each way,
+// at full size when none is; an empty target decodes at full size. PNGs always decode whole.
+// A failure carries the French description of what is wrong with the file.
+Result<QImage> decodeJpegFile(const QString& path, QSize target = {});
+Result<QImage> decodePngFile(const QString& path);
 // Picks the decoder by the file's signature (IsPngFile), never by its extension. Anything but a
 // regular file (folder, FIFO, device) is refused without blocking.
-DecodedImage decodePhotoFile(const QString& path);
+Result<QImage> decodePhotoFile(const QString& path, QSize target = {});
 
 // The image with its transparency blended over `background`, as Format_RGB32.
 QImage flattenOnto(const QImage& image, QColor background);
 
+// Encoders: a failure carries the French description of what went wrong (a write error, an
+// empty image...).
+
 // Baseline JPEG, 8 bits, three components (YCbCr), the given quality.
-bool encodeJpeg(const QImage& image, QIODevice& out, int quality, QString* error = nullptr);
-bool encodeJpegFile(const QImage& image, const QString& path, int quality,
-                    QString* error = nullptr);
+Result<void> encodeJpeg(const QImage& image, QIODevice& out, int quality);
+Result<void> encodeJpegFile(const QImage& image, const QString& path, int quality);
 
 struct PngEncodeOptions {
     int zlibLevel = 6;          // -1 leaves libpng's default
     bool subFilterOnly = false; // every row filtered with Sub (the photo write-back uses it)
 };
 // 8-bit RGB truecolour, no alpha (transparency blended over white), not interlaced.
-bool encodePng(const QImage& image, QIODevice& out, const PngEncodeOptions& options = {},
-               QString* error = nullptr);
-bool encodePngFile(const QImage& image, const QString& path, const PngEncodeOptions& options = {},
-                   QString* error = nullptr);
+Result<void> encodePng(const QImage& image, QIODevice& out, const PngEncodeOptions& options = {});
+Result<void> encodePngFile(const QImage& image, const QString& path,
+                           const PngEncodeOptions& options = {});
 
 // Uncompressed Windows BMP, 24 bits per pixel.
-bool encodeBmpFile(const QImage& image, const QString& path, QString* error = nullptr);
+Result<void> encodeBmpFile(const QImage& image, const QString& path);
 
 } // namespace vizaro

@@ -8,6 +8,29 @@ namespace vizaro {
 
 namespace {
 
+// What writing went to: written, not recognised, or failed with a message.
+enum class PdfStatus { Written, NotRecognised, Failed };
+struct PdfOutcome {
+    PdfStatus status = PdfStatus::Failed;
+    QString error;
+    bool failed() const { return status == PdfStatus::Failed; }
+};
+
+PdfWriteResult toResult(const PdfOutcome& outcome) {
+    switch (outcome.status) {
+    case PdfStatus::Written:
+        return {};
+    case PdfStatus::NotRecognised:
+        return PdfFailure{PdfError::NotRecognised,
+                          QStringLiteral("Les données ne sont pas une image JPEG en couleurs "
+                                         "que le PDF puisse contenir."),
+                          {}};
+    case PdfStatus::Failed:
+        break;
+    }
+    return PdfFailure{PdfError::Failed, outcome.error, {}};
+}
+
 const QString kReadError = QStringLiteral("Erreur de lecture du flux JPEG");
 constexpr int kObjectCount = 5;
 
@@ -116,7 +139,7 @@ bool copyJpegBytes(QIODevice& jpeg, PdfOutput& out, qint64 size) {
 }
 
 // Writes the whole file for a recognised JPEG.
-PdfWriteResult writePdfBody(QIODevice& jpeg, const JpegFrameInfo& frame, QIODevice& device) {
+PdfOutcome writePdfBody(QIODevice& jpeg, const JpegFrameInfo& frame, QIODevice& device) {
     PdfOutput out(device);
     ObjectOffsets offsets{};
     const QByteArray w = decimal(frame.width);
@@ -146,7 +169,7 @@ PdfWriteResult writePdfBody(QIODevice& jpeg, const JpegFrameInfo& frame, QIODevi
     out.line("/Length " + decimal(jpegSize) + " >>");
     out.line("stream");
     if (!copyJpegBytes(jpeg, out, jpegSize))
-        return {PdfWriteResult::Status::Failed, kReadError};
+        return {PdfStatus::Failed, kReadError};
     out.lines({"endstream", "endobj"});
     WriteContentStream(out, offsets[4], 5, frame.width, frame.height);
     const qint64 xrefOffset = out.written();
@@ -158,18 +181,18 @@ PdfWriteResult writePdfBody(QIODevice& jpeg, const JpegFrameInfo& frame, QIODevi
     out.raw("%%EOF");
 
     if (!out.ok())
-        return {PdfWriteResult::Status::Failed,
+        return {PdfStatus::Failed,
                 QStringLiteral("Erreur d'écriture du PDF : %1").arg(out.error())};
-    return {PdfWriteResult::Status::Written, {}};
+    return {PdfStatus::Written, {}};
 }
 
 // Scans the JPEG; on success `frame.found` says whether it can be embedded.
-PdfWriteResult scanJpeg(QIODevice& jpeg, JpegFrameInfo& frame) {
+PdfOutcome scanJpeg(QIODevice& jpeg, JpegFrameInfo& frame) {
     if (!ReadJpegFrameInfo(jpeg, frame))
-        return {PdfWriteResult::Status::Failed, kReadError};
+        return {PdfStatus::Failed, kReadError};
     if (!frame.found)
-        return {PdfWriteResult::Status::NotRecognised, {}};
-    return {PdfWriteResult::Status::Written, {}};
+        return {PdfStatus::NotRecognised, {}};
+    return {PdfStatus::Written, {}};
 }
 
 } // namespace
@@ -209,36 +232,48 @@ bool ReadJpegFrameInfo(QIODevice& jpeg, JpegFrameInfo& info) {
     }
 }
 
-PdfWriteResult writeJpegPdfTo(QIODevice& jpeg, QIODevice& out) {
+namespace {
+
+PdfOutcome writeTo(QIODevice& jpeg, QIODevice& out) {
     JpegFrameInfo frame;
-    const PdfWriteResult scan = scanJpeg(jpeg, frame);
+    const PdfOutcome scan = scanJpeg(jpeg, frame);
     if (!frame.found)
         return scan;
     return writePdfBody(jpeg, frame, out);
 }
 
-PdfWriteResult WriteJpegPdf(QIODevice& jpeg, const QString& fileName) {
+PdfOutcome writeFile(QIODevice& jpeg, const QString& fileName) {
     if (fileName.isEmpty())
-        return {PdfWriteResult::Status::Failed, QStringLiteral("SaveName is nil")};
+        return {PdfStatus::Failed, QStringLiteral("SaveName is nil")};
     JpegFrameInfo frame;
-    const PdfWriteResult scan = scanJpeg(jpeg, frame);
+    const PdfOutcome scan = scanJpeg(jpeg, frame);
     if (!frame.found)
         return scan;
     // Written beside the target and renamed over it at the end: a failure keeps the old file.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return {PdfWriteResult::Status::Failed,
+        return {PdfStatus::Failed,
                 QStringLiteral("Impossible de créer le fichier %1 : %2")
                     .arg(fileName, file.errorString())};
-    PdfWriteResult result = writePdfBody(jpeg, frame, file);
+    PdfOutcome result = writePdfBody(jpeg, frame, file);
     if (result.failed()) {
         file.cancelWriting();
         return result;
     }
     if (!file.commit())
-        result = {PdfWriteResult::Status::Failed,
+        result = {PdfStatus::Failed,
                   QStringLiteral("Erreur d'écriture du PDF : %1").arg(file.errorString())};
     return result;
+}
+
+} // namespace
+
+PdfWriteResult writeJpegPdfTo(QIODevice& jpeg, QIODevice& out) {
+    return toResult(writeTo(jpeg, out));
+}
+
+PdfWriteResult WriteJpegPdf(QIODevice& jpeg, const QString& fileName) {
+    return toResult(writeFile(jpeg, fileName));
 }
 
 } // namespace vizaro

@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include "roster/result.h"
+
 namespace vizaro {
 
 struct JpegFrameInfo {
@@ -13,12 +15,17 @@ struct JpegFrameInfo {
     bool cmyk = false; // four components; three components is RGB
 };
 
-struct PdfWriteResult {
-    enum class Status { Written, NotRecognised, Failed };
-    Status status = Status::Failed;
-    QString error; // set when Failed: "SaveName is nil", a read error, a write error
-    bool failed() const { return status == Status::Failed; }
+// Why no PDF was written.
+enum class PdfError {
+    NotRecognised, // the data is not a JPEG the writer takes (nothing written, no error raised)
+    Failed,        // "SaveName is nil", a read error, a write error
 };
+struct PdfFailure {
+    PdfError kind = PdfError::Failed;
+    QString message;
+    QString detail;
+};
+using PdfWriteResult = Result<void, PdfFailure>;
 
 // Scans the JPEG's markers from its start for the first baseline or progressive frame header.
 // Returns false (a read error) when the data ends before the scan does.

@@ -8,6 +8,7 @@
 // outlive the jump. The libjpeg handles themselves live in RAII holders in the caller too.
 #include "board/codecfile.h"
 #include "board/imagecodecs.h"
+#include "board/photosampling.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -42,6 +43,7 @@ struct JpegErrorManager {
     // The data ended before the first row of blocks was complete: nothing of the photo would
     // show, only libjpeg's grey filling.
     bool endedBeforeFirstRow;
+    bool sawEndOfData;
 };
 
 void recordAndJump(j_common_ptr cinfo) {
@@ -55,9 +57,12 @@ void noteWarning(j_common_ptr cinfo, int level) {
     if (level >= 0)
         return; // trace messages
     auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-    if (cinfo->is_decompressor && err->pub.msg_code == JWRN_JPEG_EOF &&
-        err->pub.num_warnings == 0) {
+    // Only the first end of the data tells where the picture stopped (libjpeg then feeds
+    // itself an end marker); warnings met before it, such as stray bytes between two
+    // segments, change nothing to that.
+    if (cinfo->is_decompressor && err->pub.msg_code == JWRN_JPEG_EOF && !err->sawEndOfData) {
         auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+        err->sawEndOfData = true;
         err->endedBeforeFirstRow = dinfo->input_scan_number <= 1 && dinfo->input_iMCU_row == 0;
     }
     ++err->pub.num_warnings;
@@ -69,6 +74,7 @@ void installErrorManager(JpegErrorManager& err) {
     err.pub.emit_message = noteWarning;
     err.message[0] = '\0';
     err.endedBeforeFirstRow = false;
+    err.sawEndOfData = false;
 }
 
 struct ScanLimit {
@@ -114,14 +120,46 @@ bool readHeader(JpegDecoder& d, const unsigned char* data, unsigned long size) {
     return true;
 }
 
-// Decodes every scanline into `bits` (rows of `bytesPerLine`, four bytes per pixel).
-bool decodeRows(JpegDecoder& d, J_COLOR_SPACE space, unsigned char* bits, size_t bytesPerLine) {
+// The output size at the scale 1/denominator (1, 2, 4 or 8) libjpeg would give.
+bool scaledSize(JpegDecoder& d, int denominator, JDIMENSION* width, JDIMENSION* height) {
+    if (setjmp(d.err.jump))
+        return false;
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = unsigned(denominator);
+    jpeg_calc_output_dimensions(&d.cinfo);
+    *width = d.cinfo.output_width;
+    *height = d.cinfo.output_height;
+    return true;
+}
+
+// For a picture only shown at `target`: the smallest DCT scaling (1/8, 1/4, 1/2) whose picture
+// is not below the target either way; full size without a target or when none fits.
+void chooseScale(JpegDecoder& d, QSize target) {
+    int chosen = 1;
+    if (target.width() > 0 && target.height() > 0) {
+        for (int denominator : {8, 4, 2}) {
+            JDIMENSION width = 0, height = 0;
+            if (scaledSize(d, denominator, &width, &height) &&
+                qint64(width) >= target.width() && qint64(height) >= target.height()) {
+                chosen = denominator;
+                break;
+            }
+        }
+    }
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = unsigned(chosen);
+}
+
+// Decodes every scanline into `bits` (rows of `bytesPerLine`, four bytes per pixel), at the
+// output size `width` x `height` set by the scaling.
+bool decodeRows(JpegDecoder& d, J_COLOR_SPACE space, unsigned char* bits, size_t bytesPerLine,
+                JDIMENSION width, JDIMENSION height) {
     if (setjmp(d.err.jump))
         return false;
     j_decompress_ptr cinfo = &d.cinfo;
     cinfo->out_color_space = space;
     jpeg_start_decompress(cinfo);
-    if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height ||
+    if (cinfo->output_width != width || cinfo->output_height != height ||
         cinfo->output_components != 4) {
         std::snprintf(d.err.message, sizeof d.err.message, "unexpected output layout");
         return false;
@@ -159,13 +197,13 @@ void cmykToRgb32(QImage& image, bool adobeInverted) {
     }
 }
 
-DecodedImage failure(const QString& message) {
-    return {QImage(), message};
+Failure failure(const QString& message) {
+    return Failure{message, {}};
 }
 
 } // namespace
 
-DecodedImage decodeJpegFile(const QString& path) {
+Result<QImage> decodeJpegFile(const QString& path, QSize target) {
     const codec::FileBytes file = codec::readPhotoBytes(path);
     if (!file.ok())
         return failure(file.error);
@@ -183,7 +221,11 @@ DecodedImage decodeJpegFile(const QString& path) {
     if (width * height > kMaxPixels)
         return failure(codec::imageTooLargeMessage(path, width, height));
 
-    QImage image(int(width), int(height), QImage::Format_RGB32);
+    chooseScale(decoder, target);
+    JDIMENSION outWidth = 0, outHeight = 0;
+    if (!scaledSize(decoder, int(decoder.cinfo.scale_denom), &outWidth, &outHeight))
+        return failure(codec::undecodableMessage(format, path, decoder.err.message));
+    QImage image(int(outWidth), int(outHeight), QImage::Format_RGB32);
     if (image.isNull())
         return failure(codec::outOfMemoryMessage(path));
 
@@ -191,14 +233,112 @@ DecodedImage decodeJpegFile(const QString& path) {
     // still shows; a fatal error, or data that ends before a single row, refuses it.
     const bool cmyk = isCmyk(decoder.cinfo.jpeg_color_space);
     if (!decodeRows(decoder, cmyk ? JCS_CMYK : kRgb32Space, image.bits(),
-                    size_t(image.bytesPerLine())))
+                    size_t(image.bytesPerLine()), outWidth, outHeight))
         return failure(codec::undecodableMessage(format, path, decoder.err.message));
     if (decoder.err.endedBeforeFirstRow)
         return failure(codec::undecodableMessage(format, path, "no image data"));
     if (cmyk)
         cmykToRgb32(image, decoder.cinfo.saw_Adobe_marker);
-    return {image, {}};
+    return image;
 }
+
+namespace {
+
+// Copies the sampled columns of one decoded row (four bytes per pixel) into an output row.
+void sampleRow(const unsigned char* row, const int* columns, size_t columnCount,
+               unsigned char* out) {
+    const auto* in = reinterpret_cast<const quint32*>(row);
+    auto* to = reinterpret_cast<quint32*>(out);
+    for (size_t i = 0; i < columnCount; ++i)
+        to[i] = in[columns[i]];
+}
+
+// Decodes the rows listed in `rows` (non-decreasing) through the one-row buffer `row` and
+// writes their sampled columns into the output rows `out` (`outBytesPerLine` apart); the rows
+// between them are skipped without colour conversion. The picture's last row is decoded too,
+// so that the data is read to its end as a whole decode would read it.
+bool decodeSampledRows(JpegDecoder& d, J_COLOR_SPACE space, const int* rows, size_t rowCount,
+                       const int* columns, size_t columnCount, unsigned char* row,
+                       unsigned char* out, size_t outBytesPerLine) {
+    if (setjmp(d.err.jump))
+        return false;
+    j_decompress_ptr cinfo = &d.cinfo;
+    cinfo->out_color_space = space;
+    jpeg_start_decompress(cinfo);
+    if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height ||
+        cinfo->output_components != 4) {
+        std::snprintf(d.err.message, sizeof d.err.message, "unexpected output layout");
+        return false;
+    }
+    const auto readRow = [&](JDIMENSION wanted) {
+        if (cinfo->output_scanline < wanted)
+            jpeg_skip_scanlines(cinfo, wanted - cinfo->output_scanline);
+        JSAMPROW target = row;
+        return cinfo->output_scanline == wanted && jpeg_read_scanlines(cinfo, &target, 1) == 1;
+    };
+    size_t j = 0;
+    while (j < rowCount) {
+        const auto wanted = JDIMENSION(rows[j]);
+        if (!readRow(wanted)) {
+            std::snprintf(d.err.message, sizeof d.err.message, "no scanline");
+            return false;
+        }
+        for (; j < rowCount && JDIMENSION(rows[j]) == wanted; ++j)
+            sampleRow(row, columns, columnCount, out + j * outBytesPerLine);
+    }
+    if (cinfo->output_scanline < cinfo->output_height && !readRow(cinfo->output_height - 1)) {
+        std::snprintf(d.err.message, sizeof d.err.message, "no scanline");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace codec {
+
+Result<FittedPhoto> fitJpegFile(const QString& path, QSize area, QColor) {
+    const auto refused = [](const QString& message) { return Failure{message, {}}; };
+    const codec::FileBytes file = codec::readPhotoBytes(path);
+    if (!file.ok())
+        return refused(file.error);
+    const QString format = QStringLiteral("JPEG");
+
+    JpegDecoder decoder;
+    const auto* data = reinterpret_cast<const unsigned char*>(file.bytes.constData());
+    if (!readHeader(decoder, data, static_cast<unsigned long>(file.bytes.size())))
+        return refused(codec::undecodableMessage(format, path, decoder.err.message));
+
+    const qint64 width = decoder.cinfo.image_width;
+    const qint64 height = decoder.cinfo.image_height;
+    if (width <= 0 || height <= 0)
+        return refused(codec::undecodableMessage(format, path, "empty image"));
+    if (width * height > kMaxPixels)
+        return refused(codec::imageTooLargeMessage(path, width, height));
+
+    const PhotoSampling sampling = photoSampling(QSize(int(width), int(height)), area);
+    FittedPhoto fitted;
+    fitted.topLeft = sampling.target.topLeft();
+    if (sampling.isEmpty())
+        return fitted; // nothing of it would show
+
+    fitted.pixels = QImage(sampling.drawnSize(), QImage::Format_RGB32);
+    std::vector<unsigned char> row(size_t(width) * 4);
+    const bool cmyk = isCmyk(decoder.cinfo.jpeg_color_space);
+    if (fitted.pixels.isNull())
+        return refused(codec::outOfMemoryMessage(path));
+    if (!decodeSampledRows(decoder, cmyk ? JCS_CMYK : kRgb32Space, sampling.rows.data(),
+                           sampling.rows.size(), sampling.columns.data(), sampling.columns.size(),
+                           row.data(), fitted.pixels.bits(), size_t(fitted.pixels.bytesPerLine())))
+        return refused(codec::undecodableMessage(format, path, decoder.err.message));
+    if (decoder.err.endedBeforeFirstRow)
+        return refused(codec::undecodableMessage(format, path, "no image data"));
+    if (cmyk)
+        cmykToRgb32(fitted.pixels, decoder.cinfo.saw_Adobe_marker);
+    return fitted;
+}
+
+} // namespace codec
 
 namespace {
 
@@ -282,9 +422,8 @@ bool compressRows(JpegEncoder& e, const unsigned char* bits, size_t bytesPerLine
     return true;
 }
 
-} // namespace
-
-bool encodeJpeg(const QImage& image, QIODevice& out, int quality, QString* error) {
+// The page or photo compressed into `out`; false with the French cause in *error.
+bool compressInto(const QImage& image, QIODevice& out, int quality, QString* error) {
     if (image.isNull()) {
         codec::setError(error, QStringLiteral("Aucune image à enregistrer."));
         return false;
@@ -305,10 +444,22 @@ bool encodeJpeg(const QImage& image, QIODevice& out, int quality, QString* error
     return true;
 }
 
-bool encodeJpegFile(const QImage& image, const QString& path, int quality, QString* error) {
-    return codec::saveAtomically(
-        path, [&](QIODevice& out, QString* e) { return encodeJpeg(image, out, quality, e); },
-        error);
+} // namespace
+
+Result<void> encodeJpeg(const QImage& image, QIODevice& out, int quality) {
+    QString error;
+    if (compressInto(image, out, quality, &error))
+        return {};
+    return Failure{error, {}};
+}
+
+Result<void> encodeJpegFile(const QImage& image, const QString& path, int quality) {
+    QString error;
+    if (codec::saveAtomically(
+            path, [&](QIODevice& out, QString* e) { return compressInto(image, out, quality, e); },
+            &error))
+        return {};
+    return Failure{error, {}};
 }
 
 } // namespace vizaro

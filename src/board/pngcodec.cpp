@@ -7,6 +7,7 @@
 // outlive the jump, so no destructor is ever skipped.
 #include "board/codecfile.h"
 #include "board/imagecodecs.h"
+#include "board/photosampling.h"
 
 #include <csetjmp>
 #include <cstdlib>
@@ -109,9 +110,8 @@ bool hasTransparency(const PngDecoder& d) {
 
 // Every colour type and depth to 8-bit BGRA/BGRX (Format_ARGB32/RGB32 memory order), rows
 // into `rows`, interlaced images included.
-bool decodeRows(PngDecoder& d, bool withAlpha, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(d.png)))
-        return false;
+// Sets the transformations; libpng reports errors by longjmp to the caller's setjmp.
+void setRgb32Transforms(PngDecoder& d, bool withAlpha) {
     png_set_expand(d.png); // palette to RGB, grey below 8 bits to 8 bits, tRNS to alpha
     png_set_scale_16(d.png);
     png_set_gray_to_rgb(d.png);
@@ -129,17 +129,46 @@ bool decodeRows(PngDecoder& d, bool withAlpha, png_bytepp rows) {
     png_read_update_info(d.png, d.info);
     if (png_get_rowbytes(d.png, d.info) != size_t(png_get_image_width(d.png, d.info)) * 4)
         png_error(d.png, "unexpected row layout");
+}
+
+bool decodeRows(PngDecoder& d, bool withAlpha, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(d.png)))
+        return false;
+    setRgb32Transforms(d, withAlpha);
     png_read_image(d.png, rows);
     return true;
 }
 
-DecodedImage failure(const QString& message) {
-    return {QImage(), message};
+// A non-interlaced image read row by row through `row`: the rows listed in `rows`
+// (non-decreasing) have their sampled columns copied into the output rows `out`
+// (`outBytesPerLine` apart), still with their alpha. Every row is read, as a whole decode would.
+bool decodeSampledRows(PngDecoder& d, bool withAlpha, const int* rows, size_t rowCount,
+                       const int* columns, size_t columnCount, png_bytep row, png_bytep out,
+                       size_t outBytesPerLine) {
+    if (setjmp(png_jmpbuf(d.png)))
+        return false;
+    setRgb32Transforms(d, withAlpha);
+    const png_uint_32 height = png_get_image_height(d.png, d.info);
+    size_t j = 0;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(d.png, row, nullptr);
+        const auto* in = reinterpret_cast<const quint32*>(row);
+        for (; j < rowCount && png_uint_32(rows[j]) == y; ++j) {
+            auto* to = reinterpret_cast<quint32*>(out + j * outBytesPerLine);
+            for (size_t i = 0; i < columnCount; ++i)
+                to[i] = in[columns[i]];
+        }
+    }
+    return true;
+}
+
+Failure failure(const QString& message) {
+    return Failure{message, {}};
 }
 
 } // namespace
 
-DecodedImage decodePngFile(const QString& path) {
+Result<QImage> decodePngFile(const QString& path) {
     const codec::FileBytes file = codec::readPhotoBytes(path);
     if (!file.ok())
         return failure(file.error);
@@ -169,8 +198,65 @@ DecodedImage decodePngFile(const QString& path) {
 
     if (!decodeRows(decoder, withAlpha, rows.data()))
         return failure(codec::undecodableMessage(format, path, decoder.err.message));
-    return {image, {}};
+    return image;
 }
+
+namespace codec {
+
+Result<FittedPhoto> fitPngFile(const QString& path, QSize area, QColor background) {
+    const auto refused = [](const QString& message) { return Failure{message, {}}; };
+    const codec::FileBytes file = codec::readPhotoBytes(path);
+    if (!file.ok())
+        return refused(file.error);
+    const QString format = QStringLiteral("PNG");
+
+    PngDecoder decoder(reinterpret_cast<const png_byte*>(file.bytes.constData()),
+                       size_t(file.bytes.size()));
+    if (!decoder.info)
+        return refused(codec::outOfMemoryMessage(path));
+    if (!readHeader(decoder))
+        return refused(codec::undecodableMessage(format, path, decoder.err.message));
+
+    const qint64 width = png_get_image_width(decoder.png, decoder.info);
+    const qint64 height = png_get_image_height(decoder.png, decoder.info);
+    if (width <= 0 || height <= 0)
+        return refused(codec::undecodableMessage(format, path, "empty image"));
+    if (width * height > kMaxPixels)
+        return refused(codec::imageTooLargeMessage(path, width, height));
+
+    const PhotoSampling sampling = photoSampling(QSize(int(width), int(height)), area);
+    FittedPhoto fitted;
+    fitted.topLeft = sampling.target.topLeft();
+    if (sampling.isEmpty())
+        return fitted; // nothing of it would show
+
+    const bool withAlpha = hasTransparency(decoder);
+    QImage sampled(sampling.drawnSize(), withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (sampled.isNull())
+        return refused(codec::outOfMemoryMessage(path));
+    if (png_get_interlace_type(decoder.png, decoder.info) != PNG_INTERLACE_NONE) {
+        // Interlaced rows come in seven passes: the image is decoded whole, then sampled.
+        const Result<QImage> whole = decodePngFile(path);
+        if (!whole)
+            return whole.error();
+        for (size_t j = 0; j < sampling.rows.size(); ++j) {
+            const auto* in = reinterpret_cast<const quint32*>(whole->constScanLine(sampling.rows[j]));
+            auto* to = reinterpret_cast<quint32*>(sampled.scanLine(int(j)));
+            for (size_t i = 0; i < sampling.columns.size(); ++i)
+                to[i] = in[sampling.columns[i]];
+        }
+    } else {
+        std::vector<png_byte> row(size_t(width) * 4);
+        if (!decodeSampledRows(decoder, withAlpha, sampling.rows.data(), sampling.rows.size(),
+                               sampling.columns.data(), sampling.columns.size(), row.data(),
+                               sampled.bits(), size_t(sampled.bytesPerLine())))
+            return refused(codec::undecodableMessage(format, path, decoder.err.message));
+    }
+    fitted.pixels = withAlpha ? flattenOnto(sampled, background) : sampled;
+    return fitted;
+}
+
+} // namespace codec
 
 namespace {
 
@@ -231,10 +317,9 @@ bool compressRows(PngEncoder& e, const unsigned char* bits, size_t bytesPerLine,
     return true;
 }
 
-} // namespace
-
-bool encodePng(const QImage& image, QIODevice& out, const PngEncodeOptions& options,
-               QString* error) {
+// The image compressed into `out`; false with the French cause in *error.
+bool compressInto(const QImage& image, QIODevice& out, const PngEncodeOptions& options,
+                  QString* error) {
     if (image.isNull()) {
         codec::setError(error, QStringLiteral("Aucune image à enregistrer."));
         return false;
@@ -256,10 +341,23 @@ bool encodePng(const QImage& image, QIODevice& out, const PngEncodeOptions& opti
     return false;
 }
 
-bool encodePngFile(const QImage& image, const QString& path, const PngEncodeOptions& options,
-                   QString* error) {
-    return codec::saveAtomically(
-        path, [&](QIODevice& out, QString* e) { return encodePng(image, out, options, e); }, error);
+} // namespace
+
+Result<void> encodePng(const QImage& image, QIODevice& out, const PngEncodeOptions& options) {
+    QString error;
+    if (compressInto(image, out, options, &error))
+        return {};
+    return Failure{error, {}};
+}
+
+Result<void> encodePngFile(const QImage& image, const QString& path,
+                           const PngEncodeOptions& options) {
+    QString error;
+    if (codec::saveAtomically(
+            path, [&](QIODevice& out, QString* e) { return compressInto(image, out, options, e); },
+            &error))
+        return {};
+    return Failure{error, {}};
 }
 
 } // namespace vizaro

@@ -6,12 +6,22 @@
 #include "board/imagecodecs.h"
 #include "board/outputguard.h"
 
+#include "codecfixtures.h"
+#include "referencedrawing.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
+#include <future>
+#include <memory>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <jpeglib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,9 +44,9 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 void writePhoto(const QString& path, QColor colour = Qt::red) {
     QImage image(30, 40, QImage::Format_RGB32);
     image.fill(colour);
-    const bool written = path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
+    const bool written = (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
                              ? encodePngFile(image, path)
-                             : encodeJpegFile(image, path, 95);
+                             : encodeJpegFile(image, path, 95)).ok();
     ASSERT_TRUE(written) << path.toStdString();
 }
 
@@ -189,6 +199,58 @@ TEST_F(BoardGenerationTest, OutputFormatFollowsTheExtensionIgnoringCase) {
 }
 
 // ---- Named copies --------------------------------------------------------------------------
+
+// The quantisation tables a JPEG holds (luminance, chrominance), as libjpeg reads them.
+std::vector<std::vector<int>> quantisationTables(const QByteArray& jpeg) {
+    std::vector<std::vector<int>> tables;
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
+    if (jpeg.startsWith("\xFF\xD8") && jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK) {
+        for (const JQUANT_TBL* table : cinfo.quant_tbl_ptrs)
+            if (table)
+                tables.emplace_back(std::begin(table->quantval), std::end(table->quantval));
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return tables;
+}
+
+// The tables libjpeg's encoder uses at quality 90 (baseline).
+std::vector<std::vector<int>> quality90Tables() {
+    std::vector<std::vector<int>> tables;
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = 3;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    for (const JQUANT_TBL* table : cinfo.quant_tbl_ptrs)
+        if (table)
+            tables.emplace_back(std::begin(table->quantval), std::end(table->quantval));
+    jpeg_destroy_compress(&cinfo);
+    return tables;
+}
+
+TEST_F(BoardGenerationTest, PageIsEncodedAtQuality90InJpgAndInsidePdf) {
+    writePhoto(photo(QStringLiteral("a.jpg")));
+    const QList<QStringList> rows = {{"A", "Un"}};
+    ASSERT_TRUE(runGeneration(settings, rows, out("board.jpg"), false).ok());
+    ASSERT_TRUE(runGeneration(settings, rows, out("board.pdf"), false).ok());
+    const QByteArray pdf = readAll(out("board.pdf"));
+    const qsizetype start = pdf.indexOf("\xFF\xD8\xFF");
+    const qsizetype end = pdf.indexOf("endstream", start);
+    ASSERT_TRUE(start > 0 && end > start);
+
+    const std::vector<std::vector<int>> expected = quality90Tables();
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(quantisationTables(readAll(out("board.jpg"))), expected);
+    EXPECT_EQ(quantisationTables(pdf.mid(start, end - start)), expected);
+}
 
 TEST_F(BoardGenerationTest, CopiesAreNamedAfterThePeople) {
     writePhoto(photo(QStringLiteral("IMG_0001.JPG")));
@@ -386,6 +448,152 @@ TEST_F(BoardGenerationTest, ACancelledRunWritesNothing) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().refusal, Refusal::Cancelled);
     EXPECT_FALSE(QFileInfo::exists(out("board.pdf")));
+}
+
+} // namespace
+
+namespace {
+
+// ---- The board drawn in parallel equals the board drawn cell by cell -----------------------
+
+// A photo-like JPEG whose every pixel differs, chroma at half size as cameras write it.
+QByteArray noisyPhoto(int width, int height, bool progressive = false) {
+    codecfixtures::JpegFixture fixture;
+    fixture.width = width;
+    fixture.height = height;
+    fixture.subsampled = true;
+    fixture.progressive = progressive;
+    fixture.quality = 90;
+    fixture.sample = codecfixtures::noise(3);
+    return codecfixtures::makeJpeg(fixture);
+}
+
+QByteArray clearPng(int width, int height) {
+    codecfixtures::PngFixture fixture;
+    fixture.width = width;
+    fixture.height = height;
+    fixture.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    fixture.sample = codecfixtures::noise(4);
+    return codecfixtures::makePng(fixture);
+}
+
+class WholeBoardTest : public BoardGenerationTest {
+protected:
+    void SetUp() override {
+        BoardGenerationTest::SetUp();
+        writeBytes(photo("01 paysage.jpg"), noisyPhoto(900, 600));
+        writeBytes(photo("02 portrait.jpg"), noisyPhoto(600, 900, /*progressive=*/true));
+        writeBytes(photo("03 transparente.png"), clearPng(300, 360));
+        writeBytes(photo("04 cassee.jpg"), "\xFF\xD8\xFF\xE0 pas une photo");
+        writeBytes(photo("06 png.jpg"), clearPng(200, 150));
+        writeBytes(photo("07 petite.jpg"), noisyPhoto(13, 17));
+        QByteArray cut = noisyPhoto(640, 480);
+        cut.truncate(cut.size() * 2 / 3);
+        writeBytes(photo("08 tronquee.jpg"), cut);
+        // "05 absente.jpg" is in the plan but not in the folder.
+        plan.ratio = 0.75;
+        plan.photoFiles = QStringList{"01 paysage.jpg", "02 portrait.jpg", "03 transparente.png",
+                                      "04 cassee.jpg",  "05 absente.jpg",  "06 png.jpg",
+                                      "07 petite.jpg",  "08 tronquee.jpg"};
+        for (int i = 0; i < plan.photoFiles.size(); ++i)
+            rows.append({QStringLiteral("NOM%1").arg(i), QStringLiteral("Prénom %1").arg(i)});
+        settings.Title = QStringLiteral("Classe de 5e3");
+        settings.Subtitle = QStringLiteral("Année 2026-2027");
+        settings.PhotoBackground = QColor(40, 90, 200);
+    }
+    GenerationPlan plan;
+    QList<QStringList> rows;
+};
+
+TEST_F(WholeBoardTest, SavedBoardsAreByteForByteThoseDrawnFromWholePhotos) {
+    struct Case {
+        const char* output;
+        Orientation orientation;
+        bool ignoreFirstName;
+    };
+    const Case cases[] = {
+        {"board.pdf", Orientation::Paysage, false},
+        {"board.png", Orientation::Portrait, true},
+        {"board.jpg", Orientation::Paysage, true},
+        {"board.bmp", Orientation::Portrait, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        settings.orientation = c.orientation;
+        settings.IgnoreFirstName = c.ignoreFirstName;
+        const QString generated = out(QString::fromLatin1(c.output));
+        const QString expected = out(QStringLiteral("reference-") + QString::fromLatin1(c.output));
+        const GenerationResult result = generateBoard(settings, plan, rows, generated, false);
+        ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
+        ASSERT_TRUE(reference::save(reference::board(settings, plan.photoFiles, rows, plan.ratio),
+                                    expected));
+        const QByteArray bytes = readAll(generated);
+        EXPECT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(bytes == readAll(expected));
+    }
+}
+
+TEST_F(WholeBoardTest, TheHeadingIsDrawnFromTheTrimmedTitleAndSubtitle) {
+    const GenerationResult trimmed = generateBoard(settings, plan, rows, out("trimmed.png"), false);
+    settings.Title = QStringLiteral(" Classe de 5e3 ");
+    settings.Subtitle = QStringLiteral("\tAnnée 2026-2027  ");
+    const GenerationResult untrimmed =
+        generateBoard(settings, plan, rows, out("untrimmed.png"), false);
+    ASSERT_TRUE(trimmed.ok() && untrimmed.ok());
+    EXPECT_TRUE(readAll(out("trimmed.png")) == readAll(out("untrimmed.png")));
+}
+
+TEST_F(WholeBoardTest, ProgressComesInIndexOrderOnTheCallingThread) {
+    // Run from a job of Qt's global pool held to one thread: a run that used that pool for its
+    // cells would wait for ever on the thread it occupies itself.
+    QThreadPool* global = QThreadPool::globalInstance();
+    const int globalThreads = global->maxThreadCount();
+    global->setMaxThreadCount(1);
+    // Shared with the job, which may outlive this test when it fails.
+    auto done = std::make_shared<std::promise<std::pair<bool, QList<int>>>>();
+    global->start([done, settings = settings, plan = plan, rows = rows,
+                   output = out("board.png")] {
+        QList<int> seen;
+        bool sameThread = true;
+        const QThread* caller = QThread::currentThread();
+        GenerationControl control;
+        control.progress = [&](int current, int total) {
+            seen << current;
+            sameThread = sameThread && QThread::currentThread() == caller && total == 8;
+        };
+        control.isCancelled = [&] {
+            sameThread = sameThread && QThread::currentThread() == caller;
+            return false;
+        };
+        const bool ok = generateBoard(settings, plan, rows, output, false, control).ok();
+        done->set_value({ok && sameThread, seen});
+    });
+    std::future<std::pair<bool, QList<int>>> result = done->get_future();
+    const bool finished = result.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    global->setMaxThreadCount(globalThreads);
+    ASSERT_TRUE(finished) << "the run waited on Qt's global pool";
+    const auto [ok, seen] = result.get();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(WholeBoardTest, ACancelDuringTheCellsStopsAtOnceAndWritesNothing) {
+    QList<int> seen;
+    bool stop = false;
+    GenerationControl control;
+    control.progress = [&](int current, int) {
+        seen << current;
+        stop = current == 3;
+    };
+    control.isCancelled = [&] { return stop; };
+    const GenerationResult result = generateBoard(settings, plan, rows, out("board.pdf"), true,
+                                                  control);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().refusal, Refusal::Cancelled);
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3}));
+    EXPECT_FALSE(QFileInfo::exists(out("board.pdf")));
+    // Copies are made in index order, up to the last cell placed.
+    EXPECT_EQ(QDir(out("Copies")).entryList(QDir::Files).size(), 3);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -223,6 +224,89 @@ TEST_F(RenderCellTest, IgnoredFirstNamesGiveATallerPhotoArea) {
     const QImage nameBand = emptyFirst.copy(1, 193, 181, 24);
     EXPECT_GT(darkPixelsIn(nameBand, nameBand.rect()), 20);
     EXPECT_EQ(cell.copy(1, 219, 181, 24), nameBand);
+}
+
+// The largest Arial size from 4 points up at which `text` stays narrower than cw and lower
+// than ch / 10, as a font of the pixel size that many points make at 96 pixels per inch.
+QFont nameFont(const QString& text, bool bold, int cw, int ch, const QImage& device) {
+    const auto fontAt = [bold](int points) {
+        QFont font("Arial");
+        font.setPixelSize(int(std::lround(points * 96 / 72.0)));
+        font.setBold(bold);
+        return font;
+    };
+    int points = 4;
+    for (;; ++points) {
+        const QFontMetrics metrics(fontAt(points), &device);
+        if (metrics.horizontalAdvance(text) >= cw || metrics.ascent() + metrics.descent() >= ch / 10.0)
+            break;
+    }
+    return fontAt(points - 1);
+}
+
+// Draws `text` with its top-left corner at (x, y) and again one pixel right and lower.
+void drawTwice(QImage& image, const QFont& font, const QString& text, int x, int y) {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const int baseline = y + QFontMetrics(font, &image).ascent();
+    painter.drawText(x, baseline, text);
+    painter.drawText(x + 1, baseline + 1, text);
+}
+
+TEST_F(RenderCellTest, NamesSitOnTheirExactRows) {
+    struct Case {
+        int cw, ch;
+        const char* name;
+        const char* firstName;
+        bool ignoreFirstName;
+    };
+    const Case cases[] = {
+        {183, 244, "MARTIN", "Léa", false},
+        {183, 244, "MARTIN", "", false}, // the family name where it is in the other cells
+        {183, 244, "", "Léa", false},
+        {183, 244, "MARTIN", "Léa", true}, // first names ignored: the family name in the bottom band
+        {166, 221, "DE LA FONTAINE", "Jean-Baptiste", false},
+        {90, 130, "Ng", "Yu", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "/" + c.firstName + " in " + std::to_string(c.cw) +
+                     "x" + std::to_string(c.ch));
+        const QString name = QString::fromUtf8(c.name);
+        const QString firstName = c.ignoreFirstName ? QString() : QString::fromUtf8(c.firstName);
+        const QImage cell = RenderCell(c.cw, c.ch, name, QString::fromUtf8(c.firstName),
+                                       c.ignoreFirstName, dir.filePath("missing.jpg"), kBackground);
+        // The rule, drawn here on a white cell of the same resolution.
+        QImage expected(c.cw, c.ch, QImage::Format_RGB32);
+        expected.setDotsPerMeterX(cell.dotsPerMeterX());
+        expected.setDotsPerMeterY(cell.dotsPerMeterY());
+        expected.fill(Qt::white);
+        const int ch = c.ch;
+        int b = ch;
+        if (!firstName.isEmpty()) {
+            const QFont font = nameFont(firstName, false, c.cw, ch, expected);
+            const QFontMetrics metrics(font, &expected);
+            const int th = metrics.ascent() + metrics.descent();
+            drawTwice(expected, font, firstName, (c.cw - metrics.horizontalAdvance(firstName)) / 2,
+                      b - 1 - th - ch / 100);
+            b = ch - ch / 10 - ch / 100;
+        } else if (!c.ignoreFirstName) {
+            b = ch - ch / 10 - ch / 100;
+        }
+        if (!name.isEmpty()) {
+            const QFont font = nameFont(name, true, c.cw, ch, expected);
+            const QFontMetrics metrics(font, &expected);
+            const int th = metrics.ascent() + metrics.descent();
+            drawTwice(expected, font, name, (c.cw - metrics.horizontalAdvance(name)) / 2,
+                      (ch / 10 - th) / 2 + b - 1 - ch / 10);
+        }
+        // Below the photo area's outline and inside the cell frame, the cells agree pixel for
+        // pixel.
+        const int area = (8 * ch) / 10 - ch / 100 + (c.ignoreFirstName ? ch / 10 : 0);
+        const QRect names(1, area + 1, c.cw - 2, ch - area - 2);
+        EXPECT_GT(darkPixelsIn(cell, names), 10);
+        EXPECT_TRUE(cell.copy(names) == expected.copy(names));
+    }
 }
 
 TEST_F(RenderCellTest, TinyPhotoIsEnlargedByNearestPixel) {

@@ -22,12 +22,21 @@ inline Sample quadrants(std::vector<std::vector<int>> colours, int width, int he
     return [=](int x, int y) { return colours[(y >= height / 2) * 2 + (x >= width / 2)]; };
 }
 
+struct JpegFixture;
+inline QByteArray makeJpeg(const JpegFixture& fixture);
+
 struct JpegFixture {
     int width = 32;
     int height = 32;
     J_COLOR_SPACE space = JCS_RGB; // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
     bool progressive = false;
     bool adobeMarker = true; // only meaningful for CMYK
+    bool subsampled = false; // chroma at half size both ways (4:2:0), as cameras write it
+    int lumaH = 1, lumaV = 1; // otherwise, the luma's sampling factors (2, 1 is 4:2:2)
+    int quality = 100;
+    // A progressive scan script of its own (empty: libjpeg's simple progression when
+    // `progressive` is set).
+    std::vector<jpeg_scan_info> scans;
     Sample sample;
 };
 
@@ -45,13 +54,22 @@ inline QByteArray makeJpeg(const JpegFixture& fixture) {
     cinfo.input_components = components;
     cinfo.in_color_space = fixture.space;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_set_quality(&cinfo, fixture.quality, TRUE);
     for (int c = 0; c < cinfo.num_components; ++c)
-        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+        if (c == 0) {
+            cinfo.comp_info[c].h_samp_factor = fixture.subsampled ? 2 : fixture.lumaH;
+            cinfo.comp_info[c].v_samp_factor = fixture.subsampled ? 2 : fixture.lumaV;
+        } else {
+            cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+        }
     if (fixture.space == JCS_CMYK)
         cinfo.write_Adobe_marker = fixture.adobeMarker;
-    if (fixture.progressive)
+    if (!fixture.scans.empty()) {
+        cinfo.scan_info = fixture.scans.data();
+        cinfo.num_scans = int(fixture.scans.size());
+    } else if (fixture.progressive) {
         jpeg_simple_progression(&cinfo);
+    }
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row(size_t(fixture.width * components));
     for (int y = 0; y < fixture.height; ++y) {
@@ -70,11 +88,38 @@ inline QByteArray makeJpeg(const JpegFixture& fixture) {
     return bytes;
 }
 
+// A valid greyscale progressive JPEG of 704 scans: every coefficient band (the DC and each
+// of the 63 AC frequencies) sent bit by bit, from the tenth bit down.
+inline QByteArray manyScansJpeg() {
+    JpegFixture fixture;
+    fixture.width = fixture.height = 16;
+    fixture.space = JCS_GRAYSCALE;
+    for (int band = 0; band < 64; ++band)
+        for (int bit = 10; bit >= 0; --bit)
+            fixture.scans.push_back({1, {0, 0, 0, 0}, band, band, bit == 10 ? 0 : bit + 1, bit});
+    fixture.sample = [](int x, int y) { return std::vector<int>{(x * 16 + y * 7) & 0xFF}; };
+    return makeJpeg(fixture);
+}
+
 inline QByteArray rgbQuadrantJpeg(bool progressive = false) {
     JpegFixture fixture;
     fixture.progressive = progressive;
     fixture.sample = quadrants({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, 32, 32);
     return makeJpeg(fixture);
+}
+
+// A different colour at every pixel (a hash of its position), so that a pixel taken from the
+// wrong row or column shows.
+inline Sample noise(int components) {
+    return [components](int x, int y) {
+        std::vector<int> pixel;
+        quint32 h = quint32(x) * 73856093u ^ quint32(y) * 19349663u;
+        for (int c = 0; c < components; ++c) {
+            h = h * 2654435761u + 0x9E3779B9u;
+            pixel.push_back(int((h >> 13) & 0xFF));
+        }
+        return pixel;
+    };
 }
 
 struct PngFixture {
@@ -204,6 +249,31 @@ inline QByteArray withPngSize(QByteArray png, quint32 width, quint32 height) {
     writeBigEndian32(png, ihdr + 12, height);
     fixChunkCrc(png, ihdr);
     return png;
+}
+
+// A PNG put together chunk by chunk, for sizes libpng's writer refuses to write: IHDR with the
+// given fields, one IDAT holding `raw` (the filtered rows) deflated, IEND.
+inline QByteArray assemblePng(quint32 width, quint32 height, int bitDepth, int colorType,
+                              const QByteArray& raw) {
+    const auto chunk = [](const char* type, const QByteArray& data) {
+        QByteArray bytes(4, '\0');
+        writeBigEndian32(bytes, 0, quint32(data.size()));
+        bytes += QByteArray(type, 4) + data + QByteArray(4, '\0');
+        fixChunkCrc(bytes, 0);
+        return bytes;
+    };
+    QByteArray header(13, '\0');
+    writeBigEndian32(header, 0, width);
+    writeBigEndian32(header, 4, height);
+    header[8] = char(bitDepth);
+    header[9] = char(colorType);
+    uLongf size = compressBound(uLong(raw.size()));
+    QByteArray deflated(qsizetype(size), '\0');
+    compress2(reinterpret_cast<Bytef*>(deflated.data()), &size,
+              reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 9);
+    deflated.truncate(qsizetype(size));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", deflated) +
+           chunk("IEND", {});
 }
 
 } // namespace codecfixtures

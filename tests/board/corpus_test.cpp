@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace vizaro;
@@ -28,8 +29,11 @@ QStringList corpusFiles() {
 class CorpusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (corpusDir().isEmpty() || !QFileInfo(corpusDir()).isDir())
+        if (corpusDir().isEmpty() || !QFileInfo(corpusDir()).isDir()) {
+            // ctest reports the run as skipped on this line (tests/CMakeLists.txt).
+            std::printf("SKIPPED: no photo corpus at \"%s\"\n", qPrintable(corpusDir()));
             GTEST_SKIP() << "VIZARO_CORPUS not set or absent";
+        }
     }
     QString file(const QString& relative) const { return QDir(corpusDir()).filePath(relative); }
 };
@@ -40,16 +44,16 @@ TEST_F(CorpusTest, EveryFileGivesAnImageOrAMessage) {
     int decoded = 0;
     for (const QString& path : files) {
         SCOPED_TRACE(path.toStdString());
-        const DecodedImage result = decodePhotoFile(path);
-        EXPECT_EQ(result.ok(), result.error.isEmpty()) << result.error.toStdString();
+        const Result<QImage> result = decodePhotoFile(path);
+        EXPECT_TRUE(result.ok() || !result.error().message.isEmpty());
         if (!result.ok())
             continue;
         ++decoded;
-        EXPECT_GT(result.image.width(), 0);
-        EXPECT_GT(result.image.height(), 0);
-        EXPECT_LE(qint64(result.image.width()) * result.image.height(), kMaxPixels);
-        EXPECT_TRUE(result.image.format() == QImage::Format_RGB32 ||
-                    result.image.format() == QImage::Format_ARGB32);
+        EXPECT_GT(result->width(), 0);
+        EXPECT_GT(result->height(), 0);
+        EXPECT_LE(qint64(result->width()) * result->height(), kMaxPixels);
+        EXPECT_TRUE(result->format() == QImage::Format_RGB32 ||
+                    result->format() == QImage::Format_ARGB32);
     }
     EXPECT_GT(decoded, 400);
 }
@@ -60,8 +64,8 @@ TEST_F(CorpusTest, PngSuiteValidFilesDecodeAndBrokenOnesFail) {
     while (it.hasNext()) {
         const QString path = it.next();
         const bool broken = it.fileName().startsWith('x');
-        const DecodedImage result = decodePhotoFile(path);
-        EXPECT_EQ(result.ok(), !broken) << path.toStdString() << " " << result.error.toStdString();
+        const Result<QImage> result = decodePhotoFile(path);
+        EXPECT_EQ(result.ok(), !broken) << path.toStdString() << " " << result.error().message.toStdString();
         ++count;
     }
     EXPECT_GT(count, 150);
@@ -109,17 +113,17 @@ TEST_F(CorpusTest, KnownFilesGiveTheExpectedOutcome) {
         SCOPED_TRACE(c.file);
         if (!QFileInfo::exists(file(c.file)))
             continue; // a trimmed corpus
-        const DecodedImage result = decodePhotoFile(file(c.file));
+        const Result<QImage> result = decodePhotoFile(file(c.file));
         if (c.size.isEmpty()) {
             EXPECT_FALSE(result.ok());
-            EXPECT_FALSE(result.error.isEmpty());
+            EXPECT_FALSE(result.error().message.isEmpty());
             if (c.messagePart) {
-                EXPECT_TRUE(result.error.contains(QLatin1String(c.messagePart)))
-                    << result.error.toStdString();
+                EXPECT_TRUE(result.error().message.contains(QLatin1String(c.messagePart)))
+                    << result.error().message.toStdString();
             }
         } else {
-            EXPECT_TRUE(result.ok()) << result.error.toStdString();
-            EXPECT_EQ(result.image.size(), c.size);
+            EXPECT_TRUE(result.ok()) << result.error().message.toStdString();
+            EXPECT_EQ(result->size(), c.size);
         }
     }
 }
@@ -127,21 +131,21 @@ TEST_F(CorpusTest, KnownFilesGiveTheExpectedOutcome) {
 TEST_F(CorpusTest, AdobeCmykPhotoLooksLikeItsRgbOriginal) {
     if (!QFileInfo::exists(file("jpeg/go-testdata/video-001.cmyk.jpeg")))
         GTEST_SKIP();
-    const DecodedImage cmyk = decodePhotoFile(file("jpeg/go-testdata/video-001.cmyk.jpeg"));
-    const DecodedImage rgb = decodePhotoFile(file("jpeg/go-testdata/video-001.jpeg"));
+    const Result<QImage> cmyk = decodePhotoFile(file("jpeg/go-testdata/video-001.cmyk.jpeg"));
+    const Result<QImage> rgb = decodePhotoFile(file("jpeg/go-testdata/video-001.jpeg"));
     ASSERT_TRUE(cmyk.ok() && rgb.ok());
-    ASSERT_EQ(cmyk.image.size(), rgb.image.size());
+    ASSERT_EQ(cmyk->size(), rgb->size());
     qint64 difference = 0;
-    for (int y = 0; y < rgb.image.height(); ++y) {
-        for (int x = 0; x < rgb.image.width(); ++x) {
-            const QRgb a = cmyk.image.pixel(x, y), b = rgb.image.pixel(x, y);
+    for (int y = 0; y < rgb->height(); ++y) {
+        for (int x = 0; x < rgb->width(); ++x) {
+            const QRgb a = cmyk->pixel(x, y), b = rgb->pixel(x, y);
             difference +=
                 qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
         }
     }
     // Without a colour profile the CMYK picture comes out darker (about 35 per channel here),
     // but inverted ink would give a negative, about 175 away.
-    EXPECT_LT(difference / (3 * qint64(rgb.image.width()) * rgb.image.height()), 60);
+    EXPECT_LT(difference / (3 * qint64(rgb->width()) * rgb->height()), 60);
 }
 
 } // namespace

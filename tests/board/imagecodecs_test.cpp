@@ -3,6 +3,7 @@
 // with libjpeg and libpng into a temporary folder.
 #include "board/codecfixtures.h"
 #include "board/imagecodecs.h"
+#include "board/photosampling.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -265,13 +266,12 @@ std::vector<DecodeCase> decodeCases() {
 TEST_F(CodecTest, DecodesEveryKindOfPhoto) {
     for (const DecodeCase& c : decodeCases()) {
         SCOPED_TRACE(c.name);
-        const DecodedImage decoded = decodePhotoFile(write(c.fileName, c.bytes()));
-        ASSERT_TRUE(decoded.ok()) << decoded.error.toStdString();
-        EXPECT_TRUE(decoded.error.isEmpty());
-        EXPECT_EQ(decoded.image.size(), c.size);
-        EXPECT_EQ(decoded.image.format(), c.format);
+        const Result<QImage> decoded = decodePhotoFile(write(c.fileName, c.bytes()));
+        ASSERT_TRUE(decoded.ok()) << decoded.error().message.toStdString();
+        EXPECT_EQ(decoded->size(), c.size);
+        EXPECT_EQ(decoded->format(), c.format);
         for (const PixelCheck& p : c.pixels) {
-            const QRgb actual = decoded.image.pixel(p.x, p.y);
+            const QRgb actual = decoded->pixel(p.x, p.y);
             EXPECT_TRUE(near(actual, p.expected, c.tolerance))
                 << "at " << p.x << "," << p.y << ": " << hex(actual).toStdString() << " instead of "
                 << hex(p.expected).toStdString();
@@ -282,10 +282,10 @@ TEST_F(CodecTest, DecodesEveryKindOfPhoto) {
 TEST_F(CodecTest, TakesAHundredMegapixelPhoto) {
     // A 12000 x 8400 header over a tiny scan: libjpeg patches the missing data over and the
     // photo must still be accepted, not refused as too large.
-    const DecodedImage decoded =
+    const Result<QImage> decoded =
         decodeJpegFile(write("big.jpg", withJpegSize(rgbQuadrantJpeg(), 12000, 8400)));
-    ASSERT_TRUE(decoded.ok()) << decoded.error.toStdString();
-    EXPECT_EQ(decoded.image.size(), QSize(12000, 8400));
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message.toStdString();
+    EXPECT_EQ(decoded->size(), QSize(12000, 8400));
 }
 
 // ---- Signature test ------------------------------------------------------------------------
@@ -325,7 +325,16 @@ TEST_F(CodecTest, RefusesBadFilesWithAMessage) {
     const qsizetype scan = jpeg.indexOf("\xFF\xDA");
     const qsizetype afterScanHeader =
         scan + 2 + (quint8(jpeg[scan + 2]) << 8 | quint8(jpeg[scan + 3]));
+    // Stray bytes between two segments make libjpeg warn before the scan starts.
+    const QByteArray strayThenNoData =
+        jpeg.left(scan) + QByteArray("\x00\x11", 2) + jpeg.mid(scan, afterScanHeader - scan);
     const QByteArray png = rgbPng();
+    // An ancillary chunk claiming a gigabyte, in a file of a few dozen bytes.
+    QByteArray hugeChunk = png.left(findChunk(png, "IDAT"));
+    hugeChunk += QByteArray("\x40\x00\x00\x00pCAL", 8) + QByteArray(16, 'x');
+    // Wider than a PNG may be (a million pixels), though small in pixels and complete.
+    const QByteArray wide =
+        assemblePng(2'000'001, 1, 1, PNG_COLOR_TYPE_GRAY, QByteArray(1 + 2'000'001 / 8 + 1, '\0'));
     QByteArray badIdatCrc = png;
     const qsizetype idat = findChunk(png, "IDAT");
     badIdatCrc[idat + 8 + readBigEndian32(png, idat)] ^= 0x55;
@@ -344,23 +353,30 @@ TEST_F(CodecTest, RefusesBadFilesWithAMessage) {
         {"symlink_loop", path("loop.jpg"), nullptr},
         {"jpeg_truncated_in_header", write("cut.jpg", jpeg.left(120)), nullptr},
         {"jpeg_without_scan_data", write("nodata.jpg", jpeg.left(afterScanHeader)), nullptr},
+        {"jpeg_stray_bytes_then_no_scan_data", write("stray.jpg", strayThenNoData), nullptr},
         {"jpeg_60000_square", write("huge.jpg", withJpegSize(jpeg, 60000, 60000)), "trop grande"},
+        {"jpeg_704_progressive_scans", write("scans.jpg", manyScansJpeg()), nullptr},
         {"png_truncated", write("cut.png", png.left(idat + 12)), nullptr},
         {"png_bad_idat_crc", write("crc.png", badIdatCrc), nullptr},
         {"png_60000_square", write("huge.png", withPngSize(png, 60000, 60000)), "trop grande"},
+        {"png_gigabyte_chunk", write("chunk.png", hugeChunk), nullptr},
+        {"png_two_million_wide", write("wide.png", wide), nullptr},
         // A "%2" in the file name is not taken for a place of the message's numbers.
         {"name_holding_a_placeholder", write("huge %2.png", withPngSize(png, 60000, 60000)),
          "huge %2.png » est trop grande (60000 × 60000 pixels)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const DecodedImage decoded = decodePhotoFile(c.path);
+        const Result<QImage> decoded = decodePhotoFile(c.path);
         EXPECT_FALSE(decoded.ok());
-        EXPECT_TRUE(decoded.image.isNull());
-        EXPECT_FALSE(decoded.error.isEmpty());
+        // The board's sampled decoding refuses the same files, with the same message.
+        const Result<FittedPhoto> fitted = fitPhotoFile(c.path, {183, 193}, Qt::white);
+        EXPECT_FALSE(fitted.ok());
+        EXPECT_EQ(fitted.ok() ? QString() : fitted.error().message, decoded.error().message);
+        EXPECT_FALSE(decoded.error().message.isEmpty());
         if (c.messagePart) {
-            EXPECT_TRUE(decoded.error.contains(QString::fromUtf8(c.messagePart)))
-                << decoded.error.toStdString();
+            EXPECT_TRUE(decoded.error().message.contains(QString::fromUtf8(c.messagePart)))
+                << decoded.error().message.toStdString();
         }
     }
 }
@@ -405,11 +421,11 @@ TEST_F(CodecTest, JpegIsBaselineThreeComponentsAndRoundTrips) {
     EXPECT_EQ(quint8(jpeg[sof + 13]), 2);
     EXPECT_EQ(quint8(jpeg[sof + 16]), 3);
 
-    const DecodedImage decoded = decodeJpegFile(write("page.jpg", jpeg));
+    const Result<QImage> decoded = decodeJpegFile(write("page.jpg", jpeg));
     ASSERT_TRUE(decoded.ok());
-    EXPECT_EQ(decoded.image.size(), QSize(64, 48));
-    EXPECT_TRUE(near(decoded.image.pixel(10, 10), qRgb(255, 0, 0), 8));
-    EXPECT_TRUE(near(decoded.image.pixel(50, 40), qRgb(255, 255, 255), 8));
+    EXPECT_EQ(decoded->size(), QSize(64, 48));
+    EXPECT_TRUE(near(decoded->pixel(10, 10), qRgb(255, 0, 0), 8));
+    EXPECT_TRUE(near(decoded->pixel(50, 40), qRgb(255, 255, 255), 8));
 }
 
 // Every row of the image data, as the filter byte in front of each row.
@@ -446,11 +462,11 @@ TEST_F(CodecTest, PngIsEightBitRgbAndRoundTrips) {
     EXPECT_EQ(quint8(png[ihdr + 20]), 0);                               // not interlaced
     EXPECT_EQ(pngRowFilters(png, 20 * 3, 10), std::vector<int>(10, 1)); // Sub on every row
 
-    const DecodedImage decoded = decodePngFile(write("page.png", png));
+    const Result<QImage> decoded = decodePngFile(write("page.png", png));
     ASSERT_TRUE(decoded.ok());
-    EXPECT_EQ(decoded.image.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(decoded->pixel(0, 0), qRgb(255, 255, 255));
     for (QPoint p : {QPoint(1, 0), QPoint(15, 2), QPoint(3, 8), QPoint(19, 9)})
-        EXPECT_EQ(decoded.image.pixel(p), image.pixel(p));
+        EXPECT_EQ(decoded->pixel(p), image.pixel(p));
 }
 
 TEST_F(CodecTest, PngCompressionLevelIsApplied) {
@@ -513,34 +529,34 @@ TEST_F(CodecTest, EncodersReportWriteFailures) {
     for (qint64 room : {0, 100, 2000}) {
         SCOPED_TRACE(room);
         FullDevice jpegDevice(room), pngDevice(room);
-        QString error;
-        EXPECT_FALSE(encodeJpeg(image, jpegDevice, 90, &error));
-        EXPECT_FALSE(error.isEmpty());
-        error.clear();
-        EXPECT_FALSE(encodePng(image, pngDevice, {}, &error));
-        EXPECT_FALSE(error.isEmpty());
+        const Result<void> jpeg = encodeJpeg(image, jpegDevice, 90);
+        EXPECT_FALSE(jpeg.ok());
+        EXPECT_FALSE(jpeg.error().message.isEmpty());
+        const Result<void> png = encodePng(image, pngDevice, {});
+        EXPECT_FALSE(png.ok());
+        EXPECT_FALSE(png.error().message.isEmpty());
     }
 }
 
 TEST_F(CodecTest, FileWritersReportFailuresAndKeepTheOldFile) {
     const QImage image = quadrantImage(8, 8);
     const QString nowhere = path("no such folder/page");
-    const std::function<bool(const QString&, QString*)> writers[] = {
-        [&](const QString& p, QString* e) { return encodeJpegFile(image, p + ".jpg", 90, e); },
-        [&](const QString& p, QString* e) { return encodePngFile(image, p + ".png", {}, e); },
-        [&](const QString& p, QString* e) { return encodeBmpFile(image, p + ".bmp", e); },
+    const std::function<Result<void>(const QString&)> writers[] = {
+        [&](const QString& p) { return encodeJpegFile(image, p + ".jpg", 90); },
+        [&](const QString& p) { return encodePngFile(image, p + ".png", {}); },
+        [&](const QString& p) { return encodeBmpFile(image, p + ".bmp"); },
     };
     for (const auto& writeFile : writers) {
-        QString error;
-        EXPECT_FALSE(writeFile(nowhere, &error));
-        EXPECT_FALSE(error.isEmpty());
+        const Result<void> written = writeFile(nowhere);
+        EXPECT_FALSE(written.ok());
+        EXPECT_FALSE(written.error().message.isEmpty());
     }
 
     // A failed encoding (no image) leaves the existing file as it was.
     const QString existing = write("keep.jpg", "old content");
-    QString error;
-    EXPECT_FALSE(encodeJpegFile(QImage(), existing, 90, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<void> written = encodeJpegFile(QImage(), existing, 90);
+    EXPECT_FALSE(written.ok());
+    EXPECT_FALSE(written.error().message.isEmpty());
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "old content");

@@ -145,7 +145,7 @@ TEST(Jpeg2Pdf, LandscapeBoardExampleIsWrittenByteForByte) {
     ASSERT_EQ(jpeg.size(), 1000);
     QByteArray pdf;
     const PdfWriteResult result = writeToBuffer(jpeg, pdf);
-    ASSERT_EQ(result.status, PdfWriteResult::Status::Written) << result.error.toStdString();
+    ASSERT_TRUE(result.ok()) << result.error().message.toStdString();
 
     EXPECT_EQ(pdf, QByteArray(kExpectedHead) + jpeg + QByteArray(kExpectedTail));
     EXPECT_EQ(pdf.size(), 1763);
@@ -161,7 +161,7 @@ TEST(Jpeg2Pdf, LandscapeBoardExampleIsWrittenByteForByte) {
 TEST(Jpeg2Pdf, FourComponentsGiveCmykWithInvertedDecode) {
     QByteArray pdf;
     const QByteArray jpeg = fakeJpeg(kApp0 + frameHeader(0xC2, 990, 1440, 4));
-    ASSERT_EQ(writeToBuffer(jpeg, pdf).status, PdfWriteResult::Status::Written);
+    ASSERT_TRUE(writeToBuffer(jpeg, pdf).ok());
     EXPECT_TRUE(pdf.contains("/Filter [/DCTDecode]\n"
                              "/ColorSpace /DeviceCMYK\n"
                              "/Decode[1 0 1 0 1 0 1 0]\n"
@@ -229,7 +229,7 @@ TEST(Jpeg2Pdf, MarkerScanFindsTheFrameHeader) {
 TEST(Jpeg2Pdf, UnrecognisedJpegWritesNothingAndCreatesNoFile) {
     const QByteArray greyscale = fakeJpeg(frameHeader(0xC0, 100, 100, 1));
     QByteArray pdf;
-    EXPECT_EQ(writeToBuffer(greyscale, pdf).status, PdfWriteResult::Status::NotRecognised);
+    EXPECT_EQ(writeToBuffer(greyscale, pdf).error().kind, PdfError::NotRecognised);
     EXPECT_TRUE(pdf.isEmpty());
 
     QTemporaryDir dir;
@@ -238,8 +238,8 @@ TEST(Jpeg2Pdf, UnrecognisedJpegWritesNothingAndCreatesNoFile) {
     QBuffer jpeg(&input);
     jpeg.open(QIODevice::ReadOnly);
     const PdfWriteResult result = WriteJpegPdf(jpeg, path);
-    EXPECT_EQ(result.status, PdfWriteResult::Status::NotRecognised);
-    EXPECT_FALSE(result.failed());
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().kind, PdfError::NotRecognised);
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -253,24 +253,26 @@ TEST(Jpeg2Pdf, FileFailures) {
     truncatedJpeg.open(QIODevice::ReadOnly);
 
     const PdfWriteResult noName = WriteJpegPdf(goodJpeg, QString());
-    EXPECT_TRUE(noName.failed());
-    EXPECT_EQ(noName.error, QStringLiteral("SaveName is nil"));
+    EXPECT_EQ(noName.error().kind, PdfError::Failed);
+    EXPECT_EQ(noName.error().message, QStringLiteral("SaveName is nil"));
 
     const QString truncatedPath = dir.filePath("truncated.pdf");
     const PdfWriteResult readError = WriteJpegPdf(truncatedJpeg, truncatedPath);
-    EXPECT_TRUE(readError.failed());
-    EXPECT_FALSE(readError.error.isEmpty());
+    EXPECT_EQ(readError.error().kind, PdfError::Failed);
+    EXPECT_FALSE(readError.error().message.isEmpty());
     EXPECT_FALSE(QFile::exists(truncatedPath));
 
     const PdfWriteResult cannotCreate = WriteJpegPdf(goodJpeg, dir.filePath("missing/board.pdf"));
-    EXPECT_TRUE(cannotCreate.failed());
-    EXPECT_FALSE(cannotCreate.error.isEmpty());
+    EXPECT_EQ(cannotCreate.error().kind, PdfError::Failed);
+    EXPECT_FALSE(cannotCreate.error().message.isEmpty());
 
     // A device that refuses writes is a failure, never a success.
     QByteArray sink;
     QBuffer readOnlySink(&sink);
     readOnlySink.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(writeJpegPdfTo(goodJpeg, readOnlySink).failed());
+    const PdfWriteResult refused = writeJpegPdfTo(goodJpeg, readOnlySink);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, PdfError::Failed);
 
     // An existing file is replaced entirely.
     const QString path = dir.filePath("board.pdf");
@@ -279,7 +281,7 @@ TEST(Jpeg2Pdf, FileFailures) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(5000, 'z'));
     }
-    ASSERT_EQ(WriteJpegPdf(goodJpeg, path).status, PdfWriteResult::Status::Written);
+    ASSERT_TRUE(WriteJpegPdf(goodJpeg, path).ok());
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray(kExpectedHead) + good + QByteArray(kExpectedTail));
@@ -307,7 +309,7 @@ TEST(Jpeg2Pdf, RealJpegGivesAValidRenderablePdf) {
     const QString path = dir.filePath("board.pdf");
     QBuffer jpeg(&jpegBytes);
     jpeg.open(QIODevice::ReadOnly);
-    ASSERT_EQ(WriteJpegPdf(jpeg, path).status, PdfWriteResult::Status::Written);
+    ASSERT_TRUE(WriteJpegPdf(jpeg, path).ok());
 
     QProcess check;
     check.start(qpdf, {"--check", path});
@@ -345,7 +347,7 @@ TEST(Jpeg2Pdf, CorpusFilesAreScannedSafely) {
         ++files;
         QByteArray pdf;
         const PdfWriteResult result = writeToBuffer(bytes, pdf);
-        if (result.status != PdfWriteResult::Status::Written) {
+        if (!result.ok()) {
             EXPECT_TRUE(pdf.isEmpty()) << file.fileName().toStdString();
             continue;
         }
