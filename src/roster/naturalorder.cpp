@@ -1,5 +1,7 @@
 #include "roster/naturalorder.h"
 
+#include "roster/nativenames.h"
+
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QLocale>
@@ -23,6 +25,11 @@ const QCollator& frenchNumericCollator() {
     return collator;
 }
 
+// File names whose bytes were not UTF-8 compare by the letters they show.
+QString comparable(QStringView text) {
+    return holdsEscapedBytes(text) ? displayName(text) : text.toString();
+}
+
 int sign(int value) {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
@@ -32,6 +39,8 @@ int sign(int value) {
 int naturalCompare(QStringView a, QStringView b) {
     if (a.isEmpty() || b.isEmpty())
         return int(!a.isEmpty()) - int(!b.isEmpty());
+    if (holdsEscapedBytes(a) || holdsEscapedBytes(b))
+        return sign(frenchNumericCollator().compare(comparable(a), comparable(b)));
     return sign(frenchNumericCollator().compare(a, b));
 }
 
@@ -47,7 +56,7 @@ QList<qsizetype> naturalOrderPermutation(const QStringList& keys, bool descendin
             empty.append(i);
         } else {
             filled.push_back(i);
-            collationKeys.push_back(frenchNumericCollator().sortKey(keys[i]));
+            collationKeys.push_back(frenchNumericCollator().sortKey(comparable(keys[i])));
         }
     }
     std::vector<qsizetype> order(filled.size());
