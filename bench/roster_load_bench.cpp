@@ -44,16 +44,16 @@ void benchRoster(const QString& path, const char* title) {
     std::printf("%s\n", title);
     QElapsedTimer timer;
     timer.start();
-    const RosterReadResult read = readRosterFile(path, u';');
+    const RosterFileContent read = readRosterFile(path, u';').value();
     report("readRosterFile", timer);
 
     RosterModel model;
     timer.restart();
-    model.setRoster(read.content.lines, u';', read.content.columnCount);
+    model.setRoster(read.lines, u';', read.columnCount);
     report("RosterModel::setRoster", timer);
 
     timer.restart();
-    const QStringList choices = fieldChoices(read.content.lines, u';', read.content.columnCount);
+    const QStringList choices = fieldChoices(read.lines, u';', read.columnCount);
     report("fieldChoices", timer);
 
     const struct {

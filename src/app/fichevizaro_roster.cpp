@@ -90,15 +90,15 @@ void TFicheVizaro::LoadRoster() {
     RefreshCounts(false); // the rows went, and their selection with them
 
     const QChar separator = SeparatorChar(m_separateur->currentIndex());
-    const RosterReadResult read = readRosterFile(m_fichierCSV->text(), separator);
-    if (read.status == RosterReadStatus::Unreadable) {
+    const auto read = readRosterFile(m_fichierCSV->text(), separator);
+    if (!read) {
         updateRosterEnabledStates();
-        m_prompts.showError(this, kOpenErrorText);
+        m_prompts.showError(this, read.error().message);
         m_fichierCSV->clear(); // reloads with no file
         return;
     }
 
-    const RosterFileContent& content = read.content;
+    const RosterFileContent& content = *read;
     fillColumns(content.columnCount);
     m_roster.setRoster(content.lines, separator, content.columnCount);
     const QStringList choices = fieldChoices(content.lines, separator, content.columnCount);
