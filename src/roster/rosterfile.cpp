@@ -1,5 +1,6 @@
 #include "roster/rosterfile.h"
 
+#include "roster/fieldscan.h"
 #include "roster/nativenames.h"
 #include "roster/textrules.h"
 
@@ -17,91 +18,9 @@ namespace vizaro {
 namespace {
 
 constexpr char kCtrlZ = 26;
-constexpr QChar kQuote = u'"';
 constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 constexpr QByteArrayView kUtf16LeBom("\xFF\xFE");
 constexpr QByteArrayView kUtf16BeBom("\xFE\xFF");
-
-// The quote rules of a roster line, read character by character. `onField` receives each field
-// in order and returns false to stop early. Plain fields are handed out as slices of the text;
-// quoted fields are collected, since a doubled quote stands for one.
-template <typename Emit> void scanFields(QStringView text, QChar separator, Emit onField) {
-    enum class State {
-        Start,  // at the start of a field
-        Plain,  // in a field that did not start with a quote
-        Quoted, // between a field's opening quote and its closing quote
-        Joined  // after the closing quote, before the separator: the text joins the field
-    };
-    if (text.isEmpty())
-        return;
-    State state = State::Start;
-    qsizetype plainStart = 0;
-    QString quoted;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        switch (state) {
-        case State::Start:
-            if (c == kQuote) {
-                quoted.clear();
-                state = State::Quoted;
-            } else if (c == separator) {
-                if (!onField(QStringView())) // an empty field
-                    return;
-            } else {
-                plainStart = i;
-                state = State::Plain;
-            }
-            break;
-        case State::Plain: // the quote is an ordinary character here
-            if (c == separator) {
-                if (!onField(text.sliced(plainStart, i - plainStart)))
-                    return;
-                state = State::Start;
-            }
-            break;
-        case State::Quoted:
-            if (c != kQuote) {
-                quoted.append(c);
-            } else if (i + 1 == size) {
-                onField(quoted); // the closing quote ends the text
-                return;
-            } else if (text[i + 1] == kQuote) {
-                quoted.append(kQuote); // a doubled quote is one quote
-                ++i;
-            } else if (text[i + 1] == separator) {
-                if (!onField(quoted)) // closed by the separator, which is used up here
-                    return;
-                ++i;
-                state = State::Start;
-            } else {
-                state = State::Joined;
-            }
-            break;
-        case State::Joined: // the quote is an ordinary character here too
-            if (c == separator) {
-                if (!onField(quoted))
-                    return;
-                state = State::Start;
-            } else {
-                quoted.append(c);
-            }
-            break;
-        }
-    }
-    switch (state) {
-    case State::Plain:
-        onField(text.sliced(plainStart));
-        break;
-    case State::Start: // the text ended with a separator
-        onField(QStringView());
-        break;
-    case State::Quoted: // never closed: the field takes the rest of the line
-    case State::Joined:
-        onField(quoted);
-        break;
-    }
-}
 
 QString decodeUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding) {
     // The mark was removed by the caller; a second one is a character of the text.
@@ -123,6 +42,8 @@ Failure openFailure(const QString& cause) {
 }
 
 } // namespace
+
+using detail::scanFields;
 
 QChar SeparatorChar(int separatorIndex) {
     switch (separatorIndex) {
@@ -163,6 +84,7 @@ QStringList splitRosterLines(QStringView text, QChar separator) {
     const QChar lineEnd = lineFeeds ? u'\n' : u'\r';
     const QChar kept = separator == u'\t' ? separator : QChar(u'!');
     QStringList lines;
+    lines.reserve(text.count(lineEnd) + 1);
     qsizetype start = 0;
     const qsizetype size = text.size();
     while (start < size) {
@@ -179,10 +101,11 @@ QStringList splitRosterLines(QStringView text, QChar separator) {
             withoutCr.remove(u'\r');
             line = withoutCr;
         }
-        if (trimmedLowCodes(line).isEmpty())
+        const QStringView trimmed = trimmedLowCodes(line, kept);
+        if (trimmedLowCodes(trimmed).isEmpty())
             lines.append(QString()); // blank, even with the tab as separator
         else
-            lines.append(trimmedLowCodes(line, kept).toString());
+            lines.append(trimmed.toString());
     }
     return lines;
 }
@@ -222,7 +145,9 @@ int countFields(QStringView text, QChar separator) {
 RosterFileContent rosterContentOf(QStringView text, QChar separator) {
     RosterFileContent content;
     content.fileFound = true;
-    for (QString& line : splitRosterLines(text, separator)) {
+    QStringList lines = splitRosterLines(text, separator);
+    content.lines.reserve(lines.size());
+    for (QString& line : lines) {
         const int fieldCount = countFields(line, separator);
         if (fieldCount == 0)
             continue;
