@@ -132,16 +132,16 @@ int main(int argc, char** argv) {
         {"SortRoster(2, Ascending)", 2, SortDirection::Ascending},
         {"SortRoster(0, Ascending) again", 0, SortDirection::Ascending},
     };
-    benchRoster(writeFile(dir, "large.csv", makeRoster()), "200,000-line roster (3 fields)",
-                {someSorts[0], someSorts[1], someSorts[2], someSorts[3], someSorts[4],
-                 someSorts[5]});
+    benchRoster(
+        writeFile(dir, "large.csv", makeRoster()), "200,000-line roster (3 fields)",
+        {someSorts[0], someSorts[1], someSorts[2], someSorts[3], someSorts[4], someSorts[5]});
     benchRoster(writeFile(dir, "long.csv", QByteArray(1024 * 1024, 'x') + ";y\r\n"),
                 "one line of 1 MB", {someSorts[0]});
     for (int fields : {10'000, 60'000}) {
         const QByteArray title = QByteArray::number(fields) + " fields on each of 6 lines";
-        benchRoster(writeFile(dir, "wide.csv", makeWideRoster(fields, 6)), title.constData(),
-                    {someSorts[0], {"SortRoster(last, Ascending)", fields - 1,
-                                    SortDirection::Ascending}});
+        benchRoster(
+            writeFile(dir, "wide.csv", makeWideRoster(fields, 6)), title.constData(),
+            {someSorts[0], {"SortRoster(last, Ascending)", fields - 1, SortDirection::Ascending}});
     }
     return 0;
 }

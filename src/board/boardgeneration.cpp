@@ -104,8 +104,8 @@ bool copyPhoto(const QString& source, const QDir& copiesFolder, const QString& l
                const QSet<QString>& photos) {
     if (!staysInFolder(leaf))
         return false;
-    const int fd = ::open(toNativePath(source).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::open(toNativePath(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
     QFile in;

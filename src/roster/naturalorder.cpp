@@ -71,7 +71,9 @@ std::vector<int> naturalRanks(const QList<QStringView>& keys) {
     std::vector<std::optional<QCollatorSortKey>> collationKeys(count);
     std::vector<int> sorted(count);
     std::iota(sorted.begin(), sorted.end(), 0);
-    const auto less = [&](int a, int b) { return collationKeys[a]->compare(*collationKeys[b]) < 0; };
+    const auto less = [&](int a, int b) {
+        return collationKeys[a]->compare(*collationKeys[b]) < 0;
+    };
     const auto prepareAndSort = [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             collationKeys[i].emplace(frenchNumericCollator().sortKey(comparable(distinct[i])));

@@ -17,7 +17,8 @@ namespace {
 // An open folder listing, closed on every path.
 class FolderListing {
 public:
-    explicit FolderListing(const QByteArray& nativePath) : m_dir(::opendir(nativePath.constData())) {}
+    explicit FolderListing(const QByteArray& nativePath)
+        : m_dir(::opendir(nativePath.constData())) {}
     ~FolderListing() {
         if (m_dir)
             ::closedir(m_dir);

@@ -98,8 +98,8 @@ int createOutputFile(const QString& path, QFile& file) {
         if (const int kind = unwritableKind(status); kind != 0)
             return kind;
     }
-    const int fd =
-        ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd = ::open(nativePath.constData(),
+                          O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
     int error = 0;
@@ -179,9 +179,10 @@ QString photoBaseName(const QString& fileName) {
 }
 
 Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStringList& jpegNames,
-                                                                   const QString& outputPath) {
+                                                                    const QString& outputPath) {
     if (jpegNames.isEmpty())
-        return RosterCreationFailure{RosterCreationError::NoJpeg, kNoJpegFoundMessage.toString(), 0};
+        return RosterCreationFailure{RosterCreationError::NoJpeg, kNoJpegFoundMessage.toString(),
+                                     0};
 
     QStringList names = jpegNames;
     sortNatural(names);
@@ -189,9 +190,9 @@ Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStrin
     QFile file;
     if (const int error = createOutputFile(outputPath, file); error != 0) {
         const QString path = QFileInfo(outputPath).absoluteFilePath();
-        return failure(RosterCreationError::CannotCreate,
-                       kCannotCreateFileMessage.toString().arg(displayName(path), frenchCause(error)),
-                       0);
+        return failure(
+            RosterCreationError::CannotCreate,
+            kCannotCreateFileMessage.toString().arg(displayName(path), frenchCause(error)), 0);
     }
 
     int written = 0;

@@ -64,6 +64,6 @@ struct RosterCreated {
 // gives CannotCreate with the cause in the message; a failed write gives WriteFailed and leaves
 // the lines already written. Any thread; touches only outputPath.
 Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStringList& jpegNames,
-                                                                   const QString& outputPath);
+                                                                    const QString& outputPath);
 
 } // namespace vizaro

@@ -24,8 +24,8 @@ constexpr QByteArrayView kUtf16BeBom("\xFE\xFF");
 
 QString decodeUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding) {
     // The mark was removed by the caller; a second one is a character of the text.
-    QStringDecoder decoder(encoding,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless |
+                                         QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (const qsizetype end = text.indexOf(QChar(kCtrlZ)); end >= 0)
         text.truncate(end);
@@ -70,8 +70,8 @@ QString decodeRosterText(const QByteArray& bytes) {
     const bool marked = data.startsWith(kUtf8Bom);
     if (marked)
         data = data.sliced(kUtf8Bom.size());
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(data);
     if (marked || !decoder.hasError())
         return text;

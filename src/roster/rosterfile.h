@@ -50,8 +50,8 @@ int countFields(QStringView text, QChar separator);
 
 // A roster file read and split, ready for the list.
 struct RosterFileContent {
-    QStringList lines;   // trimmed, decoded lines that gave at least one field, in file order
-    int columnCount = 0; // the largest field count of any kept line
+    QStringList lines;      // trimmed, decoded lines that gave at least one field, in file order
+    int columnCount = 0;    // the largest field count of any kept line
     bool fileFound = false; // false when no file had the name: an empty roster, not an error
 };
 

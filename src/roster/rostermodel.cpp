@@ -122,8 +122,8 @@ void RosterModel::SortRoster(int column, SortDirection direction) {
         QModelIndexList after;
         after.reserve(before.size());
         for (const QModelIndex& index : before)
-            after.append(this->index(newRowOfStored[size_t(m_order[size_t(index.row())])],
-                                     index.column()));
+            after.append(
+                this->index(newRowOfStored[size_t(m_order[size_t(index.row())])], index.column()));
         changePersistentIndexList(before, after);
     }
     m_order = sorted;

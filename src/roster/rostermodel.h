@@ -5,7 +5,6 @@
 // Lives on the user-interface thread.
 #include <QAbstractTableModel>
 #include <QStringList>
-
 #include <vector>
 
 namespace vizaro {
@@ -60,11 +59,11 @@ private:
     QStringView cell(int stored, int column) const;
     const std::vector<int>& columnRanks(int column);
 
-    QStringList m_lines;                 // in file order
-    QString m_cells;                     // every field's text, one after the other
-    std::vector<qsizetype> m_cellStart;  // where each field starts in m_cells, and the end
-    std::vector<qsizetype> m_rowCells;   // each stored row's first field, and the end
-    std::vector<int> m_order;            // display row -> stored row
+    QStringList m_lines;                   // in file order
+    QString m_cells;                       // every field's text, one after the other
+    std::vector<qsizetype> m_cellStart;    // where each field starts in m_cells, and the end
+    std::vector<qsizetype> m_rowCells;     // each stored row's first field, and the end
+    std::vector<int> m_order;              // display row -> stored row
     std::vector<std::vector<int>> m_ranks; // per column, once sorted: natural rank per stored row
     QChar m_separator = u';';
     int m_columnCount = 0;

@@ -12,7 +12,9 @@ TEST(NativeNames, BytesThatAreNotUtf8AreEscapedOneByOneAndComeBackExactly) {
         QString shown; // as shown to the user
     } cases[] = {
         {"Paul.jpg", u"Paul.jpg"_qs, u"Paul.jpg"_qs},
-        {"L\xC3\xA9" "a.jpg", u"Léa.jpg"_qs, u"Léa.jpg"_qs},
+        {"L\xC3\xA9"
+         "a.jpg",
+         u"Léa.jpg"_qs, u"Léa.jpg"_qs},
         {"P\xE9pin.jpg", u"P\xDCE9pin.jpg"_qs, u"Pépin.jpg"_qs},
         {"\x80\x9C", u"\xDC80\xDC9C"_qs, u"€œ"_qs},
         // Overlong forms, encoded surrogates, values beyond U+10FFFF and cut sequences are

@@ -1,8 +1,7 @@
 // Listing and counting the photo files of a folder.
-#include "roster/photofiles.h"
-
 #include "roster/nativenames.h"
 #include "roster/naturalorder.h"
+#include "roster/photofiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +36,8 @@ void makeFixture(const QTemporaryDir& dir) {
 // not UTF-8).
 class RawNamedFiles {
 public:
-    explicit RawNamedFiles(const QTemporaryDir& dir) : m_root(QFile::encodeName(dir.path()) + '/') {}
+    explicit RawNamedFiles(const QTemporaryDir& dir)
+        : m_root(QFile::encodeName(dir.path()) + '/') {}
     ~RawNamedFiles() {
         for (const QByteArray& name : m_names)
             ::unlink(m_root + name);
@@ -104,10 +104,8 @@ TEST(PhotoFiles, NamesThatAreNotUtf8AreListedAndOpenTheirFile) {
         QByteArray native;
         const char* shown;
     } files[] = {
-        {"P\xE9pin.jpg", "Pépin.jpg"},
-        {"\xC9LODIE Zo\xE9.JPEG", "ÉLODIE Zoé.JPEG"},
-        {"Paul.jpg", "Paul.jpg"},
-        {"Pierre.png", "Pierre.png"},
+        {"P\xE9pin.jpg", "Pépin.jpg"}, {"\xC9LODIE Zo\xE9.JPEG", "ÉLODIE Zoé.JPEG"},
+        {"Paul.jpg", "Paul.jpg"},      {"Pierre.png", "Pierre.png"},
         {"\x80uro.png", "€uro.png"},
     };
     for (const auto& file : files)
@@ -126,8 +124,8 @@ TEST(PhotoFiles, NamesThatAreNotUtf8AreListedAndOpenTheirFile) {
         ASSERT_TRUE(file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
         EXPECT_EQ(toNativePath(name), file.readAll());
     }
-    EXPECT_EQ(shown, (QStringList{"Paul.jpg", "Pépin.jpg", "ÉLODIE Zoé.JPEG", "Pierre.png",
-                                  "€uro.png"}));
+    EXPECT_EQ(shown,
+              (QStringList{"Paul.jpg", "Pépin.jpg", "ÉLODIE Zoé.JPEG", "Pierre.png", "€uro.png"}));
     EXPECT_EQ(listJpegFiles(dir.path()).size(), 3);
 
     // They take their place in the natural order by the letters they show.
@@ -135,8 +133,8 @@ TEST(PhotoFiles, NamesThatAreNotUtf8AreListedAndOpenTheirFile) {
     sortNatural(sorted);
     for (QString& name : sorted)
         name = displayName(name);
-    EXPECT_EQ(sorted, (QStringList{"€uro.png", "ÉLODIE Zoé.JPEG", "Paul.jpg", "Pépin.jpg",
-                                   "Pierre.png"}));
+    EXPECT_EQ(sorted,
+              (QStringList{"€uro.png", "ÉLODIE Zoé.JPEG", "Paul.jpg", "Pépin.jpg", "Pierre.png"}));
 }
 
 TEST(PhotoFiles, AbsentOrUnnamedFolderHoldsNothing) {

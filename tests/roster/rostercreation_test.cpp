@@ -1,15 +1,15 @@
 // Making a roster from photo file names: name splitting, line writing, the whole command.
-#include "roster/rostercreation.h"
 #include "roster/nativenames.h"
+#include "roster/rostercreation.h"
 #include "roster/rosterfile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <csignal>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -233,8 +233,9 @@ TEST(CreateRosterFromPhotos, FailedWriteIsReportedNotTakenForSuccess) {
         const auto result = createRosterFromPhotos({"A b.jpg", "C d.jpg"}, output);
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error().kind, RosterCreationError::WriteFailed);
-        EXPECT_EQ(result.error().message, "Une erreur est survenue durant la création du fichier.\r\r"
-                                          "Erreur d'écriture dans le flux");
+        EXPECT_EQ(result.error().message,
+                  "Une erreur est survenue durant la création du fichier.\r\r"
+                  "Erreur d'écriture dans le flux");
         EXPECT_EQ(result.error().linesWritten, 1);
     }
     EXPECT_TRUE(readAll(output).startsWith("A;B\r\n")); // the lines written before stay
@@ -243,11 +244,14 @@ TEST(CreateRosterFromPhotos, FailedWriteIsReportedNotTakenForSuccess) {
 TEST(CreateRosterFromPhotos, NamesThatAreNotUtf8GiveTheirLettersInTheRoster) {
     // Windows-1252 file names, as an old archive gives them, beside an ordinary one.
     const QStringList names = {fileNameFromNative("p\xE9pin jos\xE9.jpg"),
-                               fileNameFromNative("\xC9MILE l\xE9" "a.jpg"), "Paul Marc.jpg"};
+                               fileNameFromNative("\xC9MILE l\xE9"
+                                                  "a.jpg"),
+                               "Paul Marc.jpg"};
     QTemporaryDir dir;
     const QString output = dir.filePath("classe.csv");
     const auto result = createRosterFromPhotos(names, output);
     ASSERT_TRUE(result.ok()) << result.error().message.toStdString();
-    EXPECT_EQ(readAll(output), "\xC3\x89MILE;L\xC3\xA9" "a\r\nPAUL;Marc\r\n"
+    EXPECT_EQ(readAll(output), "\xC3\x89MILE;L\xC3\xA9"
+                               "a\r\nPAUL;Marc\r\n"
                                "P\xC3\x89PIN;Jos\xC3\xA9\r\n");
 }

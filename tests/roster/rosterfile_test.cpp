@@ -160,7 +160,8 @@ TEST(ReadRosterFile, DecodesUtf8WithOrWithoutMarkUtf16WithMarkAndWindows1252Othe
         {"utf16le.txt",
          QByteArray("\xFF\xFE\xC9\0l\0\xE8\0v\0e\0\t\0\x1A\x01\r\0\n\0x\0\x1A\0y\0", 26),
          {"Élève\tĚ", "x"}},
-        {"utf16be.txt", QByteArray("\xFE\xFF\0\xC9\0l\0\xE8\0v\0e\0;\x20\xAC\0\r\0\n", 20),
+        {"utf16be.txt",
+         QByteArray("\xFE\xFF\0\xC9\0l\0\xE8\0v\0e\0;\x20\xAC\0\r\0\n", 20),
          {"Élève;€"}},
     };
     for (const auto& c : cases) {
@@ -173,8 +174,10 @@ TEST(ReadRosterFile, DecodesUtf8WithOrWithoutMarkUtf16WithMarkAndWindows1252Othe
 
 TEST(ReadRosterFile, CarriageReturnOnlyFileGivesOneRowPerLine) {
     QTemporaryDir dir;
-    const auto result = readRosterFile(
-        writeFile(dir, "mac.csv", "NOM;PRENOM\rDUPONT;Jean\rMARTIN;L\xE9" "a\r"), u';');
+    const auto result = readRosterFile(writeFile(dir, "mac.csv",
+                                                 "NOM;PRENOM\rDUPONT;Jean\rMARTIN;L\xE9"
+                                                 "a\r"),
+                                       u';');
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result->lines, (QStringList{"NOM;PRENOM", "DUPONT;Jean", "MARTIN;Léa"}));
     EXPECT_EQ(result->columnCount, 2);

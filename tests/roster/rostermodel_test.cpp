@@ -1,13 +1,12 @@
 // The table model behind the roster list: cells, titles, sorting and what a view sees.
-#include "roster/rostermodel.h"
-
 #include "roster/naturalorder.h"
+#include "roster/rostermodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 using namespace vizaro;
 
@@ -127,7 +126,8 @@ TEST(RosterModel, EverySortAgreesWithAStableSortOfTheFields) {
     QStringList lines;
     for (int i = 0; i < 300; ++i) {
         const int n = (i * 37) % 41;
-        QString line = (i % 3 == 0 ? QStringLiteral("Élève %1") : QStringLiteral("élève %1")).arg(n);
+        QString line =
+            (i % 3 == 0 ? QStringLiteral("Élève %1") : QStringLiteral("élève %1")).arg(n);
         line += i % 7 == 0 ? QStringLiteral(";") : QStringLiteral(";Classe %1").arg(i % 5);
         if (i % 4 != 0)
             line += QStringLiteral(";%1").arg((i * 13) % 9);
@@ -169,7 +169,8 @@ TEST(RosterModel, WideRowsGiveEveryFieldInItsColumn) {
     model.setRoster({fields.join(u';'), QStringLiteral("court;\"a\"\"b\"")}, u';', kFields);
     EXPECT_EQ(model.columnCount(), kFields);
     for (int k : {0, 1, 998, 999, 30'000, kFields - 1}) {
-        const QString expected = k % 1000 == 999 ? QStringLiteral("%1;x").arg(k) : QString::number(k);
+        const QString expected =
+            k % 1000 == 999 ? QStringLiteral("%1;x").arg(k) : QString::number(k);
         EXPECT_EQ(model.data(model.index(0, k)).toString(), expected) << k;
     }
     EXPECT_EQ(model.rowFields(0).size(), kFields);
