@@ -194,20 +194,20 @@ int runGenerateCommand(const QStringList& args) {
         return kExitDone;
     }
 
-    const RosterReadResult roster = readRosterFile(options.rosterPath, options.separator);
-    if (roster.status == RosterReadStatus::Missing)
-        return usageError(
-            QStringLiteral("le fichier de noms « %1 » est introuvable").arg(options.rosterPath));
-    if (roster.status == RosterReadStatus::Unreadable)
+    const auto roster = readRosterFile(options.rosterPath, options.separator);
+    if (!roster)
         return usageError(QStringLiteral("le fichier de noms « %1 » ne peut pas être lu")
                               .arg(options.rosterPath));
-    const int columnCount = roster.content.columnCount;
+    if (!roster->fileFound)
+        return usageError(
+            QStringLiteral("le fichier de noms « %1 » est introuvable").arg(options.rosterPath));
+    const int columnCount = roster->columnCount;
     if (const QString error = checkColumns(options, columnCount); !error.isEmpty())
         return usageError(error);
 
     // The list as the window holds it after a load: sorted by the first column, ascending.
     RosterModel list;
-    list.setRoster(roster.content.lines, options.separator, columnCount);
+    list.setRoster(roster->lines, options.separator, columnCount);
     if (!options.noSort)
         list.SortRoster(std::min(options.sortColumn.value_or(1), columnCount) - 1,
                         options.descending ? SortDirection::Descending : SortDirection::Ascending);

@@ -56,15 +56,17 @@ int runRosterFromPhotosCommand(const QStringList& args) {
     if (!QFileInfo(folder).isDir())
         return usageError(QStringLiteral("le dossier « %1 » n'existe pas.").arg(folder));
 
-    const RosterCreationResult result = createRosterFromPhotos(listJpegFiles(folder), output);
-    writeMessage(result.message);
-    switch (result.status) {
-    case RosterCreationStatus::Created:
+    const auto result = createRosterFromPhotos(listJpegFiles(folder), output);
+    if (result.ok()) {
+        writeMessage(kRosterCreatedMessage.toString());
         return kExitDone;
-    case RosterCreationStatus::NoJpeg:
+    }
+    writeMessage(result.error().message);
+    switch (result.error().kind) {
+    case RosterCreationError::NoJpeg:
         return kExitRefused;
-    case RosterCreationStatus::CannotCreate:
-    case RosterCreationStatus::WriteFailed:
+    case RosterCreationError::CannotCreate:
+    case RosterCreationError::WriteFailed:
         return kExitCannotWrite;
     }
     return kExitCannotWrite;

@@ -58,15 +58,14 @@ void TFicheVizaro::CreerCSVClick() {
         return;
     m_lastRosterOutputName = QFileInfo(output).fileName();
 
-    RosterCreationResult result;
-    {
+    const auto result = [&] {
         const BusyCursor busy;
-        result = createRosterFromPhotos(names, output);
-    }
+        return createRosterFromPhotos(names, output);
+    }();
     if (result.ok())
-        m_prompts.showInformation(this, result.message);
+        m_prompts.showInformation(this, kRosterCreatedMessage.toString());
     else
-        m_prompts.showError(this, result.message);
+        m_prompts.showError(this, result.error().message);
 }
 
 } // namespace vizaro

@@ -23,7 +23,6 @@ namespace vizaro {
 
 namespace {
 
-const QString kOpenErrorText = QStringLiteral("\rErreur durant l'ouverture du fichier !");
 
 // Marks the rows that hold at least one selected cell.
 std::vector<bool> selectedRowMarks(const QItemSelectionModel& selection, int rowCount) {
@@ -88,6 +87,7 @@ void TFicheVizaro::LoadRoster() {
     const int rememberedFirstName = m_champPrenom->currentIndex();
 
     bool unreadable = false;
+    QString openError;
     {
         const BusyCursor busy; // a long roster takes a moment to read, sort and show
         m_roster.clear();
@@ -96,10 +96,10 @@ void TFicheVizaro::LoadRoster() {
         RefreshCounts(false); // the rows went, and their selection with them
 
         const QChar separator = SeparatorChar(m_separateur->currentIndex());
-        const RosterReadResult read = readRosterFile(m_fichierCSV->text(), separator);
-        unreadable = read.status == RosterReadStatus::Unreadable;
+        const auto read = readRosterFile(m_fichierCSV->text(), separator);
+        unreadable = !read.ok();
         if (!unreadable) {
-            const RosterFileContent& content = read.content;
+            const RosterFileContent& content = *read;
             m_roster.setRoster(content.lines, separator, content.columnCount);
             fitColumnsToList();
             const QStringList choices = fieldChoices(content.lines, separator, content.columnCount);
@@ -109,13 +109,15 @@ void TFicheVizaro::LoadRoster() {
             m_roster.SortRoster(restoredSortColumn(rememberedSort, content.columnCount),
                                 rememberedDirection);
             showSortIndicator();
+        } else {
+            openError = read.error().message;
         }
         RefreshCounts(false); // the count line and every enabled state for the new rows
         if (m_roster.rowCount() == 0)
             m_listeInfos->clear(); // an empty roster has no count line
     }
     if (unreadable) {
-        m_prompts.showError(this, kOpenErrorText);
+        m_prompts.showError(this, openError);
         m_fichierCSV->clear(); // reloads with no file
     }
 }

@@ -3,6 +3,7 @@
 #include "board/imagecodecs.h"
 #include "board/jpeg2pdf.h"
 #include "board/outputguard.h"
+#include "roster/nativenames.h"
 #include "roster/naturalorder.h"
 #include "roster/photofiles.h"
 
@@ -19,6 +20,10 @@
 #include <mutex>
 #include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vizaro {
 
@@ -97,12 +102,26 @@ QSet<QString> canonicalPaths(const QDir& folder, const QStringList& names) {
 }
 
 // Copies one photo under its named-copy name, replacing an existing copy. False when skipped.
-// Only a regular file is copied: a pipe named like a photo would block the copy for ever, and a
-// device such as /dev/zero would never end it.
+// The photo is opened by the bytes of its name (which need not be UTF-8), without blocking, and
+// copied only when it is a regular file: a pipe named like a photo would block the copy for
+// ever, and a device such as /dev/zero would never end it.
 bool copyPhoto(const QString& source, const QDir& copiesFolder, const QString& leaf,
                const QSet<QString>& photos) {
-    if (!staysInFolder(leaf) || !QFileInfo(source).isFile())
+    if (!staysInFolder(leaf))
         return false;
+    const int fd =
+        ::open(toNativePath(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+
     const QString target = copiesFolder.filePath(leaf);
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() || targetInfo.isSymLink()) {
@@ -112,7 +131,21 @@ bool copyPhoto(const QString& source, const QDir& copiesFolder, const QString& l
             return false;
         QFile::remove(target);
     }
-    return QFile::copy(source, target);
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    qint64 got = 0;
+    while ((got = in.read(buffer.data(), buffer.size())) > 0) {
+        if (out.write(buffer.constData(), got) != got)
+            break;
+    }
+    out.close();
+    if (got != 0 || out.error() != QFileDevice::NoError) {
+        out.remove(); // no half copy
+        return false;
+    }
+    return true;
 }
 
 struct StartedPage {

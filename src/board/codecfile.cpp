@@ -1,5 +1,7 @@
 #include "board/codecfile.h"
 
+#include "roster/nativenames.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
@@ -12,10 +14,11 @@ namespace {
 
 // A read-only descriptor on a regular file, closed on every path. Opened non-blocking so that
 // a FIFO named like a photo never hangs the caller; anything but a regular file is refused.
+// The path goes to the system as the bytes it came from (a name need not be UTF-8).
 class RegularFile {
 public:
     explicit RegularFile(const QString& path) {
-        const QByteArray name = QFile::encodeName(path);
+        const QByteArray name = toNativePath(path);
         fd_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         struct stat status {};
         if (fd_ >= 0 && (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))) {

@@ -1,10 +1,16 @@
 #include "roster/naturalorder.h"
 
+#include "roster/nativenames.h"
+
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace vizaro {
@@ -23,6 +29,11 @@ const QCollator& frenchNumericCollator() {
     return collator;
 }
 
+// File names whose bytes were not UTF-8 compare by the letters they show.
+QString comparable(QStringView text) {
+    return holdsEscapedBytes(text) ? displayName(text) : text.toString();
+}
+
 int sign(int value) {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
@@ -32,40 +43,110 @@ int sign(int value) {
 int naturalCompare(QStringView a, QStringView b) {
     if (a.isEmpty() || b.isEmpty())
         return int(!a.isEmpty()) - int(!b.isEmpty());
+    if (holdsEscapedBytes(a) || holdsEscapedBytes(b))
+        return sign(frenchNumericCollator().compare(comparable(a), comparable(b)));
     return sign(frenchNumericCollator().compare(a, b));
 }
 
-QList<qsizetype> naturalOrderPermutation(const QStringList& keys, bool descending) {
-    // The empty keys come first (last when descending), in their own order. The others are
-    // ordered by collation keys, made once per key instead of once per comparison.
-    QList<qsizetype> empty;
-    std::vector<qsizetype> filled;
-    std::vector<QCollatorSortKey> collationKeys;
-    collationKeys.reserve(keys.size());
+std::vector<int> naturalRanks(const QList<QStringView>& keys) {
+    // Each distinct text gets one collation key; the distinct texts are sorted by their keys
+    // (byte comparisons) and numbered, equal keys alike.
+    std::vector<int> distinctOf(keys.size(), -1);
+    QHash<QStringView, int> distinctIndex;
+    distinctIndex.reserve(keys.size());
+    std::vector<QStringView> distinct;
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (keys[i].isEmpty()) {
-            empty.append(i);
-        } else {
-            filled.push_back(i);
-            collationKeys.push_back(frenchNumericCollator().sortKey(keys[i]));
+        if (keys[i].isEmpty())
+            continue;
+        auto it = distinctIndex.constFind(keys[i]);
+        if (it == distinctIndex.cend()) {
+            it = distinctIndex.insert(keys[i], int(distinct.size()));
+            distinct.push_back(keys[i]);
         }
+        distinctOf[i] = *it;
     }
-    std::vector<qsizetype> order(filled.size());
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return descending ? collationKeys[b].compare(collationKeys[a]) < 0
-                          : collationKeys[a].compare(collationKeys[b]) < 0;
-    });
+    // Preparing the keys is the costly part: long lists share it out between threads, each
+    // preparing and sorting its own share, and the sorted shares are then merged.
+    const size_t count = distinct.size();
+    std::vector<std::optional<QCollatorSortKey>> collationKeys(count);
+    std::vector<int> sorted(count);
+    std::iota(sorted.begin(), sorted.end(), 0);
+    const auto less = [&](int a, int b) {
+        return collationKeys[a]->compare(*collationKeys[b]) < 0;
+    };
+    const auto prepareAndSort = [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            collationKeys[i].emplace(frenchNumericCollator().sortKey(comparable(distinct[i])));
+        std::sort(sorted.begin() + qsizetype(begin), sorted.begin() + qsizetype(end), less);
+    };
+    constexpr size_t kShareSize = 20'000;
+    const size_t shares = std::clamp<size_t>(
+        std::min<size_t>(std::thread::hardware_concurrency(), count / kShareSize), 1, 4);
+    std::vector<size_t> bounds;
+    for (size_t share = 0; share <= shares; ++share)
+        bounds.push_back(count * share / shares);
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t share = 1; share < shares; ++share) {
+            try {
+                helpers.emplace_back(prepareAndSort, bounds[share], bounds[share + 1]);
+            } catch (const std::system_error&) { // no thread to be had: done here instead
+                prepareAndSort(bounds[share], bounds[share + 1]);
+            }
+        }
+        prepareAndSort(bounds[0], bounds[1]);
+    } // the helpers are joined here
+    for (size_t share = 1; share < shares; ++share)
+        std::inplace_merge(sorted.begin(), sorted.begin() + qsizetype(bounds[share]),
+                           sorted.begin() + qsizetype(bounds[share + 1]), less);
 
-    QList<qsizetype> permutation;
-    permutation.reserve(keys.size());
-    if (!descending)
-        permutation.append(empty);
-    for (qsizetype place : order)
-        permutation.append(filled[place]);
-    if (descending)
-        permutation.append(empty);
-    return permutation;
+    std::vector<int> distinctRank(distinct.size());
+    int rank = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i == 0 || less(sorted[i - 1], sorted[i]))
+            ++rank;
+        distinctRank[sorted[i]] = rank;
+    }
+
+    std::vector<int> ranks(keys.size(), 0);
+    for (size_t i = 0; i < ranks.size(); ++i) {
+        if (distinctOf[i] >= 0)
+            ranks[i] = distinctRank[distinctOf[i]];
+    }
+    return ranks;
+}
+
+std::vector<int> orderByRank(const std::vector<int>& ranks, bool descending,
+                             const std::vector<int>& order) {
+    std::vector<int> present = order;
+    if (present.empty()) {
+        present.resize(ranks.size());
+        std::iota(present.begin(), present.end(), 0);
+    }
+    // A counting sort: stable, so equal ranks keep their present order in both directions.
+    const int highest = ranks.empty() ? 0 : *std::max_element(ranks.begin(), ranks.end());
+    std::vector<qsizetype> slot(size_t(highest) + 2, 0);
+    const auto bucket = [&](int position) {
+        const int rank = ranks[size_t(position)];
+        return size_t(descending ? highest - rank : rank);
+    };
+    for (int position : present)
+        ++slot[bucket(position) + 1];
+    for (size_t b = 1; b < slot.size(); ++b)
+        slot[b] += slot[b - 1];
+    std::vector<int> sorted(present.size());
+    for (int position : present)
+        sorted[size_t(slot[bucket(position)]++)] = position;
+    return sorted;
+}
+
+QList<qsizetype> naturalOrderPermutation(const QStringList& keys, bool descending) {
+    QList<QStringView> views;
+    views.reserve(keys.size());
+    for (const QString& key : keys)
+        views.append(key);
+    const std::vector<int> sorted = orderByRank(naturalRanks(views), descending);
+    return QList<qsizetype>(sorted.begin(), sorted.end());
 }
 
 void sortNatural(QStringList& names) {

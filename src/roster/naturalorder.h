@@ -5,16 +5,29 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <vector>
 
 namespace vizaro {
 
 // Negative when a comes first, 0 when equal, positive otherwise. The empty text comes first.
 int naturalCompare(QStringView a, QStringView b);
 
+// The rank of each key in natural order: two keys compare as their ranks do (equal keys share
+// a rank), the empty text has rank 0 and every other key a rank from 1. Each distinct key is
+// prepared for comparison once, so this suits long lists; sorting by ranks afterwards compares
+// integers only.
+std::vector<int> naturalRanks(const QList<QStringView>& keys);
+
+// The stable order of positions 0 .. ranks.size() - 1 by rank. `order` gives the positions in
+// their present order (empty: 0, 1, 2 ...); positions of equal rank keep that order in both
+// directions. Linear in the number of positions and ranks.
+std::vector<int> orderByRank(const std::vector<int>& ranks, bool descending,
+                             const std::vector<int>& order = {});
+
 // The stable sorting permutation of `keys`: entry i is the index of the key that goes to place
 // i. Ascending puts a later key first only when it compares smaller, descending only when it
-// compares greater; keys that compare equal keep their order in both directions. Each key is
-// prepared once, so this suits long lists (it agrees with naturalCompare).
+// compares greater; keys that compare equal keep their order in both directions.
 QList<qsizetype> naturalOrderPermutation(const QStringList& keys, bool descending = false);
 
 // Sorts ascending in natural order; names that compare equal keep their order.

@@ -1,37 +1,77 @@
 #include "roster/photofiles.h"
 
-#include <QDir>
-#include <QStringView>
-#include <array>
+#include "roster/nativenames.h"
+#include "roster/textrules.h"
+
+#include <QByteArray>
+#include <QList>
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace vizaro {
 
 namespace {
 
-// The names of the folder's own entries, whatever they are (files, sub-folders, links, hidden
-// or system entries); sub-folders are not entered. Empty for a folder that does not exist.
-QStringList folderEntries(const QString& folder) {
+// An open folder listing, closed on every path.
+class FolderListing {
+public:
+    explicit FolderListing(const QByteArray& nativePath)
+        : m_dir(::opendir(nativePath.constData())) {}
+    ~FolderListing() {
+        if (m_dir)
+            ::closedir(m_dir);
+    }
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
+
+    DIR* handle() const { return m_dir; }
+
+private:
+    DIR* m_dir;
+};
+
+// True when the entry is a regular file, or a link that leads to one.
+bool isRegularFile(DIR* dir, const dirent* entry) {
+    switch (entry->d_type) {
+    case DT_REG:
+        return true;
+    case DT_LNK:
+    case DT_UNKNOWN: { // a link, or a file system that does not tell the kind in the listing
+        struct stat status {};
+        return ::fstatat(::dirfd(dir), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+    }
+    default:
+        return false;
+    }
+}
+
+// The raw names of the folder's own regular files (hidden ones included), in byte order.
+// Empty for a folder that does not exist or cannot be read.
+QList<QByteArray> regularFileNames(const QString& folder) {
     if (folder.isEmpty())
-        return {}; // QDir would take the empty path as the current folder
-    const QDir dir(folder);
-    if (!dir.exists())
+        return {}; // not the current folder
+    const FolderListing listing(toNativePath(folder));
+    if (!listing.handle())
         return {};
-    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDir::Name);
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(listing.handle())) {
+        if (isRegularFile(listing.handle(), entry))
+            names.append(QByteArray(entry->d_name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-// The extension of a name: the part from its last dot, empty without a dot.
-QStringView extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QStringView() : QStringView(name).mid(dot);
-}
-
-// One scan per extension, in the given order, each keeping the entries with that extension.
+// One scan per extension, in the given order, each keeping the files with that extension.
 QStringList scanByExtensions(const QString& folder, std::initializer_list<QStringView> extensions) {
-    const QStringList entries = folderEntries(folder);
+    QStringList entries;
+    for (const QByteArray& native : regularFileNames(folder))
+        entries.append(fileNameFromNative(native));
     QStringList found;
     for (QStringView extension : extensions) {
-        for (const QString& name : entries) {
+        for (const QString& name : std::as_const(entries)) {
             if (extensionOf(name).compare(extension, Qt::CaseInsensitive) == 0)
                 found.append(name);
         }

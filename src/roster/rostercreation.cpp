@@ -1,31 +1,20 @@
 #include "roster/rostercreation.h"
 
+#include "roster/nativenames.h"
 #include "roster/naturalorder.h"
+#include "roster/textrules.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vizaro {
 
 namespace {
-
-bool isBlank(QChar c) {
-    return c.unicode() <= 32;
-}
-
-QString trimmedBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 bool isAsciiLetter(QChar c) {
     const char16_t u = c.unicode();
@@ -49,9 +38,14 @@ bool holdsForbiddenCharacter(QStringView text) {
     return false;
 }
 
+// The cause given when the path names something that is not a regular file (nor a folder).
+constexpr int kNotARegularFile = -1;
+
 // The cause of a failed open(), in the words of a French desktop.
 QString frenchCause(int error) {
     switch (error) {
+    case kNotARegularFile:
+        return QStringLiteral("Le chemin d'accès ne désigne pas un fichier.");
     case EACCES:
     case EPERM:
         return QStringLiteral("Accès refusé.");
@@ -81,22 +75,48 @@ QString frenchCause(int error) {
     }
 }
 
-RosterCreationResult failure(RosterCreationStatus status, const QString& cause, int lineCount) {
-    return {status, kRosterCreationFailedMessage.toString() + cause, lineCount};
+RosterCreationFailure failure(RosterCreationError kind, const QString& cause, int linesWritten) {
+    return {kind, kRosterCreationFailedMessage.toString() + cause, linesWritten};
 }
 
-// Creates or truncates the file; on failure gives errno's value.
+// Why an existing path cannot take the roster: 0 for a regular file (or a link to one) or a
+// path that names nothing yet.
+int unwritableKind(const struct stat& status) {
+    if (S_ISREG(status.st_mode))
+        return 0;
+    return S_ISDIR(status.st_mode) ? EISDIR : kNotARegularFile;
+}
+
+// Creates or truncates the file; on failure gives errno's value or kNotARegularFile. Only a
+// regular file is opened for writing: a pipe would block the command for ever (or feed another
+// program), a device is not a roster. The kind is checked before opening and again on the open
+// descriptor, which is opened non-blocking so that a pipe put there in between cannot block it.
 int createOutputFile(const QString& path, QFile& file) {
-    const QByteArray nativePath = QFile::encodeName(path);
-    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const QByteArray nativePath = toNativePath(path);
+    struct stat status {};
+    if (::stat(nativePath.constData(), &status) == 0) {
+        if (const int kind = unwritableKind(status); kind != 0)
+            return kind;
+    }
+    const int fd = ::open(nativePath.constData(),
+                          O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                   QFileDevice::AutoCloseHandle)) {
+    int error = 0;
+    if (::fstat(fd, &status) != 0)
+        error = errno;
+    else if (const int kind = unwritableKind(status); kind != 0)
+        error = kind;
+    else if (::ftruncate(fd, 0) != 0)
+        error = errno;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno;
+    else if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                        QFileDevice::AutoCloseHandle))
+        error = EIO;
+    if (error != 0)
         ::close(fd);
-        return EIO;
-    }
-    return 0;
+    return error;
 }
 
 } // namespace
@@ -106,7 +126,7 @@ PhotoName SplitPhotoName(const QString& base) {
     QString text = base.normalized(QString::NormalizationForm_C);
     text.replace(u'.', u' ');
     text.replace(QStringLiteral("  "), QStringLiteral(" ")); // one pass: three spaces give two
-    text = trimmedBlanks(text);
+    text = trimLowCodes(text);
     if (holdsForbiddenCharacter(text))
         return {};
 
@@ -155,14 +175,14 @@ bool WriteCsvLine(QIODevice& out, const QStringList& fields) {
 }
 
 QString photoBaseName(const QString& fileName) {
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot < 0 ? fileName : fileName.left(dot);
+    return baseNameOf(fileName).toString();
 }
 
-RosterCreationResult createRosterFromPhotos(const QStringList& jpegNames,
-                                            const QString& outputPath) {
+Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStringList& jpegNames,
+                                                                    const QString& outputPath) {
     if (jpegNames.isEmpty())
-        return {RosterCreationStatus::NoJpeg, kNoJpegFoundMessage.toString(), 0};
+        return RosterCreationFailure{RosterCreationError::NoJpeg, kNoJpegFoundMessage.toString(),
+                                     0};
 
     QStringList names = jpegNames;
     sortNatural(names);
@@ -170,24 +190,25 @@ RosterCreationResult createRosterFromPhotos(const QStringList& jpegNames,
     QFile file;
     if (const int error = createOutputFile(outputPath, file); error != 0) {
         const QString path = QFileInfo(outputPath).absoluteFilePath();
-        return failure(RosterCreationStatus::CannotCreate,
-                       kCannotCreateFileMessage.toString().arg(path, frenchCause(error)), 0);
+        return failure(
+            RosterCreationError::CannotCreate,
+            kCannotCreateFileMessage.toString().arg(displayName(path), frenchCause(error)), 0);
     }
 
     int written = 0;
     for (const QString& name : std::as_const(names)) {
-        const PhotoName person = SplitPhotoName(photoBaseName(name));
+        const PhotoName person = SplitPhotoName(photoBaseName(displayName(name)));
         if (!WriteCsvLine(file, {person.family, person.first}))
-            return failure(RosterCreationStatus::WriteFailed, kStreamWriteErrorMessage.toString(),
+            return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage.toString(),
                            written);
         ++written;
     }
     // Closing is where a delayed failure (a full disc, a network share) shows.
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return failure(RosterCreationStatus::WriteFailed, kStreamWriteErrorMessage.toString(),
+        return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage.toString(),
                        written);
-    return {RosterCreationStatus::Created, kRosterCreatedMessage.toString(), written};
+    return RosterCreated{written};
 }
 
 } // namespace vizaro

@@ -1,6 +1,8 @@
 #pragma once
 // Making a roster from the file names of a photo folder ("NOM Prénom.jpg" gives «NOM;Prénom»).
 // Pure logic plus the writing of one file; no widget. Shared by the window and the command line.
+#include "roster/result.h"
+
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -41,21 +43,27 @@ bool WriteCsvLine(QIODevice& out, const QStringList& fields);
 // The base name of a file name: everything before its last dot (the whole name without a dot).
 QString photoBaseName(const QString& fileName);
 
-enum class RosterCreationStatus { Created, NoJpeg, CannotCreate, WriteFailed };
+// Why the command wrote no roster, or not all of it.
+enum class RosterCreationError { NoJpeg, CannotCreate, WriteFailed };
 
-struct RosterCreationResult {
-    RosterCreationStatus status = RosterCreationStatus::Created;
-    QString message;   // the text to show: the success text, or the whole error text
-    int lineCount = 0; // lines written (also those written before a write failure)
-    bool ok() const { return status == RosterCreationStatus::Created; }
+struct RosterCreationFailure {
+    RosterCreationError kind = RosterCreationError::CannotCreate;
+    QString message;      // the whole text to show
+    int linesWritten = 0; // lines left in the file before a write failure
+};
+
+struct RosterCreated {
+    int lineCount = 0; // one per photo
 };
 
 // The whole command once its two paths are known: sorts the JPEG file names in natural order,
 // and writes one line «family;first» per name into outputPath (created or replaced; UTF-8
-// without byte-order mark, CR LF). No name gives NoJpeg and writes nothing. A file that cannot
-// be created gives CannotCreate with the system's cause in the message; a failed write gives
-// WriteFailed and leaves the lines already written. Any thread; touches only outputPath.
-RosterCreationResult createRosterFromPhotos(const QStringList& jpegNames,
-                                            const QString& outputPath);
+// without byte-order mark, CR LF). A name whose bytes were not UTF-8 is read by the letters it
+// shows (nativenames.h). No name gives NoJpeg and writes nothing. Only a regular file (or a
+// link to one) is written: a folder, a pipe or a device, like a file that cannot be created,
+// gives CannotCreate with the cause in the message; a failed write gives WriteFailed and leaves
+// the lines already written. Any thread; touches only outputPath.
+Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStringList& jpegNames,
+                                                                    const QString& outputPath);
 
 } // namespace vizaro

@@ -1,112 +1,49 @@
 #include "roster/rosterfile.h"
 
+#include "roster/fieldscan.h"
+#include "roster/nativenames.h"
+#include "roster/textrules.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
-#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vizaro {
 
 namespace {
 
 constexpr char kCtrlZ = 26;
-constexpr QChar kQuote = u'"';
 constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
+constexpr QByteArrayView kUtf16LeBom("\xFF\xFE");
+constexpr QByteArrayView kUtf16BeBom("\xFE\xFF");
 
-bool isBlank(char byte) {
-    return static_cast<unsigned char>(byte) <= 32;
-}
-
-QByteArray trimmedBytes(const char* begin, const char* end) {
-    while (begin != end && isBlank(*begin))
-        ++begin;
-    while (end != begin && isBlank(*(end - 1)))
-        --end;
-    return QByteArray(begin, end - begin);
-}
-
-// The characters of Windows-1252 bytes 0x80 to 0x9F; the five unassigned bytes keep their C1
-// control code, as Windows' own conversion does. All other bytes equal their Latin-1 code.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString decodeWindows1252(const QByteArray& bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        *out++ = (code >= 0x80 && code < 0xA0) ? QChar(kWindows1252High[code - 0x80]) : QChar(code);
-    }
+QString decodeUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding) {
+    // The mark was removed by the caller; a second one is a character of the text.
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless |
+                                         QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (const qsizetype end = text.indexOf(QChar(kCtrlZ)); end >= 0)
+        text.truncate(end);
     return text;
 }
 
-// The quote rules of a roster line, read character by character. `onField` receives each field
-// in order and returns false to stop early. Plain fields are handed out as slices of the text;
-// quoted fields are collected, since a doubled quote stands for one.
-template <typename Emit> void scanFields(QStringView text, QChar separator, Emit onField) {
-    enum class State { Start, Plain, Quoted, AfterQuote };
-    if (text.isEmpty())
-        return;
-    State state = State::Start;
-    qsizetype plainStart = 0;
-    QString quoted;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        switch (state) {
-        case State::Start:
-            if (c == kQuote) {
-                quoted.clear();
-                state = State::Quoted;
-            } else if (c == separator) {
-                if (!onField(QStringView())) // an empty field
-                    return;
-            } else {
-                plainStart = i;
-                state = State::Plain;
-            }
-            break;
-        case State::Plain: // the quote is an ordinary character here
-            if (c == separator) {
-                if (!onField(text.sliced(plainStart, i - plainStart)))
-                    return;
-                state = State::Start;
-            }
-            break;
-        case State::Quoted:
-            if (c != kQuote) {
-                quoted.append(c);
-            } else if (i + 1 == size) {
-                onField(quoted); // the closing quote ends the text
-                return;
-            } else if (text[i + 1] == separator) {
-                if (!onField(quoted)) // closed by the separator, which is used up here
-                    return;
-                ++i;
-                state = State::Start;
-            } else {
-                state = State::AfterQuote;
-            }
-            break;
-        case State::AfterQuote:
-            if (c == kQuote) {
-                quoted.append(kQuote);
-                state = State::Quoted;
-            } // every other character is dropped
-            break;
-        }
-    }
-    if (state == State::Plain)
-        onField(text.sliced(plainStart));
-    else if (state == State::Start) // the text ended with a separator
-        onField(QStringView());
-    // An unterminated quoted field is lost.
+// The cause of a failed open or read, for the detail of the failure.
+QString causeOf(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+Failure openFailure(const QString& cause) {
+    return {kRosterOpenErrorMessage.toString(), cause};
 }
 
 } // namespace
+
+using detail::scanFields;
 
 QChar SeparatorChar(int separatorIndex) {
     switch (separatorIndex) {
@@ -119,37 +56,58 @@ QChar SeparatorChar(int separatorIndex) {
     }
 }
 
-QList<QByteArray> splitRosterLines(const QByteArray& bytes) {
-    QList<QByteArray> lines;
-    qsizetype size = bytes.indexOf(kCtrlZ); // Ctrl+Z ends the data
-    if (size < 0)
-        size = bytes.size();
+QString decodeRosterText(const QByteArray& bytes) {
+    // UTF-16 first: its characters may hold a byte 26 that is no Ctrl+Z.
+    if (bytes.startsWith(kUtf16LeBom))
+        return decodeUtf16(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16LE);
+    if (bytes.startsWith(kUtf16BeBom))
+        return decodeUtf16(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16BE);
+
+    // Nothing after a Ctrl+Z counts, for the encoding either.
+    QByteArrayView data(bytes);
+    if (const qsizetype end = data.indexOf(kCtrlZ); end >= 0)
+        data.truncate(end);
+    const bool marked = data.startsWith(kUtf8Bom);
+    if (marked)
+        data = data.sliced(kUtf8Bom.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(data);
+    if (marked || !decoder.hasError())
+        return text;
+    return decodeWindows1252(data);
+}
+
+QStringList splitRosterLines(QStringView text, QChar separator) {
+    // A text without any LF comes from a system that ends its lines with a lone CR.
+    const bool lineFeeds = text.contains(u'\n');
+    const QChar lineEnd = lineFeeds ? u'\n' : u'\r';
+    const QChar kept = separator == u'\t' ? separator : QChar(u'!');
+    QStringList lines;
+    lines.reserve(text.count(lineEnd) + 1);
     qsizetype start = 0;
+    const qsizetype size = text.size();
     while (start < size) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const bool endsWithLf = end >= 0 && end < size;
-        if (!endsWithLf)
+        qsizetype end = text.indexOf(lineEnd, start);
+        if (end < 0)
             end = size;
-        QByteArray line = bytes.sliced(start, end - start);
-        if (endsWithLf && line.endsWith('\r'))
-            line.chop(1);                 // CR LF
-        line.replace('\r', QByteArray()); // a lone CR is dropped and the line goes on
-        lines.append(trimmedBytes(line.cbegin(), line.cend()));
+        QStringView line = text.sliced(start, end - start);
         start = end + 1;
+        if (lineFeeds && line.endsWith(u'\r'))
+            line.chop(1); // CR LF
+        QString withoutCr;
+        if (lineFeeds && line.contains(u'\r')) { // a lone CR is dropped and the line goes on
+            withoutCr = line.toString();
+            withoutCr.remove(u'\r');
+            line = withoutCr;
+        }
+        const QStringView trimmed = trimmedLowCodes(line, kept);
+        if (trimmedLowCodes(trimmed).isEmpty())
+            lines.append(QString()); // blank, even with the tab as separator
+        else
+            lines.append(trimmed.toString());
     }
     return lines;
-}
-
-bool isUtf8Text(const QByteArray& bytes) {
-    if (bytes.startsWith(kUtf8Bom))
-        return true;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(bytes); // decoding is what detects errors
-    return !decoder.hasError();
-}
-
-QString decodeRosterLine(const QByteArray& line, bool utf8) {
-    return utf8 ? QString::fromUtf8(line) : decodeWindows1252(line);
 }
 
 QStringList SplitLine(QStringView text, QChar separator) {
@@ -184,40 +142,47 @@ int countFields(QStringView text, QChar separator) {
     return count;
 }
 
-RosterReadResult readRosterFile(const QString& path, QChar separator) {
-    RosterReadResult result;
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return result; // Missing
-    result.status = RosterReadStatus::Unreadable;
-    // Only a regular file is read: a folder, a FIFO or a device would fail or never end.
-    if (!info.isFile())
-        return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return result;
-
-    // Decide the encoding on what the lines are made of: nothing after a Ctrl+Z counts.
-    if (const qsizetype end = bytes.indexOf(kCtrlZ); end >= 0)
-        bytes.truncate(end);
-    const bool utf8 = isUtf8Text(bytes);
-    if (bytes.startsWith(kUtf8Bom))
-        bytes.remove(0, kUtf8Bom.size());
-
-    RosterFileContent& content = result.content;
-    for (const QByteArray& rawLine : splitRosterLines(bytes)) {
-        QString line = decodeRosterLine(rawLine, utf8);
+RosterFileContent rosterContentOf(QStringView text, QChar separator) {
+    RosterFileContent content;
+    content.fileFound = true;
+    QStringList lines = splitRosterLines(text, separator);
+    content.lines.reserve(lines.size());
+    for (QString& line : lines) {
         const int fieldCount = countFields(line, separator);
         if (fieldCount == 0)
             continue;
         content.lines.append(std::move(line));
         content.columnCount = std::max(content.columnCount, fieldCount);
     }
-    result.status = RosterReadStatus::Loaded;
-    return result;
+    return content;
+}
+
+Result<RosterFileContent> readRosterFile(const QString& path, QChar separator) {
+    if (path.isEmpty())
+        return RosterFileContent{};
+    // Opened without blocking, so that a pipe cannot hang the reader; only a regular file (or
+    // a link to one) is read: a folder, a pipe or a device would fail or never end.
+    const int fd =
+        ::open(toNativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return RosterFileContent{}; // no such file: an empty roster
+        return openFailure(causeOf(errno));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return openFailure(file.errorString());
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return openFailure(causeOf(errno));
+    if (!S_ISREG(status.st_mode))
+        return openFailure(QStringLiteral("ce n'est pas un fichier"));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return openFailure(file.errorString());
+    return rosterContentOf(decodeRosterText(bytes), separator);
 }
 
 QStringList fieldChoices(const QStringList& lines, QChar separator, int columnCount) {
@@ -227,9 +192,9 @@ QStringList fieldChoices(const QStringList& lines, QChar separator, int columnCo
         return items;
     int completeRows = 0;
     for (const QString& line : lines) {
-        const QStringList fields = SplitLine(line, separator);
-        if (fields.size() != columnCount)
+        if (countFields(line, separator) != columnCount)
             continue;
+        const QStringList fields = SplitLine(line, separator);
         if (items.isEmpty()) {
             items = fields;
         } else {

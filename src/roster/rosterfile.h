@@ -1,31 +1,44 @@
 #pragma once
-// Reading a roster file: lines, trimming, field splitting and text decoding. Pure functions,
+// Reading a roster file: text decoding, lines, trimming and field splitting. Pure functions,
 // no widget; any thread.
+#include "roster/result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace vizaro {
+
+// The program's text when a roster file cannot be read ("\r" is shown as a line break).
+inline constexpr QStringView kRosterOpenErrorMessage = u"\rErreur durant l'ouverture du fichier !";
 
 // The separator byte for an index of the separator list: 1 gives ',', 2 gives tab,
 // anything else (0, none) gives ';'.
 QChar SeparatorChar(int separatorIndex);
 
-// Splits raw bytes into lines: a line ends at LF or CR LF, a lone CR is dropped, a Ctrl+Z byte
-// ends the data; the last line needs no line end. Each line is trimmed (bytes <= 32 removed at
-// both ends); blank lines come out empty, they are not removed here.
-QList<QByteArray> splitRosterLines(const QByteArray& bytes);
+// The text of a roster file's bytes. A Ctrl+Z ends the text: it and everything after it are
+// ignored, and take no part in the choice of the encoding. The encoding:
+// - UTF-16, little- or big-endian, when the bytes start with its byte-order mark;
+// - UTF-8 when they start with the UTF-8 byte-order mark, or are valid UTF-8;
+// - Windows-1252 otherwise.
+// A byte-order mark is removed at the very start only.
+QString decodeRosterText(const QByteArray& bytes);
 
-// Decides the text encoding once for a whole file's bytes: true (UTF-8) when they start with a
-// UTF-8 byte-order mark or are valid UTF-8, false (Windows-1252) otherwise.
-bool isUtf8Text(const QByteArray& bytes);
-// Decodes one line in the encoding chosen for its file. readRosterFile removes the byte-order
-// mark before splitting lines; a line never carries one.
-QString decodeRosterLine(const QByteArray& line, bool utf8);
+// The lines of a roster text, each trimmed; blank lines come out empty, they are not removed
+// here. A line ends at LF or CR LF; a lone CR is dropped and the line goes on, except in a text
+// that holds no LF at all (old Macintosh exports), where a CR ends the line. The trim removes the
+// characters of code 32 or less at both ends, but not the tab when the tab separates the fields
+// (an empty first or last field must keep its place); a line made only of such characters is
+// blank whatever the separator.
+QStringList splitRosterLines(QStringView text, QChar separator);
 
 // The fields of one trimmed line, with the quote rules of the roster format. An empty text
-// gives no field.
+// gives no field. A quote opens a quoted field only as a field's first character; inside it
+// the separator is an ordinary character and a doubled quote stands for one quote. Text that
+// follows the closing quote, up to the next separator, joins the field («"DUPONT" ;Jean» gives
+// «DUPONT » and «Jean»); a quoted field that is never closed takes the rest of the line.
 QStringList SplitLine(QStringView text, QChar separator);
 
 // Field `column` of a line as SplitLine gives it, without building the others; the empty text
@@ -37,20 +50,18 @@ int countFields(QStringView text, QChar separator);
 
 // A roster file read and split, ready for the list.
 struct RosterFileContent {
-    QStringList lines;   // trimmed, decoded lines that gave at least one field, in file order
-    int columnCount = 0; // the largest field count of any kept line
+    QStringList lines;      // trimmed, decoded lines that gave at least one field, in file order
+    int columnCount = 0;    // the largest field count of any kept line
+    bool fileFound = false; // false when no file had the name: an empty roster, not an error
 };
 
-enum class RosterReadStatus { Loaded, Missing, Unreadable };
+// The kept lines and the column count of a roster text.
+RosterFileContent rosterContentOf(QStringView text, QChar separator);
 
-struct RosterReadResult {
-    RosterReadStatus status = RosterReadStatus::Missing;
-    RosterFileContent content; // empty unless Loaded
-};
-
-// Reads the named file. A name that names no file (or is empty) is Missing, not an error.
-// A file that cannot be opened or read is Unreadable and gives no lines at all.
-RosterReadResult readRosterFile(const QString& path, QChar separator);
+// Reads the named file. A name that names no file (or is empty) is not an error: an empty
+// content. A file that cannot be opened or read, or that is not a regular file (a folder, a
+// pipe, a device), is a failure with kRosterOpenErrorMessage and the cause as detail.
+Result<RosterFileContent> readRosterFile(const QString& path, QChar separator);
 
 // The items of the field choices: walking the lines from the first, the first five lines whose
 // field count equals columnCount contribute; item k joins their field k with ", ".

@@ -331,8 +331,14 @@ TEST_F(BoardGenerationTest, OnlyRegularFilesAreCopied) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(photo(QStringLiteral("b.jpg"))).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), photo(QStringLiteral("c.jpg"))));
     const QList<QStringList> rows = {{"A", "Un"}, {"B", "Deux"}, {"C", "Trois"}};
+    // The listing does not take them as photos; a plan naming them anyway (the folder changed
+    // after the listing) must still not copy them.
+    EXPECT_EQ(prepareGeneration(settings, 1)->photoFiles, QStringList{QStringLiteral("a.jpg")});
+    GenerationPlan plan;
+    plan.ratio = kDefaultRatio;
+    plan.photoFiles = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
 
-    const GenerationResult result = runGeneration(settings, rows, out("board.png"), true);
+    const GenerationResult result = generateBoard(settings, plan, rows, out("board.png"), true);
 
     ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
     EXPECT_EQ(result->copiesWritten, 1);

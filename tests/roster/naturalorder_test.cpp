@@ -52,3 +52,58 @@ TEST(NaturalOrder, SortingAgreesWithTheComparisonAndIsStable) {
     EXPECT_EQ(descending, (QStringList{"photo10.jpg", "Photo2.jpg", "PHOTO2.jpg", "photo2.jpg",
                                        "photo1.JPG", "e 3", "é", "b", "A", ""}));
 }
+
+TEST(NaturalOrder, RanksCompareAsTheirKeys) {
+    const QStringList texts = {"Élève 10", "", "élève 2", "DUPONT", "dupont", "Élève 1", "", "a"};
+    QList<QStringView> keys;
+    for (const QString& text : texts)
+        keys.append(text);
+    const std::vector<int> ranks = naturalRanks(keys);
+    ASSERT_EQ(ranks.size(), size_t(texts.size()));
+    EXPECT_EQ(ranks, (std::vector<int>{5, 0, 4, 2, 2, 3, 0, 1}));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = 0; j < texts.size(); ++j) {
+            const int byRank = ranks[i] < ranks[j] ? -1 : (ranks[i] > ranks[j] ? 1 : 0);
+            EXPECT_EQ(byRank, naturalCompare(texts[i], texts[j])) << i << " " << j;
+        }
+    }
+}
+
+TEST(NaturalOrder, OrderByRankIsStableInBothDirectionsFromAnyPresentOrder) {
+    const std::vector<int> ranks = {2, 0, 1, 2, 0, 1};
+    const struct {
+        std::vector<int> present;
+        bool descending;
+        std::vector<int> sorted;
+    } cases[] = {
+        {{}, false, {1, 4, 2, 5, 0, 3}},
+        {{}, true, {0, 3, 2, 5, 1, 4}},
+        {{5, 4, 3, 2, 1, 0}, false, {4, 1, 5, 2, 3, 0}},
+        {{5, 4, 3, 2, 1, 0}, true, {3, 0, 5, 2, 4, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(orderByRank(ranks, c.descending, c.present), c.sorted) << c.descending;
+    EXPECT_TRUE(orderByRank({}, false).empty());
+}
+
+TEST(NaturalOrder, LongListsSortAsTheComparisonSays) {
+    // Enough distinct texts for the keys to be prepared in shares; every text twice, in two
+    // spellings that compare equal, so that stability shows.
+    constexpr int kCount = 50'000;
+    QStringList names;
+    for (int i = 0; i < kCount; ++i)
+        names.append(QStringLiteral("Élève %1 b").arg(qint64(i) * 7919 % kCount));
+    for (int i = 0; i < kCount; ++i)
+        names.append(QStringLiteral("élève %1 B").arg(qint64(i) * 104729 % kCount));
+    for (bool descending : {false, true}) {
+        const QList<qsizetype> order = naturalOrderPermutation(names, descending);
+        ASSERT_EQ(order.size(), names.size());
+        for (qsizetype place = 1; place < order.size(); ++place) {
+            const int compared = naturalCompare(names[order[place - 1]], names[order[place]]);
+            ASSERT_TRUE(descending ? compared >= 0 : compared <= 0) << place;
+            if (compared == 0) { // the same number: the capitalised spelling came first
+                ASSERT_LT(order[place - 1], order[place]) << place;
+            }
+        }
+    }
+}

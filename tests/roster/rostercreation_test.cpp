@@ -1,4 +1,5 @@
 // Making a roster from photo file names: name splitting, line writing, the whole command.
+#include "roster/nativenames.h"
 #include "roster/rostercreation.h"
 #include "roster/rosterfile.h"
 
@@ -6,7 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vizaro;
@@ -101,8 +106,8 @@ TEST(WriteCsvLine, QuotesOnlyFieldsHoldingTheSeparatorAndReadsBackUnchanged) {
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(WriteCsvLine(buffer, c.fields));
         EXPECT_EQ(buffer.data(), c.bytes);
-        const QByteArray line = splitRosterLines(buffer.data()).value(0);
-        EXPECT_EQ(SplitLine(QString::fromUtf8(line), u';'), c.fields);
+        const QString line = splitRosterLines(QString::fromUtf8(buffer.data()), u';').value(0);
+        EXPECT_EQ(SplitLine(line, u';'), c.fields);
     }
     QBuffer closed;
     EXPECT_FALSE(WriteCsvLine(closed, {"a", "b"}));
@@ -118,44 +123,77 @@ TEST(CreateRosterFromPhotos, WritesOneLinePerPhotoInNaturalOrder) {
     }
     const QStringList names = {"ELEVE 10.jpg",  "ELEVE 2.jpg",  "BRUN Léo.jpg",
                                "ADAM Luc.JPEG", "IMG_0042.jpg", "DUPONT.jpg"};
-    const RosterCreationResult result = createRosterFromPhotos(names, output);
-    ASSERT_TRUE(result.ok()) << result.message.toStdString();
-    EXPECT_EQ(result.message, "\rLe fichier a été créé.");
-    EXPECT_EQ(result.lineCount, 6);
+    const auto result = createRosterFromPhotos(names, output);
+    ASSERT_TRUE(result.ok()) << result.error().message.toStdString();
+    EXPECT_EQ(kRosterCreatedMessage, u"\rLe fichier a été créé.");
+    EXPECT_EQ(result->lineCount, 6);
 
     const QByteArray expected = "ADAM;Luc\r\nBRUN;L\xC3\xA9o\r\nDUPONT;\r\nELEVE;2\r\nELEVE;10\r\n"
                                 ";\r\n";
     EXPECT_EQ(readAll(output), expected);
 
-    const RosterReadResult back = readRosterFile(output, u';');
-    EXPECT_EQ(back.content.lines,
+    const auto back = readRosterFile(output, u';');
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->lines,
               (QStringList{"ADAM;Luc", "BRUN;Léo", "DUPONT;", "ELEVE;2", "ELEVE;10", ";"}));
-    EXPECT_EQ(back.content.columnCount, 2);
+    EXPECT_EQ(back->columnCount, 2);
 }
 
 TEST(CreateRosterFromPhotos, NoPhotoWritesNothing) {
     QTemporaryDir dir;
     const QString output = dir.filePath("vide.csv");
-    const RosterCreationResult result = createRosterFromPhotos({}, output);
-    EXPECT_EQ(result.status, RosterCreationStatus::NoJpeg);
-    EXPECT_EQ(result.message, "Aucune image JPG n'a été trouvée.");
+    const auto result = createRosterFromPhotos({}, output);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().kind, RosterCreationError::NoJpeg);
+    EXPECT_EQ(result.error().message, "Aucune image JPG n'a été trouvée.");
     EXPECT_FALSE(QFile::exists(output));
 }
 
 TEST(CreateRosterFromPhotos, FileThatCannotBeCreatedNamesThePathAndTheCause) {
     QTemporaryDir dir;
+    const QString notAFile = "Le chemin d'accès ne désigne pas un fichier.";
+    // A pipe with a reader waiting: opening it for writing would not block, the roster would go
+    // to the reader.
+    const QString fifo = dir.filePath("tube.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const QString linkToFifo = dir.filePath("lien.csv");
+    ASSERT_TRUE(QFile::link(fifo, linkToFifo));
     const struct {
         QString path;
         QString cause;
     } cases[] = {
         {dir.filePath("absent/classe.csv"), "Le chemin d'accès spécifié est introuvable."},
         {dir.path(), "Le chemin d'accès désigne un dossier."},
+        {fifo, notAFile},
+        {linkToFifo, notAFile},
+        {"/dev/null", notAFile},
     };
     for (const auto& c : cases) {
-        const RosterCreationResult result = createRosterFromPhotos({"A b.jpg"}, c.path);
-        EXPECT_EQ(result.status, RosterCreationStatus::CannotCreate);
-        EXPECT_EQ(result.message, errorStart() + c.path + "\". " + c.cause);
+        const auto result = createRosterFromPhotos({"A b.jpg"}, c.path);
+        ASSERT_FALSE(result.ok()) << c.path.toStdString();
+        EXPECT_EQ(result.error().kind, RosterCreationError::CannotCreate);
+        EXPECT_EQ(result.error().message, errorStart() + c.path + "\". " + c.cause);
     }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "the roster went into the pipe";
+    ::close(reader);
+}
+
+TEST(CreateRosterFromPhotos, LinkToARegularFileWritesThatFile) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("vrai.csv");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("ancien contenu bien plus long\r\n");
+    }
+    const QString link = dir.filePath("lien.csv");
+    ASSERT_TRUE(QFile::link(target, link));
+    const auto result = createRosterFromPhotos({"A b.jpg"}, link);
+    ASSERT_TRUE(result.ok()) << result.error().message.toStdString();
+    EXPECT_EQ(readAll(target), "A;B\r\n");
 }
 
 TEST(CreateRosterFromPhotos, FolderWithoutWritePermissionIsRefused) {
@@ -164,18 +202,56 @@ TEST(CreateRosterFromPhotos, FolderWithoutWritePermissionIsRefused) {
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QString output = dir.filePath("classe.csv");
-    const RosterCreationResult result = createRosterFromPhotos({"A b.jpg"}, output);
-    EXPECT_EQ(result.message, errorStart() + output + "\". Accès refusé.");
+    const auto result = createRosterFromPhotos({"A b.jpg"}, output);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().message, errorStart() + output + "\". Accès refusé.");
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST(CreateRosterFromPhotos, FailedWriteIsReportedNotTakenForSuccess) {
-    if (!QFile::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
-    const RosterCreationResult result = createRosterFromPhotos({"A b.jpg", "C d.jpg"}, "/dev/full");
-    EXPECT_EQ(result.status, RosterCreationStatus::WriteFailed);
-    EXPECT_EQ(result.message, "Une erreur est survenue durant la création du fichier.\r\r"
-                              "Erreur d'écriture dans le flux");
-    EXPECT_EQ(result.lineCount, 0);
+    // A file size limit of 8 bytes: the first line (5 bytes) fits, the second does not.
+    struct FileSizeLimit {
+        rlimit saved{};
+        void (*savedHandler)(int) = nullptr;
+        FileSizeLimit(rlim_t bytes) {
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = saved;
+            limited.rlim_cur = bytes;
+            ::setrlimit(RLIMIT_FSIZE, &limited);
+        }
+        ~FileSizeLimit() {
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, savedHandler);
+        }
+    };
+    QTemporaryDir dir;
+    const QString output = dir.filePath("classe.csv");
+    {
+        const FileSizeLimit limit(8);
+        const auto result = createRosterFromPhotos({"A b.jpg", "C d.jpg"}, output);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().kind, RosterCreationError::WriteFailed);
+        EXPECT_EQ(result.error().message,
+                  "Une erreur est survenue durant la création du fichier.\r\r"
+                  "Erreur d'écriture dans le flux");
+        EXPECT_EQ(result.error().linesWritten, 1);
+    }
+    EXPECT_TRUE(readAll(output).startsWith("A;B\r\n")); // the lines written before stay
+}
+
+TEST(CreateRosterFromPhotos, NamesThatAreNotUtf8GiveTheirLettersInTheRoster) {
+    // Windows-1252 file names, as an old archive gives them, beside an ordinary one.
+    const QStringList names = {fileNameFromNative("p\xE9pin jos\xE9.jpg"),
+                               fileNameFromNative("\xC9MILE l\xE9"
+                                                  "a.jpg"),
+                               "Paul Marc.jpg"};
+    QTemporaryDir dir;
+    const QString output = dir.filePath("classe.csv");
+    const auto result = createRosterFromPhotos(names, output);
+    ASSERT_TRUE(result.ok()) << result.error().message.toStdString();
+    EXPECT_EQ(readAll(output), "\xC3\x89MILE;L\xC3\xA9"
+                               "a\r\nPAUL;Marc\r\n"
+                               "P\xC3\x89PIN;Jos\xC3\xA9\r\n");
 }

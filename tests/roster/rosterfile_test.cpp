@@ -53,13 +53,20 @@ TEST(SplitLine, FollowsTheQuoteRules) {
         {"\"ab\";", u';', {"ab", ""}},
         // A quote opens a quoted field only as a field's first character.
         {"ab\"c;d", u';', {"ab\"c", "d"}},
-        // An unterminated quoted field is lost.
-        {"a;\"bc", u';', {"a"}},
-        // After a closing quote, characters up to the next quote are dropped, and that quote
-        // is a literal one; with no further quote the rest of the line is lost.
-        {"\"ab\"x;y", u';', {}},
-        {"\"ab\"x;\"y\"", u';', {"ab\"y"}},
-        {"x;\"ab\"cd", u';', {"x"}},
+        // A quoted field never closed takes the rest of the line, separators included.
+        {"a;\"bc", u';', {"a", "bc"}},
+        {"\"DUPONT;Jean", u';', {"DUPONT;Jean"}},
+        {"\"", u';', {""}},
+        // Text after a closing quote joins the field, up to the next separator; a quote there
+        // is an ordinary character.
+        {"\"ab\"x;y", u';', {"abx", "y"}},
+        {"\"ab\"x;\"y\"", u';', {"abx", "y"}},
+        {"x;\"ab\"cd", u';', {"x", "abcd"}},
+        {"\"DUPONT\" ;Jean", u';', {"DUPONT ", "Jean"}},
+        {"\"a\"b;c", u';', {"ab", "c"}},
+        {"\"a\"b\"c\";d", u';', {"ab\"c\"", "d"}},
+        {"\"a\"\"b\"", u';', {"a\"b"}},
+        {"\"\"\"a\"\"\";b", u';', {"\"a\"", "b"}},
         // Other separators: the ones not chosen are ordinary characters.
         {"a;b,c", u',', {"a;b", "c"}},
         {"a\tb;c\t", u'\t', {"a", "b;c", ""}},
@@ -78,38 +85,45 @@ TEST(SplitLine, FollowsTheQuoteRules) {
 
 TEST(SplitRosterLines, LineEndsControlCharactersAndTrimming) {
     const struct {
-        QByteArray bytes;
-        QList<QByteArray> lines;
+        QString text;
+        QStringList lines;
+        char16_t separator = u';';
     } cases[] = {
-        {"a\nb", {"a", "b"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\nb\n", {"a", "b"}},
-        {"a\nb\x1A"
-         "c\nd",
-         {"a", "b"}},
-        {"\x1A"
-         "a\n",
-         {}},
-        {"a\rb\nc", {"ab", "c"}}, // a lone CR is dropped and the line goes on
-        {"a\r", {"a"}},
-        {"a\r\r\nb", {"a", "b"}},
-        {"a\n\n \t \nb", {"a", "", "", "b"}},
-        {"  \ta b\t \n", {"a b"}},
-        {QByteArray("\0a\0\x1f", 4), {"a"}},
-        {"", {}},
+        {u"a\nb"_qs, {"a", "b"}},
+        {u"a\r\nb\r\n"_qs, {"a", "b"}},
+        {u"a\nb\n"_qs, {"a", "b"}},
+        {u"a\rb\nc"_qs, {"ab", "c"}}, // with LFs in the text, a lone CR is dropped
+        {u"a\r\nb\rc"_qs, {"a", "bc"}},
+        {u"a\r\r\nb"_qs, {"a", "b"}},
+        {u"a\n\n \t \nb"_qs, {"a", "", "", "b"}},
+        {u"  \ta b\t \n"_qs, {"a b"}},
+        {QString(QChar(0)) + u"a"_qs + QChar(0) + u"\x1f"_qs, {"a"}},
+        {QString(), {}},
+        // A text without any LF (an old Macintosh export) ends its lines with CR.
+        {u"a\rb"_qs, {"a", "b"}},
+        {u"a\r"_qs, {"a"}},
+        {u"NOM;PRENOM\rDUPONT;Jean\r\rMARTIN;L\u00e9a\r"_qs,
+         {"NOM;PRENOM", "DUPONT;Jean", "", "MARTIN;Léa"}},
+        // With the tab as separator the trim keeps the tabs, so that empty outer fields stay;
+        // the other low codes go, and a line of blanks and tabs is still blank.
+        {u" \tDUPONT\tJean\t \r\n"_qs, {"\tDUPONT\tJean\t"}, u'\t'},
+        {u" \tDUPONT\tJean\t \r\n"_qs, {"DUPONT\tJean"}, u';'},
+        {u"\t \t\n\t\t\nx"_qs, {"", "", "x"}, u'\t'},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(splitRosterLines(c.bytes), c.lines) << "bytes: " << c.bytes.toStdString();
+        EXPECT_EQ(splitRosterLines(c.text, c.separator), c.lines) << c.text.toStdString();
 }
 
-TEST(SplitRosterLines, TabSeparatedLinesLoseTheirOuterEmptyFields) {
-    const QList<QByteArray> lines = splitRosterLines("NOM\tPRENOM\t\n\tDUPONT\tJean\t\r\n");
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(SplitLine(QString::fromLatin1(lines[0]), u'\t'), (QStringList{"NOM", "PRENOM"}));
-    EXPECT_EQ(SplitLine(QString::fromLatin1(lines[1]), u'\t'), (QStringList{"DUPONT", "Jean"}));
+TEST(SplitRosterLines, TabSeparatedLinesKeepTheirOuterEmptyFields) {
+    const QStringList lines =
+        splitRosterLines(u"NOM\tPRENOM\tCLASSE\n\tDUPONT\tJean\r\nMARTIN\tL\u00e9a\t\n"_qs, u'\t');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(SplitLine(lines[0], u'\t'), (QStringList{"NOM", "PRENOM", "CLASSE"}));
+    EXPECT_EQ(SplitLine(lines[1], u'\t'), (QStringList{"", "DUPONT", "Jean"}));
+    EXPECT_EQ(SplitLine(lines[2], u'\t'), (QStringList{"MARTIN", "Léa", ""}));
 }
 
-TEST(ReadRosterFile, DecodesUtf8WithOrWithoutMarkAndWindows1252Otherwise) {
+TEST(ReadRosterFile, DecodesUtf8WithOrWithoutMarkUtf16WithMarkAndWindows1252Otherwise) {
     QTemporaryDir dir;
     const struct {
         const char* name;
@@ -121,12 +135,52 @@ TEST(ReadRosterFile, DecodesUtf8WithOrWithoutMarkAndWindows1252Otherwise) {
         {"cp1252.csv", "\xC9l\xE8ve;\x80;\x9C\n", {"Élève;€;œ"}},
         // One invalid byte anywhere makes the whole file Windows-1252.
         {"mixed.csv", "\xC3\xA9\n\xE9\n", {"Ã©", "é"}},
+        // The mark says UTF-8 even when a byte is not.
+        {"bom-invalid.csv", "\xEF\xBB\xBF\xC3\xA9;\xE9\n", {"é;\uFFFD"}},
+        // The mark is removed at the very start only: elsewhere (a second mark, a line's start)
+        // it is a character of the line.
+        {"bom-twice.csv",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a\n\xEF\xBB\xBF"
+         "b\n",
+         {u"\uFEFFa"_qs, u"\uFEFFb"_qs}},
+        {"bom-late.csv",
+         " \xEF\xBB\xBF"
+         "a;b\n",
+         {u"\uFEFFa;b"_qs}},
+        // Bytes after a Ctrl+Z are not part of the file, for the encoding either.
+        {"ctrlz-utf8.csv", "\xC3\x89l\xC3\xA8ve\n\x1A\xE9\xE8", {"Élève"}},
+        {"ctrlz-cp1252.csv", "\xC9l\xE8ve\n\x1A\xC3\xA9", {"Élève"}},
+        {"ctrlz-bom.csv",
+         "\x1A\xEF\xBB\xBF"
+         "a\n",
+         {}},
+        // Spreadsheets' "Unicode text": UTF-16 with its mark, either byte order; a Ctrl+Z ends
+        // it as well, while a byte 26 inside a character does not.
+        {"utf16le.txt",
+         QByteArray("\xFF\xFE\xC9\0l\0\xE8\0v\0e\0\t\0\x1A\x01\r\0\n\0x\0\x1A\0y\0", 26),
+         {"Élève\tĚ", "x"}},
+        {"utf16be.txt",
+         QByteArray("\xFE\xFF\0\xC9\0l\0\xE8\0v\0e\0;\x20\xAC\0\r\0\n", 20),
+         {"Élève;€"}},
     };
     for (const auto& c : cases) {
-        const RosterReadResult result = readRosterFile(writeFile(dir, c.name, c.bytes), u';');
-        EXPECT_EQ(result.status, RosterReadStatus::Loaded) << c.name;
-        EXPECT_EQ(result.content.lines, c.lines) << c.name;
+        const auto result = readRosterFile(writeFile(dir, c.name, c.bytes), u';');
+        ASSERT_TRUE(result.ok()) << c.name;
+        EXPECT_EQ(result->lines, c.lines) << c.name;
+        EXPECT_TRUE(result->fileFound) << c.name;
     }
+}
+
+TEST(ReadRosterFile, CarriageReturnOnlyFileGivesOneRowPerLine) {
+    QTemporaryDir dir;
+    const auto result = readRosterFile(writeFile(dir, "mac.csv",
+                                                 "NOM;PRENOM\rDUPONT;Jean\rMARTIN;L\xE9"
+                                                 "a\r"),
+                                       u';');
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result->lines, (QStringList{"NOM;PRENOM", "DUPONT;Jean", "MARTIN;Léa"}));
+    EXPECT_EQ(result->columnCount, 2);
 }
 
 TEST(ReadRosterFile, KeepsLinesWithFieldsAndCountsTheWidestRow) {
@@ -135,34 +189,47 @@ TEST(ReadRosterFile, KeepsLinesWithFieldsAndCountsTheWidestRow) {
                                    "NOM;PRENOM\r\n  DUPONT;Jean  \r\n\r\n \t \r\nMARTIN;L\xC3\xA9"
                                    "a;5e3\r\n\"ab\"x;y\r\nPETIT;Paul\x1A"
                                    "FANTOME;Pierre;X;Y\r\n");
-    const RosterReadResult result = readRosterFile(path, u';');
-    ASSERT_EQ(result.status, RosterReadStatus::Loaded);
-    EXPECT_EQ(result.content.lines,
-              (QStringList{"NOM;PRENOM", "DUPONT;Jean", "MARTIN;Léa;5e3", "PETIT;Paul"}));
-    EXPECT_EQ(result.content.columnCount, 3);
+    const auto result = readRosterFile(path, u';');
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result->lines, (QStringList{"NOM;PRENOM", "DUPONT;Jean", "MARTIN;Léa;5e3",
+                                          "\"ab\"x;y", "PETIT;Paul"}));
+    EXPECT_EQ(result->columnCount, 3);
 }
 
 TEST(ReadRosterFile, BlankFileGivesNoRowsAndNoColumns) {
     QTemporaryDir dir;
-    const RosterReadResult result = readRosterFile(writeFile(dir, "b.csv", "\r\n  \n\t\n"), u';');
-    EXPECT_EQ(result.status, RosterReadStatus::Loaded);
-    EXPECT_TRUE(result.content.lines.isEmpty());
-    EXPECT_EQ(result.content.columnCount, 0);
-    EXPECT_TRUE(fieldChoices(result.content.lines, u';', 0).isEmpty());
+    for (QChar separator : {QChar(u';'), QChar(u'\t')}) {
+        const auto result =
+            readRosterFile(writeFile(dir, "b.csv", "\r\n  \n\t\n \t \t\r\n"), separator);
+        ASSERT_TRUE(result.ok());
+        EXPECT_TRUE(result->lines.isEmpty());
+        EXPECT_EQ(result->columnCount, 0);
+        EXPECT_TRUE(fieldChoices(result->lines, separator, 0).isEmpty());
+    }
 }
 
-TEST(ReadRosterFile, MissingAndUnreadableFiles) {
+TEST(ReadRosterFile, MissingFileIsAnEmptyRosterNotAnError) {
     QTemporaryDir dir;
-    EXPECT_EQ(readRosterFile(QString(), u';').status, RosterReadStatus::Missing);
-    EXPECT_EQ(readRosterFile(dir.filePath("absent.csv"), u';').status, RosterReadStatus::Missing);
-    EXPECT_EQ(readRosterFile(dir.path(), u';').status, RosterReadStatus::Unreadable);
+    for (const QString& path :
+         {QString(), dir.filePath("absent.csv"), dir.filePath("absent/x.csv")}) {
+        const auto result = readRosterFile(path, u';');
+        ASSERT_TRUE(result.ok()) << path.toStdString();
+        EXPECT_TRUE(result->lines.isEmpty());
+        EXPECT_EQ(result->columnCount, 0);
+        EXPECT_FALSE(result->fileFound);
+    }
+}
 
+TEST(ReadRosterFile, WhatIsNotARegularFileIsUnreadable) {
+    QTemporaryDir dir;
     // A FIFO would block the reader forever: it is refused like any non-regular file.
     const QString fifo = dir.filePath("fifo.csv");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const RosterReadResult fromFifo = readRosterFile(fifo, u';');
-    EXPECT_EQ(fromFifo.status, RosterReadStatus::Unreadable);
-    EXPECT_TRUE(fromFifo.content.lines.isEmpty());
+    for (const QString& path : {dir.path(), fifo, QStringLiteral("/dev/null")}) {
+        const auto result = readRosterFile(path, u';');
+        ASSERT_FALSE(result.ok()) << path.toStdString();
+        EXPECT_EQ(result.error().message, "\rErreur durant l'ouverture du fichier !");
+    }
 }
 
 TEST(ReadRosterFile, FileWithoutReadPermissionIsUnreadable) {
@@ -171,9 +238,9 @@ TEST(ReadRosterFile, FileWithoutReadPermissionIsUnreadable) {
     QTemporaryDir dir;
     const QString path = writeFile(dir, "locked.csv", "DUPONT;Jean\n");
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
-    const RosterReadResult result = readRosterFile(path, u';');
-    EXPECT_EQ(result.status, RosterReadStatus::Unreadable);
-    EXPECT_TRUE(result.content.lines.isEmpty());
+    const auto result = readRosterFile(path, u';');
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().message, kRosterOpenErrorMessage);
 }
 
 TEST(ReadRosterFile, SurvivesBinaryDataAndVeryLongLines) {
@@ -183,19 +250,18 @@ TEST(ReadRosterFile, SurvivesBinaryDataAndVeryLongLines) {
     for (char& byte : noise)
         byte = char(random.bounded(256));
     for (QChar separator : {QChar(u';'), QChar(u','), QChar(u'\t')}) {
-        const RosterReadResult result =
-            readRosterFile(writeFile(dir, "noise.bin", noise), separator);
-        EXPECT_EQ(result.status, RosterReadStatus::Loaded);
-        for (const QString& line : result.content.lines)
+        const auto result = readRosterFile(writeFile(dir, "noise.bin", noise), separator);
+        ASSERT_TRUE(result.ok());
+        for (const QString& line : result->lines)
             EXPECT_FALSE(SplitLine(line, separator).isEmpty());
     }
 
     const QByteArray longField(1024 * 1024, 'x');
-    const RosterReadResult longLine =
-        readRosterFile(writeFile(dir, "long.csv", longField + ";y"), u';');
-    ASSERT_EQ(longLine.content.lines.size(), 1);
-    EXPECT_EQ(longLine.content.columnCount, 2);
-    EXPECT_EQ(longLine.content.lines[0].size(), longField.size() + 2);
+    const auto longLine = readRosterFile(writeFile(dir, "long.csv", longField + ";y"), u';');
+    ASSERT_TRUE(longLine.ok());
+    ASSERT_EQ(longLine->lines.size(), 1);
+    EXPECT_EQ(longLine->columnCount, 2);
+    EXPECT_EQ(longLine->lines[0].size(), longField.size() + 2);
 }
 
 TEST(FieldChoices, JoinTheFirstFiveCompleteRows) {

@@ -1,9 +1,11 @@
 // The table model behind the roster list: cells, titles, sorting and what a view sees.
+#include "roster/naturalorder.h"
 #include "roster/rostermodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vizaro;
@@ -15,6 +17,27 @@ QStringList column(const RosterModel& model, int c) {
     for (int row = 0; row < model.rowCount(); ++row)
         values.append(model.data(model.index(row, c)).toString());
     return values;
+}
+
+// The list's order after a sort, worked out the slow way: a stable sort of the previous order
+// comparing the two fields of each pair of rows.
+QStringList referenceSort(const QStringList& previous, int c, SortDirection direction) {
+    const auto fieldOfLine = [c](const QString& line) {
+        return line.split(u';').value(c); // the test lines hold no quotes
+    };
+    QStringList sorted = previous;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const QString& a, const QString& b) {
+        const int compared = naturalCompare(fieldOfLine(a), fieldOfLine(b));
+        return direction == SortDirection::Ascending ? compared < 0 : compared > 0;
+    });
+    return sorted;
+}
+
+QStringList displayedLines(const RosterModel& model) {
+    QStringList lines;
+    for (int row = 0; row < model.rowCount(); ++row)
+        lines.append(model.line(row));
+    return lines;
 }
 
 } // namespace
@@ -96,4 +119,66 @@ TEST(SortHeader, ReloadRestoresTheSortColumnWithinTheNewColumns) {
     EXPECT_EQ(restoredSortColumn(2, 3), 2);
     EXPECT_EQ(restoredSortColumn(4, 2), 1);
     EXPECT_EQ(restoredSortColumn(1, 0), -1);
+}
+
+TEST(RosterModel, EverySortAgreesWithAStableSortOfTheFields) {
+    // Names, spellings that compare equal, empty and missing fields, numbers.
+    QStringList lines;
+    for (int i = 0; i < 300; ++i) {
+        const int n = (i * 37) % 41;
+        QString line =
+            (i % 3 == 0 ? QStringLiteral("Élève %1") : QStringLiteral("élève %1")).arg(n);
+        line += i % 7 == 0 ? QStringLiteral(";") : QStringLiteral(";Classe %1").arg(i % 5);
+        if (i % 4 != 0)
+            line += QStringLiteral(";%1").arg((i * 13) % 9);
+        lines.append(line);
+    }
+    RosterModel model;
+    model.setRoster(lines, u';', 3);
+    QStringList expected = lines;
+    const struct {
+        int column;
+        SortDirection direction;
+    } sorts[] = {
+        {0, SortDirection::Ascending},  {0, SortDirection::Descending},
+        {1, SortDirection::Descending}, {2, SortDirection::Ascending},
+        {1, SortDirection::Ascending},  {0, SortDirection::Descending},
+        {2, SortDirection::Descending}, {0, SortDirection::Ascending},
+    };
+    for (const auto& sort : sorts) {
+        model.SortRoster(sort.column, sort.direction);
+        expected = referenceSort(expected, sort.column, sort.direction);
+        ASSERT_EQ(displayedLines(model), expected) << sort.column;
+        for (int row = 0; row < model.rowCount(); row += 17)
+            ASSERT_EQ(model.rowFields(row), expected[row].split(u';')) << row;
+    }
+
+    // A new roster of the same size sorts by its own fields, not by what the last one held.
+    QStringList reversed(lines.crbegin(), lines.crend());
+    model.setRoster(reversed, u';', 3);
+    model.SortRoster(0, SortDirection::Ascending);
+    EXPECT_EQ(displayedLines(model), referenceSort(reversed, 0, SortDirection::Ascending));
+}
+
+TEST(RosterModel, WideRowsGiveEveryFieldInItsColumn) {
+    constexpr int kFields = 60'000;
+    QStringList fields;
+    for (int k = 0; k < kFields; ++k)
+        fields.append(k % 1000 == 999 ? QStringLiteral("\"%1;x\"").arg(k) : QString::number(k));
+    RosterModel model;
+    model.setRoster({fields.join(u';'), QStringLiteral("court;\"a\"\"b\"")}, u';', kFields);
+    EXPECT_EQ(model.columnCount(), kFields);
+    for (int k : {0, 1, 998, 999, 30'000, kFields - 1}) {
+        const QString expected =
+            k % 1000 == 999 ? QStringLiteral("%1;x").arg(k) : QString::number(k);
+        EXPECT_EQ(model.data(model.index(0, k)).toString(), expected) << k;
+    }
+    EXPECT_EQ(model.rowFields(0).size(), kFields);
+    EXPECT_EQ(model.rowFields(1), (QStringList{"court", "a\"b"}));
+    EXPECT_EQ(model.field(1, 2), QString());
+    EXPECT_EQ(model.field(1, kFields - 1), QString());
+
+    model.SortRoster(kFields - 1, SortDirection::Ascending); // the short row has it empty
+    EXPECT_EQ(model.field(0, 0), "court");
+    EXPECT_EQ(model.line(1), fields.join(u';'));
 }
