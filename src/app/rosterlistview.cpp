@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 namespace vizaro {
@@ -10,8 +11,9 @@ namespace {
 
 constexpr int kHeaderHeight = 17;
 
-// A header of fixed height. Qt's header reacts to the left button only: a right or middle
-// click neither sorts nor drags.
+// A header of fixed height on which any mouse button clicks a column. Qt's header reacts to
+// the left button only (which also resizes and drags); a right or middle click, pressed and
+// released on the same column, is reported as a click of that column too.
 class FixedHeightHeader : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
@@ -20,6 +22,27 @@ public:
         hint.setHeight(kHeaderHeight);
         return hint;
     }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            return QHeaderView::mousePressEvent(event);
+        m_pressedButton = event->button();
+        m_pressedSection = logicalIndexAt(event->position().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            return QHeaderView::mouseReleaseEvent(event);
+        const int section = logicalIndexAt(event->position().toPoint());
+        const bool sameClick = event->button() == m_pressedButton && section == m_pressedSection;
+        m_pressedButton = Qt::NoButton;
+        if (sameClick && section >= 0)
+            emit sectionClicked(section);
+    }
+
+private:
+    Qt::MouseButton m_pressedButton = Qt::NoButton;
+    int m_pressedSection = -1;
 };
 
 // Draws cells as usual but never the focus rectangle.

@@ -360,8 +360,8 @@ TEST_F(RosterList, TypedLettersAndDigitsLeaveTheSelectionAlone) {
     }
 }
 
-// Only a left click on a header sorts; the right and middle buttons do nothing there.
-TEST_F(RosterList, OnlyTheLeftButtonOnAHeaderSorts) {
+// The header sorts whichever mouse button clicks it.
+TEST_F(RosterList, AnyMouseButtonOnAHeaderSorts) {
     const QString path =
         writeFile(programDir.path(), QStringLiteral("b.csv"), "B;2\nC;1\nA;3\n");
     TFicheVizaro& fiche = openShown();
@@ -370,15 +370,17 @@ TEST_F(RosterList, OnlyTheLeftButtonOnAHeaderSorts) {
     QHeaderView* header = list->header();
     const QPoint second(header->sectionViewportPosition(1) + 5, header->height() / 2);
     const QPoint first(header->sectionViewportPosition(0) + 5, header->height() / 2);
-    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         QTest::mouseClick(header->viewport(), button, {}, second);
+        EXPECT_EQ(column(fiche.roster(), 1), QStringList({"1", "2", "3"})) << int(button);
+        QTest::mouseClick(header->viewport(), button, {}, second);
+        EXPECT_EQ(column(fiche.roster(), 1), QStringList({"3", "2", "1"})) << int(button);
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder) << int(button);
         QTest::mouseClick(header->viewport(), button, {}, first);
         EXPECT_EQ(column(fiche.roster(), 0), QStringList({"A", "B", "C"})) << int(button);
         EXPECT_EQ(header->sortIndicatorSection(), 0) << int(button);
         EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder) << int(button);
     }
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, second);
-    EXPECT_EQ(column(fiche.roster(), 1), QStringList({"1", "2", "3"}));
 }
 
 // Every column can be dragged to another place, the first one too; dragging changes where a

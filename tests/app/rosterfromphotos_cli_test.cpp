@@ -167,7 +167,7 @@ TEST_F(RosterFromPhotosCommand, OptionsAreNotFileNames) {
 
 // A roster is written into a regular file only: a named pipe as the output is refused at once
 // (waiting for a reader would block the command for ever), and left as it was.
-TEST_F(RosterFromPhotosCommand, DISABLED_APipeAsTheOutputIsRefusedWithoutWaiting) {
+TEST_F(RosterFromPhotosCommand, APipeAsTheOutputIsRefusedWithoutWaiting) {
     addPhotos({QStringLiteral("MARTIN Léa.jpg")});
     const QString pipe = path(QStringLiteral("classe.csv"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
