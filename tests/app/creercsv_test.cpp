@@ -7,6 +7,10 @@
 #include <QComboBox>
 #include <QTreeView>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vizaro;
 using namespace vizaro::testing;
 
@@ -95,23 +99,38 @@ TEST_F(CreerCSV, CancelledDialogsAndFoldersWithoutJpegWriteNothing) {
     EXPECT_EQ(QDir(work.path()).entryList({QStringLiteral("*.csv")}), QStringList());
 }
 
+// A folder that does not exist, and a named pipe: a roster is written into a regular file only
+// (a pipe would block the window until some other program read it).
 TEST_F(CreerCSV, AFileThatCannotBeCreatedShowsTheCause) {
     addPhotos({QStringLiteral("MARTIN Léa.jpg")});
-    const QString output = QDir(work.path()).filePath(QStringLiteral("absent/classe.csv"));
-    prompts.folders.enqueue(photos);
-    prompts.saveFiles.enqueue(output);
+    const QString pipe = QDir(work.path()).filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A reader keeps the pipe open, so that a writer that opened it would not hang the test
+    // but fill the pipe: the box below would then be an information box.
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const QString outputs[] = {QDir(work.path()).filePath(QStringLiteral("absent/classe.csv")),
+                               pipe};
+    for (const QString& output : outputs) {
+        prompts.calls.clear();
+        prompts.folders.enqueue(photos);
+        prompts.saveFiles.enqueue(output);
 
-    click();
+        click();
 
-    const QList<PromptCall> errors = prompts.callsOf(PromptCall::Kind::Error);
-    ASSERT_EQ(errors.size(), 1);
-    const QString expectedStart =
-        QStringLiteral("Une erreur est survenue durant la création du fichier.\r\r"
-                       "Impossible de créer le fichier \"%1\". ")
-            .arg(output);
-    EXPECT_TRUE(errors[0].text.startsWith(expectedStart)) << errors[0].text.toStdString();
-    EXPECT_GT(errors[0].text.size(), expectedStart.size()); // the cause follows
-    EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Information).isEmpty());
+        const QList<PromptCall> errors = prompts.callsOf(PromptCall::Kind::Error);
+        ASSERT_EQ(errors.size(), 1) << output.toStdString();
+        const QString expectedStart =
+            QStringLiteral("Une erreur est survenue durant la création du fichier.\r\r"
+                           "Impossible de créer le fichier \"%1\". ")
+                .arg(output);
+        EXPECT_TRUE(errors[0].text.startsWith(expectedStart)) << errors[0].text.toStdString();
+        EXPECT_GT(errors[0].text.size(), expectedStart.size()); // the cause follows
+        EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Information).isEmpty());
+    }
+    char byte;
+    EXPECT_LE(::read(reader, &byte, 1), 0); // nothing went into the pipe
+    ::close(reader);
 }
 
 TEST_F(CreerCSV, SaveDialogRemembersTheLastFileName) {
