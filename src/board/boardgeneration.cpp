@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -34,15 +33,9 @@ const QString kCopiesFolderName = QStringLiteral("Copies");
 
 enum class OutputFormat { Jpeg, Png, Pdf, Bmp };
 
-// The part of a file name from its last dot, or the empty text.
-QString extensionOf(const QString& fileName) {
-    const int dot = fileName.lastIndexOf(u'.');
-    return dot < 0 ? QString() : fileName.mid(dot);
-}
-
 // The format is chosen by the output name's extension, ignoring case; BMP for anything else.
 OutputFormat outputFormatFor(const QString& outputPath) {
-    const QString extension = extensionOf(QFileInfo(outputPath).fileName()).toLower();
+    const QString extension = extensionOf(QFileInfo(outputPath).fileName()).toString().toLower();
     if (extension == u".jpg" || extension == u".jpeg")
         return OutputFormat::Jpeg;
     if (extension == u".png")
@@ -90,23 +83,12 @@ bool staysInFolder(const QString& leaf) {
            !leaf.contains(QChar(0)) && leaf != u"." && leaf != u"..";
 }
 
-// The canonical paths of the run's photo files.
-QSet<QString> canonicalPaths(const QDir& folder, const QStringList& names) {
-    QSet<QString> paths;
-    for (const QString& name : names) {
-        const QString path = QFileInfo(folder.filePath(name)).canonicalFilePath();
-        if (!path.isEmpty())
-            paths.insert(path);
-    }
-    return paths;
-}
-
 // Copies one photo under its named-copy name, replacing an existing copy. False when skipped.
 // The photo is opened by the bytes of its name (which need not be UTF-8), without blocking, and
 // copied only when it is a regular file: a pipe named like a photo would block the copy for
 // ever, and a device such as /dev/zero would never end it.
 bool copyPhoto(const QString& source, const QDir& copiesFolder, const QString& leaf,
-               const QSet<QString>& photos) {
+               const PhotoFileSet& photos) {
     if (!staysInFolder(leaf))
         return false;
     const int fd =
@@ -127,7 +109,7 @@ bool copyPhoto(const QString& source, const QDir& copiesFolder, const QString& l
     if (targetInfo.exists() || targetInfo.isSymLink()) {
         // A photo of this run (this one, or another not drawn yet) already carries the copy's
         // name: replacing it would lose that photo.
-        if (photos.contains(targetInfo.canonicalFilePath()))
+        if (photos.contains(target))
             return false;
         QFile::remove(target);
     }
@@ -250,16 +232,6 @@ QString photoCountMessage(int expected, int found) {
            QStringLiteral("Corrigez le problème puis recommencez.");
 }
 
-QString trimLowCodes(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString rowField(const QStringList& fields, int column) {
     return column >= 0 && column < fields.size() ? fields.at(column) : QString();
 }
@@ -292,7 +264,7 @@ QList<PhotoPairing> pairPhotos(const BoardSettings& settings, const QStringList&
         const QString firstNameField = trimLowCodes(rowField(fields, settings.FirstNameColumn));
         pair.firstName = settings.IgnoreFirstName ? QString() : firstNameField;
         // The copy keeps the first name even when the board leaves it off.
-        pair.copyName = pair.name + u'.' + firstNameField + extensionOf(pair.photoFile);
+        pair.copyName = pair.name + u'.' + firstNameField + extensionOf(pair.photoFile).toString();
         pairs.append(pair);
     }
     return pairs;
@@ -308,7 +280,8 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     const int count = int(plan.photoFiles.size());
     if (selectedRows.size() != count)
         return refused(Refusal::PhotoCount, photoCountMessage(int(selectedRows.size()), count));
-    if (outputReplacesPhoto(outputPath, settings.PhotoFolder, plan.photoFiles))
+    const PhotoFileSet runPhotos(settings.PhotoFolder, plan.photoFiles);
+    if (runPhotos.contains(outputPath))
         return refused(Refusal::OutputIsPhoto, kOutputIsPhotoMessage);
     const auto cancelled = [&control] { return control.isCancelled && control.isCancelled(); };
 
@@ -322,8 +295,6 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     if (copies)
         copiesFolder.mkpath(QStringLiteral("."));
 
-    const QSet<QString> runPhotos =
-        copies ? canonicalPaths(photoFolder, plan.photoFiles) : QSet<QString>();
     const QList<PhotoPairing> pairs = pairPhotos(settings, plan.photoFiles, selectedRows);
     // What the cells' threads read, made before they start and only read by them.
     QStringList photoPaths;

@@ -7,6 +7,7 @@
 #include "board/boardlayout.h"
 #include "board/boardsettings.h"
 #include "roster/result.h"
+#include "roster/textrules.h"
 
 #include <QList>
 #include <QString>
@@ -28,8 +29,6 @@ inline const QString kEmptyGridMessage =
 // recommencez."
 QString photoCountMessage(int expected, int found);
 
-// Characters of code 32 or below removed at both ends (and nothing else).
-QString trimLowCodes(const QString& text);
 
 // The field of a row at a column index; the empty text for a negative index or one beyond the
 // row's last field. Not trimmed.

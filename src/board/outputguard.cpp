@@ -1,10 +1,10 @@
 #include "board/outputguard.h"
 
+#include "roster/nativenames.h"
+
 #include <QDir>
-#include <QFile>
 
 #include <optional>
-#include <utility>
 
 #include <sys/stat.h>
 
@@ -13,26 +13,31 @@ namespace vizaro {
 namespace {
 
 // The device and inode of the file a path leads to (links followed); nullopt when none.
-std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path) {
+std::optional<std::pair<quint64, quint64>> fileIdentity(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(toNativePath(path).constData(), &info) != 0)
         return std::nullopt;
-    return std::pair{info.st_dev, info.st_ino};
+    return std::pair<quint64, quint64>{info.st_dev, info.st_ino};
 }
 
 } // namespace
 
-bool outputReplacesPhoto(const QString& outputPath, const QString& photoFolder,
-                         const QStringList& photoFiles) {
-    const auto output = fileIdentity(outputPath);
-    if (!output)
-        return false;
+PhotoFileSet::PhotoFileSet(const QString& photoFolder, const QStringList& photoFiles) {
     const QDir folder(photoFolder);
     for (const QString& name : photoFiles) {
-        if (fileIdentity(folder.filePath(name)) == output)
-            return true;
+        if (const auto identity = fileIdentity(folder.filePath(name)))
+            m_files.insert(*identity);
     }
-    return false;
+}
+
+bool PhotoFileSet::contains(const QString& path) const {
+    const auto identity = fileIdentity(path);
+    return identity && m_files.contains(*identity);
+}
+
+bool outputReplacesPhoto(const QString& outputPath, const QString& photoFolder,
+                         const QStringList& photoFiles) {
+    return PhotoFileSet(photoFolder, photoFiles).contains(outputPath);
 }
 
 } // namespace vizaro
