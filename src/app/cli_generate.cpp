@@ -4,6 +4,7 @@
 
 #include "app/consoletext.h"
 #include "board/boardgeneration.h"
+#include "roster/nativenames.h"
 #include "roster/rosterfile.h"
 #include "roster/rostermodel.h"
 
@@ -104,7 +105,7 @@ int printDryRun(const BoardSettings& settings, const GenerationPlan& plan,
                 const QList<QStringList>& selectedRows) {
     QString listing;
     for (const PhotoPairing& pair : pairPhotos(settings, plan.photoFiles, selectedRows))
-        listing += pair.photoFile + u'\t' + pair.name + u'\t' + pair.firstName + u'\n';
+        listing += displayName(pair.photoFile) + u'\t' + pair.name + u'\t' + pair.firstName + u'\n';
     const GridLayout grid = boardGrid(settings, int(plan.photoFiles.size()), plan.ratio);
     if (grid.isEmpty())
         return refusal(kEmptyGridMessage);

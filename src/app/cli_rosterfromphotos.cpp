@@ -58,7 +58,7 @@ int runRosterFromPhotosCommand(const QStringList& args) {
 
     const auto result = createRosterFromPhotos(listJpegFiles(folder), output);
     if (result.ok()) {
-        writeMessage(kRosterCreatedMessage.toString());
+        writeMessage(kRosterCreatedMessage);
         return kExitDone;
     }
     writeMessage(result.error().message);

@@ -48,7 +48,7 @@ void TFicheVizaro::CreerCSVClick() {
         names = listJpegFiles(folder);
     }
     if (names.isEmpty()) {
-        m_prompts.showError(this, kNoJpegFoundMessage.toString());
+        m_prompts.showError(this, kNoJpegFoundMessage);
         return;
     }
 
@@ -63,7 +63,7 @@ void TFicheVizaro::CreerCSVClick() {
         return createRosterFromPhotos(names, output);
     }();
     if (result.ok())
-        m_prompts.showInformation(this, kRosterCreatedMessage.toString());
+        m_prompts.showInformation(this, kRosterCreatedMessage);
     else
         m_prompts.showError(this, result.error().message);
 }

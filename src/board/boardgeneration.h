@@ -57,7 +57,7 @@ struct GenerationPlan {
     QStringList photoFiles; // names without folder, in natural order
 };
 
-// Steps 1 to 3 of a run, before any question: reads the ratio text (refused outside 0.2 ... 5,
+// The checks of a run, made before any question: reads the ratio text (refused outside 0.2 ... 5,
 // both bounds allowed), lists the photo files of the settings' folder, sorts them in natural
 // order and checks that there are exactly `selectedCount` of them. Touches no file.
 Result<GenerationPlan, GenerationFailure> prepareGeneration(const BoardSettings& settings,
@@ -78,8 +78,8 @@ QList<PhotoPairing> pairPhotos(const BoardSettings& settings, const QStringList&
                                const QList<QStringList>& selectedRows);
 
 // The grid the board would use: page from the orientation, heading drawn with the trimmed
-// title and subtitle, available width Pw - (2*Pw) div 40 and height Ph - s. Draws on a
-// throw-away page only.
+// title and subtitle; the grid gets the page width less a margin of 1/40 of it on each side,
+// and the height left under the heading. Draws on a throw-away page only.
 GridLayout boardGrid(const BoardSettings& settings, int photoCount, double ratio);
 
 // Progress and cancellation of a run; both optional, both called on the thread that called
@@ -99,7 +99,7 @@ struct GenerationReport {
 
 using GenerationResult = Result<GenerationReport, GenerationFailure>;
 
-// Steps 6 to 13 of a run for a plan that passed its checks: draws the board for the rows (one
+// The rest of a run, for a plan that passed its checks: draws the board for the rows (one
 // per photo of the plan, in display order), writes the named copies into the "Copies" folder
 // beside `outputPath` when `copies` is set, and saves the page by the output's extension
 // (.jpg/.jpeg JPEG q90, .png PNG, .pdf one-page PDF of a JPEG q90, anything else BMP).

@@ -203,7 +203,7 @@ QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QStr
                  b - 1 - extent.height - ch / 100, /*twice=*/true);
         b = nameBandBottom;
     }
-    // Family name, bold, centred in the band of ch div 10 that ends one pixel above b.
+    // Family name, bold, centred in a band a tenth of the cell high that ends one pixel above b.
     if (!name.isEmpty()) {
         if (shownFirstName.isEmpty() && !ignoreFirstName)
             b = nameBandBottom;

@@ -31,8 +31,8 @@ int DrawHeading(QImage& page, const QString& title, const QString& subtitle, con
 // width/height `ratio`. All zeros when none.
 GridLayout ComputeGrid(int availableWidth, int availableHeight, int count, double ratio);
 
-// The photo area at the top of a cell: the whole cell width, (8 ch) div 10 - ch div 100 rows,
-// ch div 10 more when first names are ignored.
+// The photo area at the top of a cell: the whole cell width, and 8/10 of the cell height less
+// 1/100 of it (integer divisions), plus 1/10 of the height when first names are ignored.
 QSize photoAreaSize(int cellWidth, int cellHeight, bool ignoreFirstName);
 
 // One cell: photo area with the photo fitted in (nearest pixel), names under it, frames.

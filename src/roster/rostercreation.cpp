@@ -76,7 +76,7 @@ QString frenchCause(int error) {
 }
 
 RosterCreationFailure failure(RosterCreationError kind, const QString& cause, int linesWritten) {
-    return {kind, kRosterCreationFailedMessage.toString() + cause, linesWritten};
+    return {kind, kRosterCreationFailedMessage + cause, linesWritten};
 }
 
 // Why an existing path cannot take the roster: 0 for a regular file (or a link to one) or a
@@ -181,7 +181,7 @@ QString photoBaseName(const QString& fileName) {
 Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStringList& jpegNames,
                                                                     const QString& outputPath) {
     if (jpegNames.isEmpty())
-        return RosterCreationFailure{RosterCreationError::NoJpeg, kNoJpegFoundMessage.toString(),
+        return RosterCreationFailure{RosterCreationError::NoJpeg, kNoJpegFoundMessage,
                                      0};
 
     QStringList names = jpegNames;
@@ -192,21 +192,21 @@ Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStrin
         const QString path = QFileInfo(outputPath).absoluteFilePath();
         return failure(
             RosterCreationError::CannotCreate,
-            kCannotCreateFileMessage.toString().arg(displayName(path), frenchCause(error)), 0);
+            kCannotCreateFileMessage.arg(displayName(path), frenchCause(error)), 0);
     }
 
     int written = 0;
     for (const QString& name : std::as_const(names)) {
         const PhotoName person = SplitPhotoName(photoBaseName(displayName(name)));
         if (!WriteCsvLine(file, {person.family, person.first}))
-            return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage.toString(),
+            return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage,
                            written);
         ++written;
     }
     // Closing is where a delayed failure (a full disc, a network share) shows.
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage.toString(),
+        return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage,
                        written);
     return RosterCreated{written};
 }

@@ -11,13 +11,13 @@
 namespace vizaro {
 
 // The program's own texts for the outcomes of the command ("\r" is shown as a line break).
-inline constexpr QStringView kNoJpegFoundMessage = u"Aucune image JPG n'a été trouvée.";
-inline constexpr QStringView kRosterCreatedMessage = u"\rLe fichier a été créé.";
-inline constexpr QStringView kRosterCreationFailedMessage =
-    u"Une erreur est survenue durant la création du fichier.\r\r";
-inline constexpr QStringView kCannotCreateFileMessage =
-    u"Impossible de créer le fichier \"%1\". %2";
-inline constexpr QStringView kStreamWriteErrorMessage = u"Erreur d'écriture dans le flux";
+inline const QString kNoJpegFoundMessage = QStringLiteral("Aucune image JPG n'a été trouvée.");
+inline const QString kRosterCreatedMessage = QStringLiteral("\rLe fichier a été créé.");
+inline const QString kRosterCreationFailedMessage =
+    QStringLiteral("Une erreur est survenue durant la création du fichier.\r\r");
+inline const QString kCannotCreateFileMessage =
+    QStringLiteral("Impossible de créer le fichier \"%1\". %2");
+inline const QString kStreamWriteErrorMessage = QStringLiteral("Erreur d'écriture dans le flux");
 
 struct PhotoName {
     QString family;

@@ -38,7 +38,7 @@ QString causeOf(int error) {
 }
 
 Failure openFailure(const QString& cause) {
-    return {kRosterOpenErrorMessage.toString(), cause};
+    return {kRosterOpenErrorMessage, cause};
 }
 
 } // namespace

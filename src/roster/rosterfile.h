@@ -12,7 +12,8 @@
 namespace vizaro {
 
 // The program's text when a roster file cannot be read ("\r" is shown as a line break).
-inline constexpr QStringView kRosterOpenErrorMessage = u"\rErreur durant l'ouverture du fichier !";
+inline const QString kRosterOpenErrorMessage =
+    QStringLiteral("\rErreur durant l'ouverture du fichier !");
 
 // The separator byte for an index of the separator list: 1 gives ',', 2 gives tab,
 // anything else (0, none) gives ';'.

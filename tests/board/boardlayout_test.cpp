@@ -329,7 +329,7 @@ TEST_F(RenderCellTest, TinyPhotoIsEnlargedByNearestPixel) {
 
 TEST_F(RenderCellTest, ScaleIsKeptAsADoubleAndProductsTruncated) {
     // 183/7 stored as a double lies below it: 7 x 26.142857... gives 182 rows, not 183, so the
-    // photo spans rows 5 to 186 (top (193 - 182) div 2, bottom (193 + 182) div 2 exclusive).
+    // photo spans rows 5 to 186 (top (193 - 182) / 2, bottom (193 + 182) / 2 exclusive).
     const QColor green(30, 180, 60);
     const QString photo = savePhoto(dir, "square.png", solidImage(7, 7, green));
     const QImage cell = RenderCell(183, 244, "", "", false, photo, kBackground);

@@ -25,7 +25,7 @@ QByteArray readAll(const QString& path) {
 }
 
 QString errorStart() {
-    return kRosterCreationFailedMessage.toString() + "Impossible de créer le fichier \"";
+    return kRosterCreationFailedMessage + "Impossible de créer le fichier \"";
 }
 
 } // namespace
