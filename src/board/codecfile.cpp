@@ -69,54 +69,43 @@ QString quoted(const QString& path) {
 
 } // namespace
 
-void setError(QString* error, const QString& text) {
-    if (error)
-        *error = text;
-}
-
 qint64 readFileHead(const QString& path, char* buffer, qint64 size) {
     RegularFile file(path);
     return file.isOpen() ? file.read(buffer, size) : -1;
 }
 
-FileBytes readPhotoBytes(const QString& path) {
+Result<QByteArray> readPhotoBytes(const QString& path) {
     RegularFile file(path);
     if (file.notRegular())
-        return {{}, QStringLiteral("%1 n'est pas un fichier.").arg(quoted(path))};
+        return codecFailure(QStringLiteral("%1 n'est pas un fichier.").arg(quoted(path)));
     if (!file.isOpen())
-        return {{}, QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(quoted(path))};
+        return codecFailure(QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(quoted(path)));
     if (file.size() > kMaxFileBytes)
-        return {{}, QStringLiteral("Le fichier %1 est trop volumineux.").arg(quoted(path))};
+        return codecFailure(QStringLiteral("Le fichier %1 est trop volumineux.").arg(quoted(path)));
     QByteArray bytes(file.size(), Qt::Uninitialized);
     const qint64 got = file.read(bytes.data(), bytes.size());
     if (got < 0)
-        return {{}, QStringLiteral("Impossible de lire le fichier %1.").arg(quoted(path))};
+        return codecFailure(QStringLiteral("Impossible de lire le fichier %1.").arg(quoted(path)));
     bytes.truncate(got);
     if (bytes.isEmpty())
-        return {{}, QStringLiteral("Le fichier %1 est vide.").arg(quoted(path))};
-    return {bytes, {}};
+        return codecFailure(QStringLiteral("Le fichier %1 est vide.").arg(quoted(path)));
+    return bytes;
 }
 
-bool saveAtomically(const QString& path, const DeviceEncoder& encode, QString* error) {
+Result<void> saveAtomically(const QString& path, const DeviceEncoder& encode) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("Impossible de créer le fichier %1 : %2")
-                            .arg(quoted(path), file.errorString()));
-        return false;
-    }
-    QString encodeError;
-    if (!encode(file, &encodeError)) {
+    if (!file.open(QIODevice::WriteOnly))
+        return codecFailure(QStringLiteral("Impossible de créer le fichier %1 : %2")
+                                .arg(quoted(path), file.errorString()));
+    if (const Result<void> encoded = encode(file); !encoded) {
         file.cancelWriting();
-        setError(error, QStringLiteral("Impossible d'écrire le fichier %1 : %2")
-                            .arg(quoted(path), encodeError));
-        return false;
+        return codecFailure(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                                .arg(quoted(path), encoded.error().message));
     }
-    if (!file.commit()) {
-        setError(error, QStringLiteral("Impossible d'écrire le fichier %1 : %2")
-                            .arg(quoted(path), file.errorString()));
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return codecFailure(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                                .arg(quoted(path), file.errorString()));
+    return {};
 }
 
 QString imageTooLargeMessage(const QString& path, qint64 width, qint64 height) {

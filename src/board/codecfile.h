@@ -1,6 +1,8 @@
 #pragma once
 // File access shared by the image codecs: reading a photo's bytes safely (regular files only,
 // never blocking on a FIFO or a device) and saving an encoder's output atomically.
+#include "roster/result.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -15,22 +17,19 @@ inline constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 // read, or -1 when `path` is not a readable regular file (missing, folder, FIFO, device...).
 qint64 readFileHead(const QString& path, char* buffer, qint64 size);
 
-struct FileBytes {
-    QByteArray bytes;
-    QString error; // French, empty on success
-    bool ok() const { return error.isEmpty(); }
-};
 // The whole content of the regular file `path` (at most kMaxFileBytes); an empty file is an
 // error. Any thread.
-FileBytes readPhotoBytes(const QString& path);
+Result<QByteArray> readPhotoBytes(const QString& path);
 
 // Writes `path` through `encode`, atomically: the old file stays untouched unless the new one
-// was written completely. `encode` returns false with its own French message on failure.
-using DeviceEncoder = std::function<bool(QIODevice& out, QString* error)>;
-bool saveAtomically(const QString& path, const DeviceEncoder& encode, QString* error);
+// was written completely. A failure of `encode` is reported with the file's name.
+using DeviceEncoder = std::function<Result<void>(QIODevice& out)>;
+Result<void> saveAtomically(const QString& path, const DeviceEncoder& encode);
 
-// Sets *error when error is not null.
-void setError(QString* error, const QString& text);
+// The failure of a codec: a French message, no technical detail.
+inline Failure codecFailure(const QString& message) {
+    return Failure{message, {}};
+}
 
 // French messages shared by the decoders.
 QString imageTooLargeMessage(const QString& path, qint64 width, qint64 height);

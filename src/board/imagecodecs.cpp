@@ -42,21 +42,13 @@ Result<void> encodeBmpFile(const QImage& image, const QString& path) {
         return Failure{QStringLiteral("Aucune image à enregistrer."), {}};
     // Qt writes a 24-bit BMP for a 24-bit image.
     const QImage rgb = flattenOnto(image, Qt::white).convertToFormat(QImage::Format_RGB888);
-    QString error;
-    const bool written = codec::saveAtomically(
-        path,
-        [&](QIODevice& out, QString* e) {
-            QImageWriter writer(&out, "bmp");
-            if (writer.write(rgb))
-                return true;
-            codec::setError(e,
-                            QStringLiteral("Erreur d'écriture BMP : %1").arg(writer.errorString()));
-            return false;
-        },
-        &error);
-    if (written)
-        return {};
-    return Failure{error, {}};
+    return codec::saveAtomically(path, [&](QIODevice& out) -> Result<void> {
+        QImageWriter writer(&out, "bmp");
+        if (writer.write(rgb))
+            return {};
+        return codec::codecFailure(
+            QStringLiteral("Erreur d'écriture BMP : %1").arg(writer.errorString()));
+    });
 }
 
 } // namespace vizaro

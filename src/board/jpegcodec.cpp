@@ -139,8 +139,8 @@ void chooseScale(JpegDecoder& d, QSize target) {
     if (target.width() > 0 && target.height() > 0) {
         for (int denominator : {8, 4, 2}) {
             JDIMENSION width = 0, height = 0;
-            if (scaledSize(d, denominator, &width, &height) &&
-                qint64(width) >= target.width() && qint64(height) >= target.height()) {
+            if (scaledSize(d, denominator, &width, &height) && qint64(width) >= target.width() &&
+                qint64(height) >= target.height()) {
                 chosen = denominator;
                 break;
             }
@@ -197,46 +197,42 @@ void cmykToRgb32(QImage& image, bool adobeInverted) {
     }
 }
 
-Failure failure(const QString& message) {
-    return Failure{message, {}};
-}
-
 } // namespace
 
 Result<QImage> decodeJpegFile(const QString& path, QSize target) {
-    const codec::FileBytes file = codec::readPhotoBytes(path);
-    if (!file.ok())
-        return failure(file.error);
+    const Result<QByteArray> file = codec::readPhotoBytes(path);
+    if (!file)
+        return file.error();
     const QString format = QStringLiteral("JPEG");
 
     JpegDecoder decoder;
-    const auto* data = reinterpret_cast<const unsigned char*>(file.bytes.constData());
-    if (!readHeader(decoder, data, static_cast<unsigned long>(file.bytes.size())))
-        return failure(codec::undecodableMessage(format, path, decoder.err.message));
+    const auto* data = reinterpret_cast<const unsigned char*>(file->constData());
+    if (!readHeader(decoder, data, static_cast<unsigned long>(file->size())))
+        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
 
     const qint64 width = decoder.cinfo.image_width;
     const qint64 height = decoder.cinfo.image_height;
     if (width <= 0 || height <= 0)
-        return failure(codec::undecodableMessage(format, path, "empty image"));
+        return codec::codecFailure(codec::undecodableMessage(format, path, "empty image"));
     if (width * height > kMaxPixels)
-        return failure(codec::imageTooLargeMessage(path, width, height));
+        return codec::codecFailure(codec::imageTooLargeMessage(path, width, height));
 
     chooseScale(decoder, target);
     JDIMENSION outWidth = 0, outHeight = 0;
     if (!scaledSize(decoder, int(decoder.cinfo.scale_denom), &outWidth, &outHeight))
-        return failure(codec::undecodableMessage(format, path, decoder.err.message));
+        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
     QImage image(int(outWidth), int(outHeight), QImage::Format_RGB32);
     if (image.isNull())
-        return failure(codec::outOfMemoryMessage(path));
+        return codec::codecFailure(codec::outOfMemoryMessage(path));
 
     // A photo libjpeg decodes with warnings (truncated or damaged data, patched over in grey)
     // still shows; a fatal error, or data that ends before a single row, refuses it.
     const bool cmyk = isCmyk(decoder.cinfo.jpeg_color_space);
     if (!decodeRows(decoder, cmyk ? JCS_CMYK : kRgb32Space, image.bits(),
                     size_t(image.bytesPerLine()), outWidth, outHeight))
-        return failure(codec::undecodableMessage(format, path, decoder.err.message));
+        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
     if (decoder.err.endedBeforeFirstRow)
-        return failure(codec::undecodableMessage(format, path, "no image data"));
+        return codec::codecFailure(codec::undecodableMessage(format, path, "no image data"));
     if (cmyk)
         cmykToRgb32(image, decoder.cinfo.saw_Adobe_marker);
     return image;
@@ -298,23 +294,22 @@ bool decodeSampledRows(JpegDecoder& d, J_COLOR_SPACE space, const int* rows, siz
 namespace codec {
 
 Result<FittedPhoto> fitJpegFile(const QString& path, QSize area, QColor) {
-    const auto refused = [](const QString& message) { return Failure{message, {}}; };
-    const codec::FileBytes file = codec::readPhotoBytes(path);
-    if (!file.ok())
-        return refused(file.error);
+    const Result<QByteArray> file = codec::readPhotoBytes(path);
+    if (!file)
+        return file.error();
     const QString format = QStringLiteral("JPEG");
 
     JpegDecoder decoder;
-    const auto* data = reinterpret_cast<const unsigned char*>(file.bytes.constData());
-    if (!readHeader(decoder, data, static_cast<unsigned long>(file.bytes.size())))
-        return refused(codec::undecodableMessage(format, path, decoder.err.message));
+    const auto* data = reinterpret_cast<const unsigned char*>(file->constData());
+    if (!readHeader(decoder, data, static_cast<unsigned long>(file->size())))
+        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
 
     const qint64 width = decoder.cinfo.image_width;
     const qint64 height = decoder.cinfo.image_height;
     if (width <= 0 || height <= 0)
-        return refused(codec::undecodableMessage(format, path, "empty image"));
+        return codec::codecFailure(codec::undecodableMessage(format, path, "empty image"));
     if (width * height > kMaxPixels)
-        return refused(codec::imageTooLargeMessage(path, width, height));
+        return codec::codecFailure(codec::imageTooLargeMessage(path, width, height));
 
     const PhotoSampling sampling = photoSampling(QSize(int(width), int(height)), area);
     FittedPhoto fitted;
@@ -326,13 +321,13 @@ Result<FittedPhoto> fitJpegFile(const QString& path, QSize area, QColor) {
     std::vector<unsigned char> row(size_t(width) * 4);
     const bool cmyk = isCmyk(decoder.cinfo.jpeg_color_space);
     if (fitted.pixels.isNull())
-        return refused(codec::outOfMemoryMessage(path));
+        return codec::codecFailure(codec::outOfMemoryMessage(path));
     if (!decodeSampledRows(decoder, cmyk ? JCS_CMYK : kRgb32Space, sampling.rows.data(),
                            sampling.rows.size(), sampling.columns.data(), sampling.columns.size(),
                            row.data(), fitted.pixels.bits(), size_t(fitted.pixels.bytesPerLine())))
-        return refused(codec::undecodableMessage(format, path, decoder.err.message));
+        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
     if (decoder.err.endedBeforeFirstRow)
-        return refused(codec::undecodableMessage(format, path, "no image data"));
+        return codec::codecFailure(codec::undecodableMessage(format, path, "no image data"));
     if (cmyk)
         cmykToRgb32(fitted.pixels, decoder.cinfo.saw_Adobe_marker);
     return fitted;
@@ -422,44 +417,31 @@ bool compressRows(JpegEncoder& e, const unsigned char* bits, size_t bytesPerLine
     return true;
 }
 
-// The page or photo compressed into `out`; false with the French cause in *error.
-bool compressInto(const QImage& image, QIODevice& out, int quality, QString* error) {
-    if (image.isNull()) {
-        codec::setError(error, QStringLiteral("Aucune image à enregistrer."));
-        return false;
-    }
+// The page or photo compressed into `out`.
+Result<void> compressInto(const QImage& image, QIODevice& out, int quality) {
+    if (image.isNull())
+        return codec::codecFailure(QStringLiteral("Aucune image à enregistrer."));
     const QImage rgb = flattenOnto(image, Qt::white);
     JpegEncoder encoder;
     if (!compressRows(encoder, rgb.constBits(), size_t(rgb.bytesPerLine()), rgb.width(),
-                      rgb.height(), qBound(1, quality, 100))) {
-        codec::setError(error, QStringLiteral("Erreur de compression JPEG (%1).")
-                                   .arg(QString::fromUtf8(encoder.err.message)));
-        return false;
-    }
+                      rgb.height(), qBound(1, quality, 100)))
+        return codec::codecFailure(QStringLiteral("Erreur de compression JPEG (%1).")
+                                       .arg(QString::fromUtf8(encoder.err.message)));
     const auto length = qint64(encoder.size());
-    if (out.write(reinterpret_cast<const char*>(encoder.dest.data), length) != length) {
-        codec::setError(error, QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()));
-        return false;
-    }
-    return true;
+    if (out.write(reinterpret_cast<const char*>(encoder.dest.data), length) != length)
+        return codec::codecFailure(QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()));
+    return {};
 }
 
 } // namespace
 
 Result<void> encodeJpeg(const QImage& image, QIODevice& out, int quality) {
-    QString error;
-    if (compressInto(image, out, quality, &error))
-        return {};
-    return Failure{error, {}};
+    return compressInto(image, out, quality);
 }
 
 Result<void> encodeJpegFile(const QImage& image, const QString& path, int quality) {
-    QString error;
-    if (codec::saveAtomically(
-            path, [&](QIODevice& out, QString* e) { return compressInto(image, out, quality, e); },
-            &error))
-        return {};
-    return Failure{error, {}};
+    return codec::saveAtomically(path,
+                                 [&](QIODevice& out) { return compressInto(image, out, quality); });
 }
 
 } // namespace vizaro

@@ -162,67 +162,60 @@ bool decodeSampledRows(PngDecoder& d, bool withAlpha, const int* rows, size_t ro
     return true;
 }
 
-Failure failure(const QString& message) {
-    return Failure{message, {}};
-}
-
 } // namespace
 
 Result<QImage> decodePngFile(const QString& path) {
-    const codec::FileBytes file = codec::readPhotoBytes(path);
-    if (!file.ok())
-        return failure(file.error);
+    const Result<QByteArray> file = codec::readPhotoBytes(path);
+    if (!file)
+        return file.error();
     const QString format = QStringLiteral("PNG");
 
-    PngDecoder decoder(reinterpret_cast<const png_byte*>(file.bytes.constData()),
-                       size_t(file.bytes.size()));
+    PngDecoder decoder(reinterpret_cast<const png_byte*>(file->constData()), size_t(file->size()));
     if (!decoder.info)
-        return failure(codec::outOfMemoryMessage(path));
+        return codec::codecFailure(codec::outOfMemoryMessage(path));
     if (!readHeader(decoder))
-        return failure(codec::undecodableMessage(format, path, decoder.err.message));
+        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
 
     const qint64 width = png_get_image_width(decoder.png, decoder.info);
     const qint64 height = png_get_image_height(decoder.png, decoder.info);
     if (width <= 0 || height <= 0)
-        return failure(codec::undecodableMessage(format, path, "empty image"));
+        return codec::codecFailure(codec::undecodableMessage(format, path, "empty image"));
     if (width * height > kMaxPixels)
-        return failure(codec::imageTooLargeMessage(path, width, height));
+        return codec::codecFailure(codec::imageTooLargeMessage(path, width, height));
 
     const bool withAlpha = hasTransparency(decoder);
     QImage image(int(width), int(height), withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
-        return failure(codec::outOfMemoryMessage(path));
+        return codec::codecFailure(codec::outOfMemoryMessage(path));
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (qint64 y = 0; y < height; ++y)
         rows[size_t(y)] = image.bits() + y * image.bytesPerLine();
 
     if (!decodeRows(decoder, withAlpha, rows.data()))
-        return failure(codec::undecodableMessage(format, path, decoder.err.message));
+        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
     return image;
 }
 
 namespace codec {
 
 Result<FittedPhoto> fitPngFile(const QString& path, QSize area, QColor background) {
-    const auto refused = [](const QString& message) { return Failure{message, {}}; };
-    const codec::FileBytes file = codec::readPhotoBytes(path);
-    if (!file.ok())
-        return refused(file.error);
+    const Result<QByteArray> file = codec::readPhotoBytes(path);
+    if (!file)
+        return file.error();
     const QString format = QStringLiteral("PNG");
 
-    PngDecoder decoder(reinterpret_cast<const png_byte*>(file.bytes.constData()),
-                       size_t(file.bytes.size()));
+    PngDecoder decoder(reinterpret_cast<const png_byte*>(file->constData()), size_t(file->size()));
     if (!decoder.info)
-        return refused(codec::outOfMemoryMessage(path));
+        return codec::codecFailure(codec::outOfMemoryMessage(path));
     if (!readHeader(decoder))
-        return refused(codec::undecodableMessage(format, path, decoder.err.message));
+        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
 
     const qint64 width = png_get_image_width(decoder.png, decoder.info);
     const qint64 height = png_get_image_height(decoder.png, decoder.info);
     if (width <= 0 || height <= 0)
-        return refused(codec::undecodableMessage(format, path, "empty image"));
+        return codec::codecFailure(codec::undecodableMessage(format, path, "empty image"));
     if (width * height > kMaxPixels)
-        return refused(codec::imageTooLargeMessage(path, width, height));
+        return codec::codecFailure(codec::imageTooLargeMessage(path, width, height));
 
     const PhotoSampling sampling = photoSampling(QSize(int(width), int(height)), area);
     FittedPhoto fitted;
@@ -233,14 +226,15 @@ Result<FittedPhoto> fitPngFile(const QString& path, QSize area, QColor backgroun
     const bool withAlpha = hasTransparency(decoder);
     QImage sampled(sampling.drawnSize(), withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (sampled.isNull())
-        return refused(codec::outOfMemoryMessage(path));
+        return codec::codecFailure(codec::outOfMemoryMessage(path));
     if (png_get_interlace_type(decoder.png, decoder.info) != PNG_INTERLACE_NONE) {
         // Interlaced rows come in seven passes: the image is decoded whole, then sampled.
         const Result<QImage> whole = decodePngFile(path);
         if (!whole)
             return whole.error();
         for (size_t j = 0; j < sampling.rows.size(); ++j) {
-            const auto* in = reinterpret_cast<const quint32*>(whole->constScanLine(sampling.rows[j]));
+            const auto* in =
+                reinterpret_cast<const quint32*>(whole->constScanLine(sampling.rows[j]));
             auto* to = reinterpret_cast<quint32*>(sampled.scanLine(int(j)));
             for (size_t i = 0; i < sampling.columns.size(); ++i)
                 to[i] = in[sampling.columns[i]];
@@ -250,7 +244,8 @@ Result<FittedPhoto> fitPngFile(const QString& path, QSize area, QColor backgroun
         if (!decodeSampledRows(decoder, withAlpha, sampling.rows.data(), sampling.rows.size(),
                                sampling.columns.data(), sampling.columns.size(), row.data(),
                                sampled.bits(), size_t(sampled.bytesPerLine())))
-            return refused(codec::undecodableMessage(format, path, decoder.err.message));
+            return codec::codecFailure(
+                codec::undecodableMessage(format, path, decoder.err.message));
     }
     fitted.pixels = withAlpha ? flattenOnto(sampled, background) : sampled;
     return fitted;
@@ -317,47 +312,33 @@ bool compressRows(PngEncoder& e, const unsigned char* bits, size_t bytesPerLine,
     return true;
 }
 
-// The image compressed into `out`; false with the French cause in *error.
-bool compressInto(const QImage& image, QIODevice& out, const PngEncodeOptions& options,
-                  QString* error) {
-    if (image.isNull()) {
-        codec::setError(error, QStringLiteral("Aucune image à enregistrer."));
-        return false;
-    }
+// The image compressed into `out`.
+Result<void> compressInto(const QImage& image, QIODevice& out, const PngEncodeOptions& options) {
+    if (image.isNull())
+        return codec::codecFailure(QStringLiteral("Aucune image à enregistrer."));
     const QImage rgb = flattenOnto(image, Qt::white);
     PngEncoder encoder(out);
-    if (!encoder.info) {
-        codec::setError(error, QStringLiteral("Mémoire insuffisante pour l'encodage PNG."));
-        return false;
-    }
+    if (!encoder.info)
+        return codec::codecFailure(QStringLiteral("Mémoire insuffisante pour l'encodage PNG."));
     if (compressRows(encoder, rgb.constBits(), size_t(rgb.bytesPerLine()), rgb.width(),
                      rgb.height(), options))
-        return true;
+        return {};
     if (encoder.writer.failed)
-        codec::setError(error, QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()));
-    else
-        codec::setError(error, QStringLiteral("Erreur de compression PNG (%1).")
+        return codec::codecFailure(QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()));
+    return codec::codecFailure(QStringLiteral("Erreur de compression PNG (%1).")
                                    .arg(QString::fromUtf8(encoder.err.message)));
-    return false;
 }
 
 } // namespace
 
 Result<void> encodePng(const QImage& image, QIODevice& out, const PngEncodeOptions& options) {
-    QString error;
-    if (compressInto(image, out, options, &error))
-        return {};
-    return Failure{error, {}};
+    return compressInto(image, out, options);
 }
 
 Result<void> encodePngFile(const QImage& image, const QString& path,
                            const PngEncodeOptions& options) {
-    QString error;
-    if (codec::saveAtomically(
-            path, [&](QIODevice& out, QString* e) { return compressInto(image, out, options, e); },
-            &error))
-        return {};
-    return Failure{error, {}};
+    return codec::saveAtomically(path,
+                                 [&](QIODevice& out) { return compressInto(image, out, options); });
 }
 
 } // namespace vizaro
