@@ -1,6 +1,7 @@
 // The natural order shared by the roster list, the photo names and roster creation.
 #include "roster/naturalorder.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace vizaro;
@@ -51,6 +52,35 @@ TEST(NaturalOrder, SortingAgreesWithTheComparisonAndIsStable) {
         descending.append(original[index]);
     EXPECT_EQ(descending, (QStringList{"photo10.jpg", "Photo2.jpg", "PHOTO2.jpg", "photo2.jpg",
                                        "photo1.JPG", "e 3", "é", "b", "A", ""}));
+}
+
+// Texts made only of ASCII letters, digits, spaces, hyphens, dots and apostrophes are ranked
+// without the collator's sort keys: their ranks must still agree with the comparison, across
+// case, digit runs with leading zeros, and every kind of character next to every other.
+TEST(NaturalOrder, RanksOfPlainTextsAgreeWithTheComparison) {
+    const QString alphabet = QStringLiteral("aAbBzZ0019 -.'");
+    QRandomGenerator random(2026);
+    const auto randomText = [&] {
+        QString text;
+        for (int length = random.bounded(1, 7); length > 0; --length)
+            text += alphabet[random.bounded(int(alphabet.size()))];
+        return text;
+    };
+    QStringList texts = {QString()};
+    for (int i = 0; i < 1500; ++i) {
+        const QString text = randomText();
+        texts << text << text.toUpper() << text + randomText(); // equal and prefixed neighbours
+    }
+    const QList<QStringView> keys(texts.begin(), texts.end());
+    const std::vector<int> ranks = naturalRanks(keys);
+    EXPECT_EQ(ranks[0], 0); // the empty text
+    for (int n = 0; n < 200'000; ++n) {
+        const int i = random.bounded(int(texts.size()));
+        const int j = random.bounded(int(texts.size()));
+        const int byRank = ranks[i] < ranks[j] ? -1 : (ranks[i] > ranks[j] ? 1 : 0);
+        ASSERT_EQ(byRank, naturalCompare(texts[i], texts[j]))
+            << texts[i].toStdString() << " / " << texts[j].toStdString();
+    }
 }
 
 TEST(NaturalOrder, RanksCompareAsTheirKeys) {
