@@ -14,9 +14,9 @@ namespace vizaro {
 int naturalCompare(QStringView a, QStringView b);
 
 // The rank of each key in natural order: two keys compare as their ranks do (equal keys share
-// a rank), the empty text has rank 0 and every other key a rank from 1. Each distinct key is
-// prepared for comparison once, so this suits long lists; sorting by ranks afterwards compares
-// integers only.
+// a rank), the empty text has rank 0 and every other key a rank from 1. Keys are prepared for
+// comparison once (plain ASCII texts with a key of our own, others with the collator's), so
+// this suits long lists; sorting by ranks afterwards compares integers only.
 std::vector<int> naturalRanks(const QList<QStringView>& keys);
 
 // The stable order of positions 0 .. ranks.size() - 1 by rank. `order` gives the positions in
