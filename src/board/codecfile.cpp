@@ -1,5 +1,6 @@
 #include "board/codecfile.h"
 
+#include "board/imagecodecs.h"
 #include "roster/nativenames.h"
 
 #include <QFile>
@@ -106,6 +107,14 @@ Result<void> saveAtomically(const QString& path, const DeviceEncoder& encode) {
         return codecFailure(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
                                 .arg(quoted(path), file.errorString()));
     return {};
+}
+
+Result<QSize> checkedSize(const QString& format, const QString& path, qint64 width, qint64 height) {
+    if (width <= 0 || height <= 0)
+        return codecFailure(undecodableMessage(format, path, "empty image"));
+    if (width * height > kMaxPixels)
+        return codecFailure(imageTooLargeMessage(path, width, height));
+    return QSize(int(width), int(height));
 }
 
 QString imageTooLargeMessage(const QString& path, qint64 width, qint64 height) {

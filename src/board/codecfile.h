@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -30,6 +31,10 @@ Result<void> saveAtomically(const QString& path, const DeviceEncoder& encode);
 inline Failure codecFailure(const QString& message) {
     return Failure{message, {}};
 }
+
+// The dimensions of a picture about to be decoded, or the refusal of an empty picture or of
+// one above kMaxPixels (before anything is allocated for it).
+Result<QSize> checkedSize(const QString& format, const QString& path, qint64 width, qint64 height);
 
 // French messages shared by the decoders.
 QString imageTooLargeMessage(const QString& path, qint64 width, qint64 height);

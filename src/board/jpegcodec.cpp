@@ -197,6 +197,17 @@ void cmykToRgb32(QImage& image, bool adobeInverted) {
     }
 }
 
+// Reads the header of the JPEG held in `bytes` (which outlive the decoder) and checks its
+// dimensions against the decoders' limit.
+Result<QSize> readCheckedHeader(JpegDecoder& decoder, const QByteArray& bytes,
+                                const QString& path) {
+    const QString format = QStringLiteral("JPEG");
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    if (!readHeader(decoder, data, static_cast<unsigned long>(bytes.size())))
+        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
+    return codec::checkedSize(format, path, decoder.cinfo.image_width, decoder.cinfo.image_height);
+}
+
 } // namespace
 
 Result<QImage> decodeJpegFile(const QString& path, QSize target) {
@@ -206,16 +217,8 @@ Result<QImage> decodeJpegFile(const QString& path, QSize target) {
     const QString format = QStringLiteral("JPEG");
 
     JpegDecoder decoder;
-    const auto* data = reinterpret_cast<const unsigned char*>(file->constData());
-    if (!readHeader(decoder, data, static_cast<unsigned long>(file->size())))
-        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
-
-    const qint64 width = decoder.cinfo.image_width;
-    const qint64 height = decoder.cinfo.image_height;
-    if (width <= 0 || height <= 0)
-        return codec::codecFailure(codec::undecodableMessage(format, path, "empty image"));
-    if (width * height > kMaxPixels)
-        return codec::codecFailure(codec::imageTooLargeMessage(path, width, height));
+    if (const Result<QSize> size = readCheckedHeader(decoder, *file, path); !size)
+        return size.error();
 
     chooseScale(decoder, target);
     JDIMENSION outWidth = 0, outHeight = 0;
@@ -300,16 +303,11 @@ Result<FittedPhoto> fitJpegFile(const QString& path, QSize area, QColor) {
     const QString format = QStringLiteral("JPEG");
 
     JpegDecoder decoder;
-    const auto* data = reinterpret_cast<const unsigned char*>(file->constData());
-    if (!readHeader(decoder, data, static_cast<unsigned long>(file->size())))
-        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
-
-    const qint64 width = decoder.cinfo.image_width;
-    const qint64 height = decoder.cinfo.image_height;
-    if (width <= 0 || height <= 0)
-        return codec::codecFailure(codec::undecodableMessage(format, path, "empty image"));
-    if (width * height > kMaxPixels)
-        return codec::codecFailure(codec::imageTooLargeMessage(path, width, height));
+    const Result<QSize> size = readCheckedHeader(decoder, *file, path);
+    if (!size)
+        return size.error();
+    const qint64 width = size->width();
+    const qint64 height = size->height();
 
     const PhotoSampling sampling = photoSampling(QSize(int(width), int(height)), area);
     FittedPhoto fitted;

@@ -162,6 +162,18 @@ bool decodeSampledRows(PngDecoder& d, bool withAlpha, const int* rows, size_t ro
     return true;
 }
 
+// Reads the header of the PNG the decoder was made on and checks its dimensions against the
+// decoders' limit.
+Result<QSize> readCheckedHeader(PngDecoder& decoder, const QString& path) {
+    const QString format = QStringLiteral("PNG");
+    if (!decoder.info)
+        return codec::codecFailure(codec::outOfMemoryMessage(path));
+    if (!readHeader(decoder))
+        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
+    return codec::checkedSize(format, path, png_get_image_width(decoder.png, decoder.info),
+                              png_get_image_height(decoder.png, decoder.info));
+}
+
 } // namespace
 
 Result<QImage> decodePngFile(const QString& path) {
@@ -171,17 +183,11 @@ Result<QImage> decodePngFile(const QString& path) {
     const QString format = QStringLiteral("PNG");
 
     PngDecoder decoder(reinterpret_cast<const png_byte*>(file->constData()), size_t(file->size()));
-    if (!decoder.info)
-        return codec::codecFailure(codec::outOfMemoryMessage(path));
-    if (!readHeader(decoder))
-        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
-
-    const qint64 width = png_get_image_width(decoder.png, decoder.info);
-    const qint64 height = png_get_image_height(decoder.png, decoder.info);
-    if (width <= 0 || height <= 0)
-        return codec::codecFailure(codec::undecodableMessage(format, path, "empty image"));
-    if (width * height > kMaxPixels)
-        return codec::codecFailure(codec::imageTooLargeMessage(path, width, height));
+    const Result<QSize> size = readCheckedHeader(decoder, path);
+    if (!size)
+        return size.error();
+    const qint64 width = size->width();
+    const qint64 height = size->height();
 
     const bool withAlpha = hasTransparency(decoder);
     QImage image(int(width), int(height), withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -205,17 +211,11 @@ Result<FittedPhoto> fitPngFile(const QString& path, QSize area, QColor backgroun
     const QString format = QStringLiteral("PNG");
 
     PngDecoder decoder(reinterpret_cast<const png_byte*>(file->constData()), size_t(file->size()));
-    if (!decoder.info)
-        return codec::codecFailure(codec::outOfMemoryMessage(path));
-    if (!readHeader(decoder))
-        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
-
-    const qint64 width = png_get_image_width(decoder.png, decoder.info);
-    const qint64 height = png_get_image_height(decoder.png, decoder.info);
-    if (width <= 0 || height <= 0)
-        return codec::codecFailure(codec::undecodableMessage(format, path, "empty image"));
-    if (width * height > kMaxPixels)
-        return codec::codecFailure(codec::imageTooLargeMessage(path, width, height));
+    const Result<QSize> size = readCheckedHeader(decoder, path);
+    if (!size)
+        return size.error();
+    const qint64 width = size->width();
+    const qint64 height = size->height();
 
     const PhotoSampling sampling = photoSampling(QSize(int(width), int(height)), area);
     FittedPhoto fitted;
