@@ -218,11 +218,9 @@ int runGenerateCommand(const QStringList& args) {
         for (int row = 0; row < list.rowCount(); ++row)
             positions.append(row);
     } else {
-        QString error;
-        const std::optional<QList<int>> chosen =
-            parseRowSelection(options.rows, list.rowCount(), &error);
+        const Result<QList<int>> chosen = parseRowSelection(options.rows, list.rowCount());
         if (!chosen)
-            return usageError(error);
+            return usageError(chosen.error().message);
         positions = *chosen;
     }
     if (positions.isEmpty())

@@ -47,9 +47,9 @@ struct GenerateOptions {
 Result<GenerateOptions> parseGenerateArguments(const QStringList& args);
 
 // The 0-based row positions of a list such as "1,3,5-9" (1-based, inclusive ranges) for a
-// roster of `rowCount` rows, ascending and without repeats. Nothing, with `error` set, when the
-// text is malformed or names a row outside 1 ... rowCount.
-std::optional<QList<int>> parseRowSelection(const QString& text, int rowCount, QString* error);
+// roster of `rowCount` rows, ascending and without repeats. A failure when the text is malformed
+// or names a row outside 1 ... rowCount.
+Result<QList<int>> parseRowSelection(const QString& text, int rowCount);
 
 // The French help of `vizaro generate`.
 QString generateHelpText();

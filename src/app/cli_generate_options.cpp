@@ -144,7 +144,7 @@ Result<GenerateOptions> parseGenerateArguments(const QStringList& args) {
     return result;
 }
 
-std::optional<QList<int>> parseRowSelection(const QString& text, int rowCount, QString* error) {
+Result<QList<int>> parseRowSelection(const QString& text, int rowCount) {
     QSet<int> chosen;
     for (const QString& rawPart : text.split(u',')) {
         const QString part = rawPart.trimmed();
@@ -153,18 +153,16 @@ std::optional<QList<int>> parseRowSelection(const QString& text, int rowCount, Q
         bool lastOk = true;
         const int first = bounds.value(0).trimmed().toInt(&firstOk);
         const int last = bounds.size() == 2 ? bounds.at(1).trimmed().toInt(&lastOk) : first;
-        if (part.isEmpty() || bounds.size() > 2 || !firstOk || !lastOk || first > last) {
-            *error = QStringLiteral("--rows : « %1 » n'est ni un numéro de ligne ni un intervalle "
-                                    "comme 5-9")
-                         .arg(part);
-            return std::nullopt;
-        }
-        if (first < 1 || last > rowCount) {
-            *error = QStringLiteral("--rows : « %1 » sort des lignes du fichier (1 à %2)")
-                         .arg(part)
-                         .arg(rowCount);
-            return std::nullopt;
-        }
+        if (part.isEmpty() || bounds.size() > 2 || !firstOk || !lastOk || first > last)
+            return Failure{QStringLiteral("--rows : « %1 » n'est ni un numéro de ligne ni un "
+                                          "intervalle comme 5-9")
+                               .arg(part),
+                           {}};
+        if (first < 1 || last > rowCount)
+            return Failure{QStringLiteral("--rows : « %1 » sort des lignes du fichier (1 à %2)")
+                               .arg(part)
+                               .arg(rowCount),
+                           {}};
         for (int row = first; row <= last; ++row)
             chosen.insert(row - 1);
     }
