@@ -1,0 +1,260 @@
+#include "photoprep/imagecrop.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "board/imagecodecs.h"
+
+namespace vizaro {
+
+QString defaultImageCropText(ImageCropTextType type) {
+    switch (type) {
+    case ImageCropTextType::Reading: return QStringLiteral("Lecture en cours...");
+    case ImageCropTextType::Invalid: return QStringLiteral("Image invalide");
+    case ImageCropTextType::NoPicture: return QStringLiteral("Aucune image à recadrer");
+    }
+    return {};
+}
+
+namespace {
+
+// JPEG and PNG through our own decoders, whatever the extension says; other formats Qt reads
+// (BMP, GIF...) through Qt, with the same size limit.
+QImage decodeAnyPicture(const QString& path) {
+    if (Result<QImage> decoded = decodePhotoFile(path))
+        return std::move(decoded).value();
+    QImageReader reader(path);
+    reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)));
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+} // namespace
+
+// ---- TImageThumb
+
+TImageThumb::TImageThumb(TImageCrop* crop) : QWidget(crop), m_crop(crop) {}
+
+void TImageThumb::paintEvent(QPaintEvent* event) {
+    const QImage& picture = m_crop->picture();
+    if (picture.isNull() || width() <= 0 || height() <= 0)
+        return;
+    QPainter painter(this);
+    if (width() <= picture.width() && height() <= picture.height()) {
+        // Reduced: an area-averaged copy at the on-screen size, made again when the size changes.
+        if (m_scaled.size() != size())
+            m_scaled = picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage(event->rect(), m_scaled, event->rect());
+        return;
+    }
+    m_scaled = QImage();
+    // Enlarged: only the exposed part, taken from the photo itself.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF target = event->rect();
+    const double sx = double(picture.width()) / width(), sy = double(picture.height()) / height();
+    const QRectF source(target.x() * sx, target.y() * sy, target.width() * sx, target.height() * sy);
+    painter.drawImage(target, picture, source);
+}
+
+void TImageThumb::pictureChanged() {
+    m_scaled = QImage();
+    update();
+}
+
+void TImageThumb::mousePressEvent(QMouseEvent* event) {
+    m_dragging = true;
+    m_dragAnchor = event->position().toPoint();
+}
+
+void TImageThumb::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
+
+void TImageThumb::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    // The picture keeps no hold of the mouse: a drag ends when the pointer leaves it.
+    if (!rect().contains(p)) {
+        m_dragging = false;
+        return;
+    }
+    if ((event->buttons() & Qt::LeftButton) && m_dragging)
+        m_crop->moveTo(p.x() - m_dragAnchor.x() + x(), p.y() - m_dragAnchor.y() + y());
+}
+
+void TImageThumb::mouseDoubleClickEvent(QMouseEvent* event) {
+    QWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_crop->validate();
+}
+
+void TImageThumb::enterEvent(QEnterEvent* event) {
+    // Coming back with the left button still held resumes the drag from the entry point.
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+        m_dragging = true;
+        m_dragAnchor = event->position().toPoint();
+    } else {
+        m_dragging = false;
+    }
+}
+
+void TImageThumb::leaveEvent(QEvent*) { m_dragging = false; }
+
+// ---- TImageCrop
+
+TImageCrop::TImageCrop(QWidget* parent)
+    : QWidget(parent), m_thumb(new TImageThumb(this)), m_statusLabel(new QLabel(this)) {
+    // Every wheel event the application takes is seen here, whichever window it is for.
+    qApp->installEventFilter(this);
+    m_thumb->resize(0, 0);
+    showStatusText(ImageCropTextType::NoPicture);
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_statusLabel->setGeometry(rect());
+    setAutoFillBackground(true);
+}
+
+QString TImageCrop::caption() const { return m_statusLabel->text(); }
+
+void TImageCrop::setCaption(const QString& text) {
+    if (!m_geometry.hasPicture())
+        m_statusLabel->setText(text);
+}
+
+void TImageCrop::showStatusText(ImageCropTextType type) {
+    QString text = defaultImageCropText(type);
+    emit getText(type, &text);
+    m_statusLabel->setText(text);
+}
+
+void TImageCrop::restoreColours() {
+    setPalette(QPalette()); // the parent's colours again
+}
+
+void TImageCrop::clearPicture() {
+    m_picture = QImage();
+    m_geometry.clear();
+    m_thumb->pictureChanged();
+    applyGeometry();
+}
+
+void TImageCrop::loadPicture(const QString& fileName) {
+    restoreColours();
+    m_thumb->resetDrag();
+    if (fileName.isEmpty()) {
+        clearPicture();
+        unsetCursor();
+        m_fileName.clear();
+        m_statusLabel->show();
+        showStatusText(ImageCropTextType::NoPicture);
+        return;
+    }
+    showStatusText(ImageCropTextType::Reading);
+    clearPicture();
+    repaint();
+
+    QImage picture;
+    if (QFileInfo(fileName).isFile())
+        picture = decodeAnyPicture(fileName);
+    if (!picture.isNull() && isCroppableSize(picture.size())) {
+        if (m_couleurFond.isValid()) {
+            QPalette p = palette();
+            p.setColor(QPalette::Window, m_couleurFond);
+            setPalette(p);
+        }
+        setCursor(Qt::PointingHandCursor);
+        m_statusLabel->setText(QString());
+        m_statusLabel->hide();
+        m_fileName = fileName;
+        m_picture = std::move(picture);
+        m_thumb->pictureChanged();
+        m_geometry.load(m_picture.size(), size());
+        applyGeometry();
+        m_thumb->repaint();
+        emit imageLoaded();
+        return;
+    }
+    clearPicture();
+    m_statusLabel->show();
+    m_fileName.clear();
+    showStatusText(ImageCropTextType::Invalid);
+    unsetCursor();
+}
+
+void TImageCrop::applyGeometry() {
+    if (m_thumb->geometry() != m_geometry.thumb)
+        m_thumb->setGeometry(m_geometry.thumb);
+    m_thumb->update();
+}
+
+void TImageCrop::setZoom(double zoom, QPoint globalPointer) {
+    m_geometry.viewport = size();
+    m_geometry.setZoom(zoom, m_thumb->mapFromGlobal(globalPointer));
+    applyGeometry();
+}
+
+void TImageCrop::moveTo(int left, int top) {
+    m_geometry.viewport = size();
+    m_geometry.moveTo(left, top);
+    applyGeometry();
+}
+
+void TImageCrop::zoomStep(int delta) { zoomStepAt(delta, QCursor::pos()); }
+
+void TImageCrop::zoomStepAt(int delta, QPoint globalPointer) {
+    if (!m_geometry.hasPicture())
+        return;
+    setZoom(CropGeometry::steppedZoom(m_geometry.zoom, delta), globalPointer);
+}
+
+void TImageCrop::validate() {
+    if (!m_geometry.hasPicture() || m_picture.isNull()
+        || !isSignalConnected(QMetaMethod::fromSignal(&TImageCrop::validated)))
+        return;
+    m_geometry.viewport = size();
+    const QRect source = m_geometry.visibleSource();
+    if (source.isEmpty())
+        return;
+    QImage bitmap = m_picture.copy(source);
+    if (bitmap.hasAlphaChannel())
+        bitmap = flattenOnto(bitmap, Qt::white);
+    emit validated(bitmap);
+}
+
+bool TImageCrop::eventFilter(QObject* watched, QEvent* event) {
+    // A wheel event reaches the filter once for its window, then again for each widget it is
+    // passed on to: only the first counts. It is never consumed.
+    if (event->type() == QEvent::Wheel && watched->isWindowType() && isVisible()) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint global = wheel->globalPosition().toPoint();
+        const QRect screenRect(mapToGlobal(QPoint(0, 0)), size());
+        if (screenRect.contains(global)) {
+            const QPoint angle = wheel->angleDelta();
+            zoomStepAt(angle.y() != 0 ? angle.y() : angle.x(), global);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TImageCrop::mouseDoubleClickEvent(QMouseEvent* event) {
+    QWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        validate();
+}
+
+void TImageCrop::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_statusLabel->setGeometry(rect());
+    m_geometry.viewport = size();
+}
+
+} // namespace vizaro

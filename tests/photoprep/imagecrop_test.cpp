@@ -1,0 +1,261 @@
+// The crop viewer widget, offscreen: loading by content whatever the extension, the status texts,
+// wheel zooming from anywhere over the view, dragging, and the validated part of the photo.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "board/imagecodecs.h"
+#include "photoprep/imagecrop.h"
+
+using vizaro::ImageCropTextType;
+using vizaro::TImageCrop;
+
+namespace {
+
+// Every pixel tells where it is, so that a crop can be checked pixel for pixel.
+QImage patterned(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
+    return image;
+}
+
+class ImageCropTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString writePng(const QString& name, const QImage& image) {
+        EXPECT_TRUE(image.save(path(name), "PNG"));
+        return path(name);
+    }
+    QString writeJpeg(const QString& name, const QImage& image) {
+        EXPECT_TRUE(vizaro::encodeJpegFile(image, path(name), 90).ok());
+        return path(name);
+    }
+};
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// A wheel event as the window system gives it: to the window, the pointer anywhere.
+void sendWheel(QWidget* window, QPoint globalPos, int delta) {
+    const QPoint local = window->mapFromGlobal(globalPos);
+    QWheelEvent event(QPointF(local), QPointF(globalPos), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window->windowHandle(), &event);
+}
+
+} // namespace
+
+TEST_F(ImageCropTest, ShowsThePictureWhateverItsExtensionSays) {
+    const QImage image = patterned(100, 75);
+    struct Case { QString file; };
+    const Case cases[] = {
+        {writePng("png-data.jpg", image)},
+        {writeJpeg("jpeg-data.png", image)},
+        {writePng("plain.png", image)},
+        {writeJpeg("plain.jpeg", image)},
+        {[&] { image.save(path("plain.bmp"), "BMP"); return path("plain.bmp"); }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        TImageCrop crop;
+        crop.resize(196, 196);
+        crop.setCouleurFond(Qt::red);
+        QSignalSpy loaded(&crop, &TImageCrop::imageLoaded);
+        crop.loadPicture(c.file);
+        EXPECT_EQ(loaded.count(), 1);
+        EXPECT_EQ(crop.fileName(), c.file);
+        EXPECT_TRUE(crop.statusLabel()->isHidden());
+        EXPECT_EQ(crop.caption(), QString());
+        EXPECT_EQ(crop.picture().size(), QSize(100, 75));
+        EXPECT_DOUBLE_EQ(crop.geometry().minZoom, 1.96);
+        EXPECT_EQ(crop.thumb()->geometry(), QRect(0, 24, 196, 147));
+        EXPECT_EQ(crop.palette().color(QPalette::Window), QColor(Qt::red));
+        EXPECT_EQ(crop.cursor().shape(), Qt::PointingHandCursor);
+    }
+}
+
+TEST_F(ImageCropTest, StatusTexts) {
+    QFile garbage(path("garbage.jpg"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("this is no picture at all");
+    garbage.close();
+    const QString good = writePng("good.png", patterned(40, 30));
+    struct Case { QString file; QString text; };
+    const Case cases[] = {
+        {path("missing.jpg"), "Image invalide"},
+        {garbage.fileName(), "Image invalide"},
+        {writePng("narrow.png", patterned(5, 100)), "Image invalide"},
+        {writePng("low.png", patterned(100, 5)), "Image invalide"},
+        {dir.path(), "Image invalide"},
+        {QString(), "Aucune image à recadrer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QWidget parent;
+        TImageCrop* crop = new TImageCrop(&parent);
+        crop->resize(196, 196);
+        crop->setCouleurFond(Qt::red);
+        crop->loadPicture(good); // leaving a shown picture
+        ASSERT_FALSE(crop->fileName().isEmpty());
+        QSignalSpy loaded(crop, &TImageCrop::imageLoaded);
+        crop->loadPicture(c.file);
+        EXPECT_EQ(loaded.count(), 0);
+        EXPECT_EQ(crop->caption(), c.text);
+        EXPECT_FALSE(crop->statusLabel()->isHidden());
+        EXPECT_TRUE(crop->fileName().isEmpty());
+        EXPECT_EQ(crop->geometry().minZoom, 0);
+        EXPECT_EQ(crop->geometry().maxZoom, 0);
+        EXPECT_NE(crop->palette().color(QPalette::Window), QColor(Qt::red));
+        EXPECT_EQ(crop->palette().color(QPalette::Window), parent.palette().color(QPalette::Window));
+        EXPECT_EQ(crop->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    TImageCrop crop;
+    EXPECT_EQ(crop.caption(), "Aucune image à recadrer");
+    QObject::connect(&crop, &TImageCrop::getText, [](ImageCropTextType type, QString* text) {
+        if (type == ImageCropTextType::Invalid)
+            *text = "Photo illisible";
+    });
+    crop.loadPicture(path("missing.jpg"));
+    EXPECT_EQ(crop.caption(), "Photo illisible");
+    // The caption can be written while no picture is shown, not while one is.
+    crop.setCaption("Rotation en cours...");
+    EXPECT_EQ(crop.caption(), "Rotation en cours...");
+    crop.resize(100, 100);
+    crop.loadPicture(good);
+    crop.setCaption("Rotation en cours...");
+    EXPECT_EQ(crop.caption(), QString());
+}
+
+TEST_F(ImageCropTest, WheelZoomsWheneverThePointerIsOverTheView) {
+    const QString file = writePng("photo.jpg", patterned(1000, 750));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit;
+    layout->addWidget(edit);
+    auto* crop = new TImageCrop;
+    crop->setFixedSize(196, 196);
+    layout->addWidget(crop);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    edit->setFocus();
+    crop->loadPicture(file);
+    ASSERT_DOUBLE_EQ(crop->geometry().zoom, 0.196);
+
+    const QPoint centre = crop->mapToGlobal(QPoint(98, 98));
+    const QPoint outside = edit->mapToGlobal(QPoint(5, 5));
+    struct Step { QPoint at; int delta; double zoom; };
+    const double oneIn = std::pow(std::sqrt(0.196) + 0.02, 2);
+    const double twoIn = std::pow(std::sqrt(0.196) + 0.04, 2);
+    const Step steps[] = {
+        {centre, 120, oneIn},          // once per event, not once per widget it passes through
+        {outside, 120, oneIn},         // pointer elsewhere: nothing
+        {crop->mapToGlobal(QPoint(196, 0)), 120, oneIn}, // right edge is outside
+        {crop->mapToGlobal(QPoint(0, 0)), 15, twoIn},    // top-left corner is inside; any amount
+        {centre, -120, oneIn},
+        {centre, -1200, 0.196},
+        {centre, -120, 0.196},         // no lower than the fit
+    };
+    for (const Step& s : steps) {
+        sendWheel(&window, s.at, s.delta);
+        EXPECT_NEAR(crop->geometry().zoom, s.zoom, 1e-12) << s.delta;
+    }
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(crop->thumb()->geometry(), QRect(0, 24, 196, 147));
+}
+
+TEST_F(ImageCropTest, DragMovesAndStopsAtTheEdges) {
+    const QString file = writePng("photo.png", patterned(1000, 750));
+    TImageCrop crop;
+    crop.resize(196, 196);
+    crop.loadPicture(file);
+    crop.setZoom(0.5, crop.thumb()->mapToGlobal(QPoint(0, 0)));
+    crop.moveTo(-100, -50);
+    auto* thumb = crop.thumb();
+    ASSERT_EQ(thumb->geometry(), QRect(-100, -50, 500, 375));
+
+    sendMouse(thumb, QEvent::MouseButtonPress, {150, 100}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(thumb->dragging());
+    sendMouse(thumb, QEvent::MouseMove, {140, 95}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(thumb->pos(), QPoint(-110, -55));
+    // Without the left button held, moving does not drag.
+    sendMouse(thumb, QEvent::MouseMove, {150, 100}, Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(thumb->pos(), QPoint(-110, -55));
+    // Past the left and top edges: it stops where the edges meet.
+    sendMouse(thumb, QEvent::MouseMove, {400, 300}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(thumb->pos(), QPoint(0, 0));
+    sendMouse(thumb, QEvent::MouseButtonRelease, {400, 300}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(thumb->dragging());
+    sendMouse(thumb, QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(thumb->pos(), QPoint(0, 0));
+    // A pointer outside the picture ends the drag.
+    sendMouse(thumb, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(thumb, QEvent::MouseMove, {600, 100}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_FALSE(thumb->dragging());
+    EXPECT_EQ(thumb->pos(), QPoint(0, 0));
+
+    // At the fit it cannot move along the axis where it is narrower than the view.
+    crop.loadPicture(file);
+    sendMouse(thumb, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(thumb, QEvent::MouseMove, {80, 90}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(thumb->geometry(), QRect(0, 24, 196, 147));
+}
+
+TEST_F(ImageCropTest, ValidateGivesTheVisiblePhotoPixels) {
+    const QImage image = patterned(1000, 750);
+    const QString file = writePng("photo.jpg", image);
+    struct Case { double zoom; QPoint at; QRect source; };
+    const Case cases[] = {
+        {0.196, {0, 0}, {0, 0, 1000, 750}},
+        {0.5, {-100, -50}, {200, 100, 392, 392}},
+        {2.0, {-1804, -1304}, {902, 652, 98, 98}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        TImageCrop crop;
+        crop.resize(196, 196);
+        crop.loadPicture(file);
+        crop.setZoom(c.zoom, crop.thumb()->mapToGlobal(QPoint(0, 0)));
+        crop.moveTo(c.at.x(), c.at.y());
+        QImage received;
+        int calls = 0;
+        QObject::connect(&crop, &TImageCrop::validated, [&](const QImage& bitmap) {
+            received = bitmap;
+            ++calls;
+        });
+        sendMouse(crop.thumb(), QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton,
+                  Qt::LeftButton);
+        ASSERT_EQ(calls, 1);
+        EXPECT_EQ(received.size(), c.source.size());
+        EXPECT_EQ(received.convertToFormat(QImage::Format_RGB32), image.copy(c.source));
+        // Still shown afterwards.
+        EXPECT_EQ(crop.fileName(), file);
+    }
+
+    // Around the picture, on the view itself, it validates too; without a picture nothing comes.
+    TImageCrop crop;
+    crop.resize(196, 196);
+    int calls = 0;
+    QObject::connect(&crop, &TImageCrop::validated, [&](const QImage&) { ++calls; });
+    sendMouse(&crop, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(calls, 0);
+    crop.loadPicture(file);
+    sendMouse(&crop, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(calls, 1);
+}
