@@ -259,3 +259,36 @@ TEST_F(ImageCropTest, ValidateGivesTheVisiblePhotoPixels) {
     sendMouse(&crop, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(calls, 1);
 }
+
+TEST_F(ImageCropTest, DragResumesWhenThePointerComesBackWithTheButtonHeld) {
+    const QString file = writePng("photo.png", patterned(1000, 750));
+    QWidget window;
+    auto* crop = new TImageCrop(&window);
+    crop->setGeometry(10, 10, 196, 196);
+    window.resize(300, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    crop->loadPicture(file);
+    crop->setZoom(0.5, crop->thumb()->mapToGlobal(QPoint(0, 0)));
+    crop->moveTo(-100, -50);
+    auto* thumb = crop->thumb();
+
+    // The button goes down through the window system, so that the application knows it is held.
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(QGuiApplication::mouseButtons() & Qt::LeftButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(thumb, &leave);
+    EXPECT_FALSE(thumb->dragging());
+    QEnterEvent enter(QPointF(120, 90), QPointF(120, 90), QPointF(thumb->mapToGlobal(QPoint(120, 90))));
+    QApplication::sendEvent(thumb, &enter);
+    EXPECT_TRUE(thumb->dragging());
+    EXPECT_EQ(thumb->dragAnchor(), QPoint(120, 90));
+    sendMouse(thumb, QEvent::MouseMove, {110, 80}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(thumb->pos(), QPoint(-110, -60));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+
+    // Coming in with no button held does not drag.
+    QApplication::sendEvent(thumb, &leave);
+    QApplication::sendEvent(thumb, &enter);
+    EXPECT_FALSE(thumb->dragging());
+}
