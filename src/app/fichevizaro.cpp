@@ -2,9 +2,9 @@
 
 #include "app/appidentity.h"
 #include "app/colorsquare.h"
-#include "app/folderchooser.h"
+#include "ui/folderchooser.h"
 #include "app/linklabel.h"
-#include "app/privatefolder.h"
+#include "ui/privatefolder.h"
 #include "app/rosterlistview.h"
 
 #include <QCheckBox>

@@ -14,8 +14,8 @@
 //   fichevizaro_generer.cpp  the "&Générer" command
 //   fichevizaro_creercsv.cpp the "Créer CSV" command
 //   fichevizaro_outils.cpp   the image manager button
-#include "app/backgroundjob.h"
-#include "app/busycursor.h"
+#include "ui/backgroundjob.h"
+#include "ui/busycursor.h"
 #include "board/boardgeneration.h"
 #include "board/boardsettings.h"
 #include "roster/rostermodel.h"

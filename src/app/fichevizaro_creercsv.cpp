@@ -1,7 +1,7 @@
 // The "Créer CSV" command of the main window: a roster written from the JPEG names of a folder.
-#include "app/busycursor.h"
+#include "ui/busycursor.h"
 #include "app/fichevizaro.h"
-#include "app/prompts.h"
+#include "ui/prompts.h"
 #include "roster/photofiles.h"
 #include "roster/rostercreation.h"
 

@@ -1,7 +1,7 @@
 // The "&Générer" command of the main window: the questions and boxes around the board pipeline,
 // which itself runs in the background while the window stays alive.
 #include "app/fichevizaro.h"
-#include "app/prompts.h"
+#include "ui/prompts.h"
 #include "board/boardgeneration.h"
 #include "board/outputguard.h"
 

@@ -2,7 +2,7 @@
 // file group, display group, board group, roster list with its count line, foot.
 #include "app/colorsquare.h"
 #include "app/fichevizaro.h"
-#include "app/folderchooser.h"
+#include "ui/folderchooser.h"
 #include "app/linklabel.h"
 #include "app/rosterlistview.h"
 

@@ -1,10 +1,10 @@
 // Help (F1), the mail and site links, and the photo background colour of the main window.
 #include "app/appidentity.h"
-#include "app/busycursor.h"
+#include "ui/busycursor.h"
 #include "app/colorsquare.h"
 #include "app/fichevizaro.h"
-#include "app/privatefolder.h"
-#include "app/prompts.h"
+#include "ui/privatefolder.h"
+#include "ui/prompts.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

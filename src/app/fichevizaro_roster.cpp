@@ -1,9 +1,9 @@
 // The roster side of the main window: the roster file name, its reading into the list, the
 // list's sorting and selection, and the count line under it.
-#include "app/busycursor.h"
+#include "ui/busycursor.h"
 #include "app/fichevizaro.h"
-#include "app/folderchooser.h"
-#include "app/prompts.h"
+#include "ui/folderchooser.h"
+#include "ui/prompts.h"
 #include "app/rosterlistview.h"
 #include "roster/photofiles.h"
 #include "roster/rosterfile.h"

@@ -2,7 +2,7 @@
 
 #include "app/appidentity.h"
 #include "app/fichevizaro.h"
-#include "app/qtprompts.h"
+#include "ui/qtprompts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

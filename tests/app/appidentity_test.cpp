@@ -1,7 +1,7 @@
 // The program's title rule, its link addresses, message texts and the private temporary folder.
 #include "app/appidentity.h"
-#include "app/privatefolder.h"
-#include "app/qtprompts.h"
+#include "ui/privatefolder.h"
+#include "ui/qtprompts.h"
 
 #include <QDir>
 #include <QFile>

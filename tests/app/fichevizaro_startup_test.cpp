@@ -1,6 +1,6 @@
 // The main window as it opens, and its board parameters.
 #include "app/colorsquare.h"
-#include "app/folderchooser.h"
+#include "ui/folderchooser.h"
 #include "app/windowtestfixture.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // A scripted Prompts for window tests: every call is recorded, answers are taken from queues
 // filled by the test (a cancelled dialog when a queue is empty, "&Non" for an empty question
 // queue). Nothing ever blocks.
-#include "app/prompts.h"
+#include "ui/prompts.h"
 
 #include <QList>
 #include <QQueue>

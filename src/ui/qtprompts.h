@@ -1,7 +1,7 @@
 #pragma once
 // The Prompts of the running program: Qt message boxes with French titles and buttons, Qt's file,
 // folder and colour dialogs, and the desktop's "open". User-interface thread only.
-#include "app/prompts.h"
+#include "ui/prompts.h"
 
 namespace vizaro {
 

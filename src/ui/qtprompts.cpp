@@ -1,4 +1,4 @@
-#include "app/qtprompts.h"
+#include "ui/qtprompts.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>

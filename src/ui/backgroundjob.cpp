@@ -1,4 +1,4 @@
-#include "app/backgroundjob.h"
+#include "ui/backgroundjob.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

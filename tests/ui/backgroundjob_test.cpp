@@ -1,6 +1,6 @@
 // The background-job helper: where the work, its progress and its result run, one run at a
 // time, and what cancelling does.
-#include "app/backgroundjob.h"
+#include "ui/backgroundjob.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>

@@ -1,6 +1,6 @@
 // The program's real file dialog, driven offscreen like a user would: typing a name, choosing
 // a file type, pressing Enter.
-#include "app/qtprompts.h"
+#include "ui/qtprompts.h"
 
 #include <QApplication>
 #include <QComboBox>

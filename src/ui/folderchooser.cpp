@@ -1,6 +1,6 @@
-#include "app/folderchooser.h"
+#include "ui/folderchooser.h"
 
-#include "app/prompts.h"
+#include "ui/prompts.h"
 
 #include <QCompleter>
 #include <QDir>
