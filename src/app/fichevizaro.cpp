@@ -6,6 +6,7 @@
 #include "app/linklabel.h"
 #include "ui/privatefolder.h"
 #include "app/rosterlistview.h"
+#include "photoprep/ficheexploration.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,6 +61,9 @@ TFicheVizaro::TFicheVizaro(Prompts& prompts, const QString& programFolder,
     RatioExit();
     FichierCSVChange();
     m_photos->setPath(m_programFolder);
+
+    // The image manager exists from start-up on, with the main window's size and place.
+    m_imageManager = new TFicheExploration(m_prompts, m_programTitle, this);
 }
 
 TFicheVizaro::~TFicheVizaro() {

@@ -43,6 +43,7 @@ class FolderChooser;
 class LinkLabel;
 class Prompts;
 class RosterListView;
+class TFicheExploration;
 
 class TFicheVizaro : public QWidget {
     Q_OBJECT
@@ -82,6 +83,8 @@ public:
     void setGenerationStepHook(std::function<void(int done, int total)> hook) {
         m_generationStepHook = std::move(hook);
     }
+    // The image manager, made with the window and shown by the photo-tools button.
+    TFicheExploration* imageManager() const { return m_imageManager; }
     // The built-in help viewer, once F1 had to show the help itself (the desktop could not).
     QDialog* helpViewer() const { return m_helpViewer; }
 
@@ -182,6 +185,7 @@ private:
     QPushButton* m_generer = nullptr;
     LinkLabel* m_mail = nullptr;
     LinkLabel* m_site = nullptr;
+    TFicheExploration* m_imageManager = nullptr;
 
     // Last member: destroyed first, it stops a running generation before anything else goes.
     BackgroundJob m_generation;

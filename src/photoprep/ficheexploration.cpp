@@ -1,0 +1,495 @@
+#include "photoprep/ficheexploration.h"
+
+#include "photoprep/imagecrop.h"
+#include "photoprep/photofoldermodel.h"
+#include "photoprep/photofolderrules.h"
+#include "photoprep/photoicons.h"
+#include "photoprep/thumbnailcache.h"
+#include "ui/busycursor.h"
+#include "ui/folderchooser.h"
+#include "ui/prompts.h"
+#include "ui/qtprompts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vizaro {
+
+namespace {
+
+const QColor kWindowColor(254, 216, 86);
+const QColor kFolderBoxColor(254, 231, 150);
+constexpr int kRightColumnWidth = 266;
+constexpr int kThumbnailCellWidth = 130;
+constexpr int kThumbnailCellHeight = 150;
+const QSize kThumbnailBox(120, 100);
+constexpr int kCropFrameTop = 70;
+constexpr int kRotateButtonSide = 40;
+constexpr int kProgressHeight = 21;
+constexpr int kOkHeight = 56;
+
+const QString kRotateLeftHint = QStringLiteral("Pivoter de 90° sur la gauche");
+const QString kRotateRightHint = QStringLiteral("Pivoter de 90° sur la droite");
+const QString kOkHint = QStringLiteral("Retour à la création du trombinoscope");
+const QString kFolderDialogPrompt = QStringLiteral("Choisissez le dossier des images");
+
+template <typename Widget>
+Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QToolButton* flatButton(QWidget* parent, const char* name, QSize size) {
+    auto* button = named(new QToolButton(parent), name);
+    button->setAutoRaise(true);
+    button->setFixedSize(size);
+    return button;
+}
+
+} // namespace
+
+TFicheExploration::TFicheExploration(Prompts& prompts, const QString& applicationTitle,
+                                     QWidget* mainWindow)
+    : QDialog(mainWindow), m_prompts(prompts) {
+    // Installed before the crop viewer's own filter, so that the viewer sees a wheel turn (and
+    // zooms) before this window decides where the turn goes.
+    qApp->installEventFilter(this);
+
+    setObjectName(QStringLiteral("FicheExploration"));
+    setWindowTitle(applicationTitle + QStringLiteral(" - ") + kImagesCaption);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(12);
+    setFont(font);
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, kWindowColor);
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+
+    m_thumbnails = new ThumbnailCache(kThumbnailBox, this);
+    m_model = new PhotoFolderModel(*m_thumbnails, this);
+    buildControls();
+    connectControls();
+
+    if (mainWindow)
+        setGeometry(mainWindow->geometry());
+    else
+        resize(546, 423);
+    ArrangeLayout();
+}
+
+TFicheExploration::~TFicheExploration() {
+    qApp->removeEventFilter(this);
+}
+
+void TFicheExploration::buildControls() {
+    m_repertoire = named(new FolderChooser(m_prompts, kFolderDialogPrompt, this), "Repertoire");
+    QPalette boxPalette = m_repertoire->lineEdit()->palette();
+    boxPalette.setColor(QPalette::Base, kFolderBoxColor);
+    m_repertoire->lineEdit()->setPalette(boxPalette);
+
+    m_explorateur = named(new QListView(this), "Explorateur");
+    m_explorateur->setViewMode(QListView::IconMode);
+    m_explorateur->setGridSize(QSize(kThumbnailCellWidth, kThumbnailCellHeight));
+    m_explorateur->setIconSize(kThumbnailBox);
+    m_explorateur->setUniformItemSizes(true);
+    m_explorateur->setMovement(QListView::Static);
+    m_explorateur->setResizeMode(QListView::Adjust);
+    m_explorateur->setLayoutMode(QListView::Batched);
+    m_explorateur->setBatchSize(200);
+    m_explorateur->setWrapping(true);
+    m_explorateur->setWordWrap(true);
+    m_explorateur->setTextElideMode(Qt::ElideMiddle);
+    m_explorateur->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_explorateur->setSelectionRectVisible(true);
+    m_explorateur->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // Photos can be dragged out to other programs as files; nothing is dropped in.
+    m_explorateur->setDragEnabled(true);
+    m_explorateur->setDragDropMode(QAbstractItemView::DragOnly);
+    m_explorateur->setDefaultDropAction(Qt::CopyAction);
+    m_explorateur->setAcceptDrops(false);
+    m_explorateur->viewport()->setAcceptDrops(false);
+    // Selected items keep their colours when the list loses the focus.
+    QPalette listPalette = m_explorateur->palette();
+    listPalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         listPalette.color(QPalette::Active, QPalette::Highlight));
+    listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
+    listPalette.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
+    m_explorateur->setPalette(listPalette);
+    m_explorateur->setModel(m_model);
+    m_explorateur->setMinimumWidth(kThumbnailCellWidth + 8 +
+                                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                   2 * m_explorateur->frameWidth());
+
+    m_explorateurInfos = named(new QLabel(this), "Explorateur_Infos");
+    m_explorateurInfos->setAlignment(Qt::AlignCenter);
+
+    m_statut = named(new QStatusBar(this), "Statut");
+    m_statut->setSizeGripEnabled(true);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addWidget(m_repertoire);
+    left->addWidget(m_explorateur, 1);
+    left->addWidget(m_explorateurInfos);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(6, 6, 0, 2);
+    body->setSpacing(0);
+    body->addLayout(left, 1);
+    body->addWidget(buildRightColumn());
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addLayout(body, 1);
+    outer->addWidget(m_statut);
+}
+
+QWidget* TFicheExploration::buildRightColumn() {
+    m_panelDroite = named(new QWidget(this), "PanelDroite");
+    m_panelDroite->setFixedWidth(kRightColumnWidth);
+
+    m_labelInfos = named(new QLabel(m_panelDroite), "Label_Infos");
+    m_labelInfos->setGeometry(12, 0, kRightColumnWidth - 12, 71);
+    m_labelInfos->setWordWrap(true);
+    m_labelInfos->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    m_panel = named(new QFrame(m_panelDroite), "Panel");
+    m_panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_panel->setLineWidth(1);
+    auto* panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->setContentsMargins(1, 1, 1, 1);
+    m_imageCrop = named(new TImageCrop(m_panel), "ImageCrop");
+    m_imageCrop->setCouleurFond(Qt::black);
+    panelLayout->addWidget(m_imageCrop);
+
+    m_pivoterGauche = flatButton(m_panelDroite, "Pivoter_Gauche", {kRotateButtonSide, kRotateButtonSide});
+    m_pivoterGauche->setIcon(rotateIcon(false));
+    m_pivoterGauche->setIconSize({32, 32});
+    m_pivoterDroite = flatButton(m_panelDroite, "Pivoter_Droite", {kRotateButtonSide, kRotateButtonSide});
+    m_pivoterDroite->setIcon(rotateIcon(true));
+    m_pivoterDroite->setIconSize({32, 32});
+
+    m_pivoterInfos = named(new QLabel(m_panelDroite), "Pivoter_Infos");
+    m_pivoterInfos->resize(249, 41);
+    m_pivoterInfos->setAlignment(Qt::AlignCenter);
+    m_pivoterInfos->setWordWrap(true);
+
+    m_progression = named(new QProgressBar(m_panelDroite), "Progression");
+    m_progression->resize(174, kProgressHeight);
+    m_progression->hide();
+    m_progressionStop = flatButton(m_panelDroite, "Progression_Stop", {21, 21});
+    m_progressionStop->setIcon(stopIcon());
+    m_progressionStop->setToolTip(QStringLiteral("Annuler"));
+    m_progressionStop->hide();
+    m_progressionStop->setEnabled(false);
+
+    m_ok = flatButton(m_panelDroite, "OK", {137, kOkHeight});
+    m_ok->setText(QStringLiteral("&Fermer"));
+    m_ok->setIcon(closeIcon());
+    m_ok->setIconSize({32, 32});
+    m_ok->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_ok->setToolTip(kOkHint);
+
+    setRotateButtonsEnabled(false);
+    return m_panelDroite;
+}
+
+void TFicheExploration::connectControls() {
+    connect(m_repertoire, &FolderChooser::pathChanged, this, [this](const QString& path) {
+        m_explorateur->clearSelection();
+        m_explorateur->setRootIndex(m_model->setFolder(path));
+        updateCount();
+        ExplorateurItemSelectionChanged();
+    });
+    connect(m_explorateur->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TFicheExploration::ExplorateurItemSelectionChanged);
+    connect(m_explorateur, &QListView::doubleClicked, this, &TFicheExploration::openWithDesktop);
+    connect(m_model, &PhotoFolderModel::contentChanged, this, &TFicheExploration::diskContentChanged);
+    connect(m_model, &PhotoFolderModel::renameFailed, this,
+            [this](const QString& message) { m_prompts.showError(this, message); });
+    connect(m_model, &PhotoFolderModel::renamed, this,
+            [this](const QString& newPath) { m_selectAfterRename = newPath; });
+    connect(m_imageCrop, &TImageCrop::getText, this, &TFicheExploration::ImageCropGetText,
+            Qt::DirectConnection);
+    connect(m_imageCrop, &TImageCrop::imageLoaded, this, &TFicheExploration::ImageCropImageLoaded);
+    connect(m_imageCrop, &TImageCrop::validated, this, &TFicheExploration::ImageCropValidate);
+    connect(m_pivoterGauche, &QToolButton::clicked, this,
+            [this] { Pivoter_DroiteClick(RotationDirection::Left); });
+    connect(m_pivoterDroite, &QToolButton::clicked, this,
+            [this] { Pivoter_DroiteClick(RotationDirection::Right); });
+    connect(m_progressionStop, &QToolButton::clicked, this, &TFicheExploration::stopRequested);
+    connect(m_ok, &QToolButton::clicked, this, &QDialog::accept);
+}
+
+std::optional<QString> TFicheExploration::openOn(const QString& folder, QColor background) {
+    setFolder(folder);
+    m_imageCrop->setCouleurFond(background);
+    ArrangeLayout();
+    if (exec() == QDialog::Accepted)
+        return this->folder();
+    return std::nullopt;
+}
+
+QString TFicheExploration::folder() const {
+    return m_repertoire->path();
+}
+
+void TFicheExploration::setFolder(const QString& folder) {
+    m_repertoire->setPath(folder);
+}
+
+QStringList TFicheExploration::selectedPaths() const {
+    QModelIndexList selected = m_explorateur->selectionModel()->selectedIndexes();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList paths;
+    for (const QModelIndex& index : selected) {
+        if (index.column() == 0)
+            paths.append(m_model->filePath(index));
+    }
+    return paths;
+}
+
+int TFicheExploration::photoCount() const {
+    return m_model->photoCount();
+}
+
+void TFicheExploration::ArrangeLayout() {
+    const QSize frame = cropFrameSize(m_cropRatio);
+    m_panel->setGeometry((kRightColumnWidth - frame.width()) / 2, kCropFrameTop, frame.width(),
+                         frame.height());
+    const int rotateTop = kCropFrameTop + frame.height() + 10;
+    m_pivoterGauche->move(69, rotateTop);
+    m_pivoterDroite->move(157, rotateTop);
+    const int progressTop = rotateTop + kRotateButtonSide + 10;
+    m_progression->move(31, progressTop);
+    m_progressionStop->move(214, progressTop);
+    m_pivoterInfos->move(8, progressTop - 5);
+    const int okTop = progressTop + kProgressHeight + 30;
+    m_ok->move(65, okTop);
+    // The column's height sets the window's smallest height; the list's smallest width (one
+    // thumbnail cell and its scroll bar) with the column sets the smallest width.
+    m_panelDroite->setMinimumHeight(okTop + kOkHeight + 10);
+
+    m_labelInfos->setText(displayText(kCropStepsText));
+    m_pivoterInfos->setText(displayText(kRotateHintText));
+    ExplorateurItemSelectionChanged();
+}
+
+void TFicheExploration::setRotateButtonsEnabled(bool enabled) {
+    m_pivoterGauche->setEnabled(enabled);
+    m_pivoterDroite->setEnabled(enabled);
+    m_pivoterGauche->setToolTip(enabled ? kRotateLeftHint : QString());
+    m_pivoterDroite->setToolTip(enabled ? kRotateRightHint : QString());
+    // Drawn in their new state before a picture starts loading.
+    if (m_pivoterGauche->isVisible()) {
+        m_pivoterGauche->repaint();
+        m_pivoterDroite->repaint();
+    }
+}
+
+void TFicheExploration::ExplorateurItemSelectionChanged() {
+    m_progression->hide();
+    const QStringList paths = selectedPaths();
+    setRotateButtonsEnabled(paths.size() > 1);
+    if (paths.isEmpty()) {
+        m_statut->showMessage(kNoSelectionText);
+        m_imageCrop->loadPicture(QString());
+    } else if (paths.size() == 1) {
+        m_statut->showMessage(kOneSelectedText);
+        if (m_idle) {
+            const BusyCursor busy;
+            m_imageCrop->loadPicture(paths.first());
+        }
+    } else {
+        m_statut->showMessage(kSeveralSelectedText);
+        m_imageCrop->loadPicture(QString());
+    }
+    if (!m_idle) {
+        setRotateButtonsEnabled(false);
+        m_imageCrop->loadPicture(QString());
+        m_imageCrop->setCaption(kRotationRunningCaption);
+    }
+}
+
+void TFicheExploration::SetIdle(bool idle) {
+    m_idle = idle;
+    m_repertoire->setEnabled(idle);
+    m_explorateur->setEnabled(idle);
+    m_labelInfos->setEnabled(idle);
+    m_panel->setEnabled(idle);
+    m_ok->setEnabled(idle);
+    m_ok->setToolTip(idle ? kOkHint : QString());
+    m_pivoterInfos->setVisible(idle);
+    if (idle) {
+        ExplorateurItemSelectionChanged();
+        m_progression->hide();
+        m_progressionStop->hide();
+        if (m_explorateur->isVisible())
+            m_explorateur->setFocus();
+    } else {
+        m_imageCrop->loadPicture(QString());
+        m_imageCrop->setCaption(kRotationRunningCaption);
+        m_imageCrop->repaint();
+        setRotateButtonsEnabled(false);
+    }
+}
+
+void TFicheExploration::updateCount() {
+    m_explorateurInfos->setText(kImageCountText + QString::number(m_model->photoCount()));
+}
+
+void TFicheExploration::diskContentChanged() {
+    updateCount();
+    if (!m_selectAfterRename.isEmpty()) {
+        const QModelIndex renamed = m_model->indexOfPath(m_selectAfterRename);
+        if (renamed.isValid()) {
+            m_selectAfterRename.clear();
+            m_explorateur->selectionModel()->setCurrentIndex(
+                renamed, QItemSelectionModel::ClearAndSelect);
+            m_explorateur->scrollTo(renamed);
+        }
+    }
+    // A photo shown in the crop frame that was removed or renamed on disk is not kept on show.
+    const QString shown = m_imageCrop->fileName();
+    if (!shown.isEmpty() && !QFileInfo::exists(shown))
+        ExplorateurItemSelectionChanged();
+}
+
+void TFicheExploration::ImageCropGetText(ImageCropTextType type, QString* text) {
+    if (type != ImageCropTextType::NoPicture)
+        return;
+    const qsizetype selected = selectedPaths().size();
+    if (selected > 1)
+        *text = QString::number(selected) + kSeveralImagesSuffix;
+}
+
+void TFicheExploration::ImageCropImageLoaded() {
+    setRotateButtonsEnabled(true);
+}
+
+void TFicheExploration::ImageCropValidate(const QImage& bitmap) {
+    const QString path = m_imageCrop->fileName();
+    if (path.isEmpty())
+        return;
+    Result<void> saved;
+    {
+        const BusyCursor busy;
+        saved = saveCroppedPhoto(path, bitmap);
+    }
+    m_model->refreshThumbnail(path);
+    if (!saved)
+        m_prompts.showError(this, kCropFailedMessage.arg(saved.error().message));
+}
+
+void TFicheExploration::Pivoter_DroiteClick(RotationDirection direction) {
+    const QStringList paths = selectedPaths();
+    if (!paths.isEmpty())
+        emit rotationRequested(paths, direction);
+}
+
+void TFicheExploration::moveSelectionToTrash() {
+    const QStringList paths = selectedPaths();
+    if (paths.isEmpty())
+        return;
+    const QString question = paths.size() == 1
+                                 ? kTrashOneQuestion.arg(QFileInfo(paths.first()).fileName())
+                                 : kTrashSeveralQuestion.arg(paths.size());
+    if (!m_prompts.askYesNo(this, question))
+        return;
+    QStringList failed;
+    {
+        const BusyCursor busy;
+        for (const QString& path : paths) {
+            if (!QFile::moveToTrash(path))
+                failed.append(QFileInfo(path).fileName());
+        }
+    }
+    if (!failed.isEmpty())
+        m_prompts.showError(this, kTrashFailedMessage.arg(failed.join(u'\r')));
+}
+
+void TFicheExploration::openWithDesktop(const QModelIndex& index) {
+    if (index.isValid())
+        m_prompts.openWithDesktop(QUrl::fromLocalFile(m_model->filePath(index)));
+}
+
+bool TFicheExploration::isInThisWindow(QObject* object) const {
+    const auto* widget = qobject_cast<QWidget*>(object);
+    return widget && widget->window() == this;
+}
+
+bool TFicheExploration::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Wheel:
+        // In this window the wheel scrolls the list only (the crop viewer has zoomed already).
+        if (!isInThisWindow(watched))
+            return false;
+        return watched != m_explorateur && !m_explorateur->isAncestorOf(static_cast<QWidget*>(watched));
+    case QEvent::KeyPress: {
+        if (!isInThisWindow(watched))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* target = static_cast<QWidget*>(watched);
+        const bool editingName = qobject_cast<QLineEdit*>(target) && m_explorateur->isAncestorOf(target);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !editingName) {
+            // Escape leaves the window as "&Fermer" does, when it may.
+            if (m_ok->isEnabled())
+                m_ok->click();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && watched == m_explorateur && !editingName) {
+            moveSelectionToTrash();
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void TFicheExploration::done(int result) {
+    if (m_closeGuard && m_closeGuard())
+        return;
+    QDialog::done(result);
+}
+
+void TFicheExploration::closeEvent(QCloseEvent* event) {
+    if (m_closeGuard && m_closeGuard()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFicheExploration::showEvent(QShowEvent* event) {
+    if (!m_shownOnce) {
+        // Centred on the desktop the first time; later openings leave it where the user put it.
+        m_shownOnce = true;
+        if (const QScreen* desktop = screen())
+            move(desktop->availableGeometry().center() - rect().center());
+    }
+    QDialog::showEvent(event);
+}
+
+} // namespace vizaro

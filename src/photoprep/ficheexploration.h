@@ -1,0 +1,150 @@
+#pragma once
+// TFicheExploration: the image manager. One folder's JPEG and PNG photos as thumbnails, where
+// the user renames (F2), deletes (DEL, to the trash), rotates and crops them before building a
+// board. Created once, right after the main window, and shown modally again at each opening, so
+// the list, the selection, the size and the position persist. The folder goes back to the main
+// window only when the window is left with "&Fermer" or Escape.
+// User-interface thread only. Dialogs go through the Prompts given at construction.
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QListView;
+class QProgressBar;
+class QStatusBar;
+class QToolButton;
+class QWidget;
+class QFrame;
+
+namespace vizaro {
+
+class FolderChooser;
+class PhotoFolderModel;
+class Prompts;
+class TImageCrop;
+class ThumbnailCache;
+enum class ImageCropTextType;
+
+enum class RotationDirection { Left, Right };
+
+// The texts of the window.
+inline const QString kImagesCaption = QStringLiteral("Gestionnaire d'images");
+inline const QString kCropStepsText = QStringLiteral(
+    "1. Sélectionnez une image à recadrer\r2. Zoomez avec la molette dans l'aperçu ci-dessous\r"
+    "3. Ajustez la position de l'image avec la souris\r4. Double-cliquez pour valider le recadrage");
+inline const QString kRotateHintText =
+    QStringLiteral("Utilisez les flèches ci-dessus\rpour faire pivoter la ou les images sélectionnées.");
+inline const QString kNoSelectionText =
+    QStringLiteral("Choisissez un dossier et sélectionnez une ou plusieurs images");
+inline const QString kOneSelectedText =
+    QStringLiteral("Vous pouvez renommer l'image (F2), la supprimer (DEL), la recadrer ou la faire pivoter");
+inline const QString kSeveralSelectedText =
+    QStringLiteral("Vous pouvez supprimer les images (DEL) ou les faire pivoter");
+inline const QString kImageCountText = QStringLiteral("Nombre d'images JPG / PNG : ");
+inline const QString kSeveralImagesSuffix = QStringLiteral(" images sélectionnées");
+inline const QString kRotationRunningCaption = QStringLiteral("Rotation en cours...");
+inline const QString kTrashOneQuestion =
+    QStringLiteral("Voulez-vous vraiment mettre l'image « %1 » à la corbeille ?");
+inline const QString kTrashSeveralQuestion =
+    QStringLiteral("Voulez-vous vraiment mettre ces %1 images à la corbeille ?");
+inline const QString kTrashFailedMessage =
+    QStringLiteral("Ces images n'ont pas pu être mises à la corbeille ; elles restent à leur place :\r%1");
+inline const QString kCropFailedMessage =
+    QStringLiteral("Le recadrage n'a pas pu être enregistré ; l'image est restée telle qu'elle était.\r%1");
+
+class TFicheExploration : public QDialog {
+    Q_OBJECT
+public:
+    // `prompts` must outlive the window; `mainWindow` gives the first size and place, and the
+    // caption starts with `applicationTitle`.
+    TFicheExploration(Prompts& prompts, const QString& applicationTitle, QWidget* mainWindow);
+    ~TFicheExploration() override;
+
+    // Width ÷ height of the crop frame; takes effect at the next ArrangeLayout.
+    double cropRatio() const { return m_cropRatio; }
+    void setCropRatio(double ratio) { m_cropRatio = ratio; }
+
+    // Shows `folder` with `background` around the picture in the crop frame, modally. The folder
+    // shown when the user left with "&Fermer" or Escape; nothing when the window was closed
+    // otherwise.
+    std::optional<QString> openOn(const QString& folder, QColor background);
+
+    QString folder() const;
+    void setFolder(const QString& folder);
+    // Full paths of the selected photos, in list order.
+    QStringList selectedPaths() const;
+    int photoCount() const;
+
+    // Places the right-hand column from the crop ratio and refreshes the texts and the selection
+    // state.
+    void ArrangeLayout();
+    // Idle (true) or busy while a rotation runs (false).
+    void SetIdle(bool idle);
+    bool isIdle() const { return m_idle; }
+    // What depends on the selection: status text, rotate buttons, crop frame.
+    void ExplorateurItemSelectionChanged();
+
+    // Refuses to close while `busyGuard` answers true (a rotation runs and was not asked to stop).
+    void setCloseGuard(std::function<bool()> busyGuard) { m_closeGuard = std::move(busyGuard); }
+
+    ThumbnailCache& thumbnails() const { return *m_thumbnails; }
+    PhotoFolderModel& photoModel() const { return *m_model; }
+
+signals:
+    // One of the rotate buttons was pressed with these photos selected.
+    void rotationRequested(const QStringList& paths, vizaro::RotationDirection direction);
+    void stopRequested();
+
+public slots:
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* buildRightColumn();
+    void connectControls();
+    void updateCount();
+    void setRotateButtonsEnabled(bool enabled);
+    void ImageCropGetText(ImageCropTextType type, QString* text);
+    void ImageCropImageLoaded();
+    void ImageCropValidate(const QImage& bitmap);
+    void Pivoter_DroiteClick(RotationDirection direction);
+    void moveSelectionToTrash();
+    void openWithDesktop(const QModelIndex& index);
+    void diskContentChanged();
+    bool isInThisWindow(QObject* object) const;
+
+    Prompts& m_prompts;
+    double m_cropRatio = 1.0;
+    bool m_idle = true;
+    bool m_shownOnce = false;
+    QString m_selectAfterRename;
+    std::function<bool()> m_closeGuard;
+
+    ThumbnailCache* m_thumbnails = nullptr;
+    PhotoFolderModel* m_model = nullptr;
+    FolderChooser* m_repertoire = nullptr;
+    QListView* m_explorateur = nullptr;
+    QLabel* m_explorateurInfos = nullptr;
+    QWidget* m_panelDroite = nullptr;
+    QLabel* m_labelInfos = nullptr;
+    QFrame* m_panel = nullptr;
+    TImageCrop* m_imageCrop = nullptr;
+    QToolButton* m_pivoterGauche = nullptr;
+    QToolButton* m_pivoterDroite = nullptr;
+    QLabel* m_pivoterInfos = nullptr;
+    QProgressBar* m_progression = nullptr;
+    QToolButton* m_progressionStop = nullptr;
+    QToolButton* m_ok = nullptr;
+    QStatusBar* m_statut = nullptr;
+};
+
+} // namespace vizaro

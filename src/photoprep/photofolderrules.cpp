@@ -1,0 +1,107 @@
+#include "photoprep/photofolderrules.h"
+
+#include "board/boardsettings.h"
+#include "board/codecfile.h"
+#include "board/imagecodecs.h"
+#include "roster/nativenames.h"
+#include "roster/textrules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vizaro {
+
+namespace {
+
+constexpr int kCropFrameSide = 200;
+constexpr double kMinCropRatio = 0.2;
+constexpr double kMaxCropRatio = 5.0;
+constexpr double kFallbackCropRatio = 0.75;
+constexpr int kCropJpegQuality = 90;
+constexpr int kCropPngLevel = 7;
+
+// rename() that fails instead of replacing an existing file.
+int renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+#endif
+    // A file system without the flag: a hard link cannot replace either, then drop the old name.
+    if (link(from.constData(), to.constData()) != 0)
+        return -1;
+    return unlink(from.constData());
+}
+
+} // namespace
+
+bool isManagedPhotoName(QStringView fileName) {
+    const QStringView extension = extensionOf(fileName);
+    return extension.compare(u".jpg", Qt::CaseInsensitive) == 0 ||
+           extension.compare(u".jpeg", Qt::CaseInsensitive) == 0 ||
+           extension.compare(u".png", Qt::CaseInsensitive) == 0;
+}
+
+QString renamedPhotoName(QStringView oldName, QStringView typedName) {
+    const QStringView oldExtension = extensionOf(oldName);
+    const QStringView newExtension = extensionOf(typedName);
+    if (oldExtension.compare(newExtension, Qt::CaseInsensitive) == 0)
+        return typedName.toString();
+    return typedName.first(typedName.size() - newExtension.size()).toString() + oldExtension.toString();
+}
+
+double cropRatioForCellRatio(const QString& ratioText, bool ignoreFirstName) {
+    const double ratio = NormalizeDecimalText(ratioText) / (ignoreFirstName ? 0.9 : 0.8);
+    if (!std::isfinite(ratio) || ratio < kMinCropRatio || ratio > kMaxCropRatio)
+        return kFallbackCropRatio;
+    return ratio;
+}
+
+QSize cropFrameSize(double cropRatio) {
+    if (cropRatio > 1)
+        return {kCropFrameSide, int(std::trunc(kCropFrameSide / cropRatio))};
+    return {int(std::trunc(kCropFrameSide * cropRatio)), kCropFrameSide};
+}
+
+Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
+                                const QString& newName) {
+    if (newName.isEmpty() || newName.contains(u'/') || newName == u"." || newName == u"..")
+        return Failure{kRenameInvalidMessage.arg(newName), {}};
+    if (newName == oldName)
+        return QDir(folder).filePath(oldName);
+    const QString from = QDir(folder).filePath(oldName);
+    const QString to = QDir(folder).filePath(newName);
+    if (renameWithoutReplacing(toNativePath(from), toNativePath(to)) == 0)
+        return to;
+    const int error = errno;
+    if (error == EEXIST || error == ENOTEMPTY)
+        return Failure{kRenameExistsMessage.arg(newName), {}};
+    return Failure{kRenameFailedMessage.arg(displayName(oldName), QString::fromLocal8Bit(std::strerror(error))),
+                   QString::fromLocal8Bit(std::strerror(error))};
+}
+
+Result<void> saveCroppedPhoto(const QString& path, const QImage& crop) {
+    if (crop.isNull())
+        return codec::codecFailure(QStringLiteral("Le recadrage de %1 est vide.").arg(path));
+    // A write-protected photo is made writable, as the user asked to change it.
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    if (IsPngFile(path)) {
+        return codec::saveAtomically(path, [&crop](QIODevice& out) {
+            return encodePng(crop, out, PngEncodeOptions{kCropPngLevel, true});
+        });
+    }
+    return codec::saveAtomically(path, [&crop](QIODevice& out) {
+        return encodeJpeg(crop, out, kCropJpegQuality);
+    });
+}
+
+} // namespace vizaro

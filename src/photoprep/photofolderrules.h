@@ -1,0 +1,48 @@
+#pragma once
+// The rules of the image manager that need no window: which files it lists, how a typed name
+// keeps the photo's extension, the crop frame's proportions and size, and the file operations
+// behind renaming and cropping. Each can be called from any thread.
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include "roster/result.h"
+
+namespace vizaro {
+
+// True for the names the image manager lists: ending in ".jpg", ".jpeg" or ".png", any case.
+bool isManagedPhotoName(QStringView fileName);
+
+// The name a rename gives, from the name under edit and the typed name: the typed name keeps
+// its extension when it is the old one (any case), otherwise it gets the old extension in place
+// of its own, or after it when it has none. "IMG_001.JPG" + "Dupont Jean" → "Dupont Jean.JPG".
+QString renamedPhotoName(QStringView oldName, QStringView typedName);
+
+// Width ÷ height of the crop frame for a board cell ratio as the user typed it (not clamped):
+// the photo takes about the upper 80 % of a cell, 90 % when no first name is written. A result
+// outside 0.2 ... 5 gives 0.75.
+double cropRatioForCellRatio(const QString& ratioText, bool ignoreFirstName);
+
+// The crop frame's size for a crop ratio: 200 on the long side, the other side truncated.
+QSize cropFrameSize(double cropRatio);
+
+// Renames `oldName` to `newName` inside `folder`, never replacing an existing file. Refuses
+// an empty name, a name holding "/", "." and ".." with a French message. The new full path.
+Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
+                                const QString& newName);
+
+// Writes a cropped picture over its photo: PNG when the file holds PNG data (8-bit RGB,
+// level 7, Sub filter), JPEG quality 90 otherwise. The photo's write protection is lifted first.
+// The new file is written beside the photo and renamed over it, so a failure leaves the photo
+// as it was.
+Result<void> saveCroppedPhoto(const QString& path, const QImage& crop);
+
+// Messages.
+inline const QString kRenameExistsMessage =
+    QStringLiteral("Impossible de renommer l'image : un fichier nommé « %1 » existe déjà dans ce dossier.");
+inline const QString kRenameInvalidMessage =
+    QStringLiteral("Impossible de renommer l'image : le nom « %1 » n'est pas un nom de fichier valide.");
+inline const QString kRenameFailedMessage =
+    QStringLiteral("Impossible de renommer l'image « %1 » : %2");
+
+} // namespace vizaro

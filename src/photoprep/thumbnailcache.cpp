@@ -1,0 +1,118 @@
+#include "photoprep/thumbnailcache.h"
+
+#include "board/imagecodecs.h"
+
+#include <QMetaObject>
+#include <QMutexLocker>
+
+namespace vizaro {
+
+namespace {
+
+constexpr qsizetype kMaxWaiting = 256;
+constexpr int kCacheKilobytes = 96 * 1024;
+
+int costOf(const Thumbnail& thumbnail) {
+    return int(thumbnail.image.sizeInBytes() / 1024) + 1;
+}
+
+} // namespace
+
+size_t qHash(const ThumbnailKey& key, size_t seed) {
+    return qHashMulti(seed, key.path, key.size, key.modified);
+}
+
+Thumbnail decodeThumbnail(const QString& path, QSize box) {
+    const Result<QImage> decoded = decodePhotoFile(path, box);
+    if (!decoded)
+        return {QImage(), true};
+    QImage image = flattenOnto(*decoded, Qt::white);
+    if (image.width() > box.width() || image.height() > box.height())
+        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (image.isNull())
+        return {QImage(), true};
+    return {image, false};
+}
+
+ThumbnailCache::ThumbnailCache(QSize box, QObject* parent)
+    : QObject(parent), m_box(box), m_ready(kCacheKilobytes) {
+    m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+}
+
+ThumbnailCache::~ThumbnailCache() {
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stopping = true;
+        m_waiting.clear();
+    }
+    m_pool.waitForDone();
+}
+
+const Thumbnail* ThumbnailCache::thumbnail(const ThumbnailKey& key) {
+    if (const Thumbnail* ready = m_ready.object(key))
+        return ready;
+    if (m_queued.contains(key)) {
+        // Asked again: it moves to the front, as the view is showing it now.
+        QMutexLocker lock(&m_mutex);
+        const auto it = std::find(m_waiting.begin(), m_waiting.end(), key);
+        if (it != m_waiting.end() && it != m_waiting.begin()) {
+            m_waiting.erase(it);
+            m_waiting.push_front(key);
+        }
+        return nullptr;
+    }
+    m_queued.insert(key);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_waiting.push_front(key);
+        while (qsizetype(m_waiting.size()) > kMaxWaiting) {
+            m_queued.remove(m_waiting.back());
+            m_waiting.pop_back();
+        }
+    }
+    m_pool.start([this] { decodeNext(); });
+    return nullptr;
+}
+
+void ThumbnailCache::forget(const QString& path) {
+    const QList<ThumbnailKey> keys = m_ready.keys();
+    for (const ThumbnailKey& key : keys) {
+        if (key.path == path)
+            m_ready.remove(key);
+    }
+}
+
+void ThumbnailCache::dropWaiting() {
+    QMutexLocker lock(&m_mutex);
+    for (const ThumbnailKey& key : m_waiting)
+        m_queued.remove(key);
+    m_waiting.clear();
+}
+
+int ThumbnailCache::pendingCount() const {
+    return int(m_queued.size());
+}
+
+// Pool thread: takes the most recent request, if any is left (each request starts one run, but
+// a run may find its request dropped or already taken).
+void ThumbnailCache::decodeNext() {
+    ThumbnailKey key;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_stopping || m_waiting.empty())
+            return;
+        key = m_waiting.front();
+        m_waiting.pop_front();
+    }
+    const Thumbnail thumbnail = decodeThumbnail(key.path, m_box);
+    QMetaObject::invokeMethod(this, [this, key, thumbnail] { deliver(key, thumbnail); },
+                              Qt::QueuedConnection);
+}
+
+void ThumbnailCache::deliver(const ThumbnailKey& key, const Thumbnail& thumbnail) {
+    m_queued.remove(key);
+    m_ready.insert(key, new Thumbnail(thumbnail), costOf(thumbnail));
+    emit thumbnailReady(key.path);
+}
+
+} // namespace vizaro

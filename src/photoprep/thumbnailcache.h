@@ -1,0 +1,77 @@
+#pragma once
+// Thumbnails of photo files, decoded off the window thread and kept in memory.
+//
+// A thumbnail is asked for with the file's path, size and modification time, so that a file
+// changed on disk is decoded again. A request not yet answered is queued and decoded by the
+// cache's own threads, the most recent request first: the pictures the user looks at now come
+// before those scrolled past. Only the latest requests are kept waiting; older ones are dropped
+// and asked for again when they come back into view. JPEGs are decoded at the smallest DCT
+// scaling that still covers the thumbnail.
+//
+// Thread contract: every member function is called on the thread that owns the cache (the
+// window thread); `thumbnailReady` is emitted on it. The destructor stops the decoding and waits
+// for the pictures being decoded.
+#include <QCache>
+#include <QDateTime>
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QSize>
+#include <QThreadPool>
+
+#include <deque>
+
+namespace vizaro {
+
+struct ThumbnailKey {
+    QString path;
+    qint64 size = 0;
+    qint64 modified = 0; // milliseconds since the epoch
+
+    friend bool operator==(const ThumbnailKey&, const ThumbnailKey&) = default;
+};
+size_t qHash(const ThumbnailKey& key, size_t seed = 0);
+
+struct Thumbnail {
+    QImage image;    // fits the cache's box, keeping the photo's proportions; null when broken
+    bool broken = false; // the file could not be decoded
+};
+
+// Decodes one thumbnail of at most `box`, keeping proportions. Any thread.
+Thumbnail decodeThumbnail(const QString& path, QSize box);
+
+class ThumbnailCache : public QObject {
+    Q_OBJECT
+public:
+    explicit ThumbnailCache(QSize box, QObject* parent = nullptr);
+    ~ThumbnailCache() override;
+
+    QSize box() const { return m_box; }
+
+    // The thumbnail when it is ready; otherwise queues its decoding and returns nothing.
+    const Thumbnail* thumbnail(const ThumbnailKey& key);
+    // Drops what is kept of a path (every version of it), so that it is decoded again.
+    void forget(const QString& path);
+    // Drops the requests still waiting (another folder is shown).
+    void dropWaiting();
+    // Requests waiting or being decoded.
+    int pendingCount() const;
+
+signals:
+    void thumbnailReady(const QString& path);
+
+private:
+    void decodeNext();
+    void deliver(const ThumbnailKey& key, const Thumbnail& thumbnail);
+
+    const QSize m_box;
+    QCache<ThumbnailKey, Thumbnail> m_ready;
+    QSet<ThumbnailKey> m_queued; // waiting or being decoded
+    mutable QMutex m_mutex;      // guards m_waiting and m_stopping
+    std::deque<ThumbnailKey> m_waiting; // front = most recent request
+    bool m_stopping = false;
+    QThreadPool m_pool;
+};
+
+} // namespace vizaro
