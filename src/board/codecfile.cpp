@@ -103,9 +103,20 @@ Result<void> saveAtomically(const QString& path, const DeviceEncoder& encode) {
         return codecFailure(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
                                 .arg(quoted(path), encoded.error().message));
     }
-    if (!file.commit())
+    if (const Result<void> committed = commitWhole(file); !committed)
         return codecFailure(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
-                                .arg(quoted(path), file.errorString()));
+                                .arg(quoted(path), committed.error().message));
+    return {};
+}
+
+Result<void> commitWhole(QSaveFile& file) {
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Failure{reason, reason};
+    }
+    if (!file.commit())
+        return Failure{file.errorString(), file.errorString()};
     return {};
 }
 

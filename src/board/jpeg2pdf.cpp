@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <array>
 
+#include "board/codecfile.h"
+
 namespace vizaro {
 
 namespace {
@@ -260,9 +262,9 @@ PdfOutcome writeFile(QIODevice& jpeg, const QString& fileName) {
         file.cancelWriting();
         return result;
     }
-    if (!file.commit())
+    if (const Result<void> committed = codec::commitWhole(file); !committed)
         result = {PdfStatus::Failed,
-                  QStringLiteral("Erreur d'écriture du PDF : %1").arg(file.errorString())};
+                  QStringLiteral("Erreur d'écriture du PDF : %1").arg(committed.error().message)};
     return result;
 }
 
