@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -49,6 +50,22 @@ const QString kRotateLeftHint = QStringLiteral("Pivoter de 90° sur la gauche");
 const QString kRotateRightHint = QStringLiteral("Pivoter de 90° sur la droite");
 const QString kOkHint = QStringLiteral("Retour à la création du trombinoscope");
 const QString kFolderDialogPrompt = QStringLiteral("Choisissez le dossier des images");
+
+// The name editor of F2 gets the file's name once, when it opens. (A view refills an open
+// editor whenever its item changes, and a thumbnail arriving would undo what the user typed.)
+class PhotoNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (editor->property(kFilled).toBool())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+        editor->setProperty(kFilled, true);
+    }
+
+private:
+    static constexpr const char* kFilled = "vizaroNameFilled";
+};
 
 template <typename Widget>
 Widget* named(Widget* widget, const char* name) {
@@ -134,6 +151,7 @@ void TFicheExploration::buildControls() {
     listPalette.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
     m_explorateur->setPalette(listPalette);
     m_explorateur->setModel(m_model);
+    m_explorateur->setItemDelegate(new PhotoNameDelegate(m_explorateur));
     m_explorateur->setMinimumWidth(kThumbnailCellWidth + 8 +
                                    style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                                    2 * m_explorateur->frameWidth());

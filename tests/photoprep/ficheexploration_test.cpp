@@ -1,0 +1,496 @@
+// The image manager window, offscreen: what it lists and how it follows the disk, the selection
+// states, the crop frame, renaming, the trash, crop saving, closing, and where the wheel goes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "board/imagecodecs.h"
+#include "photoprep/ficheexploration.h"
+#include "photoprep/imagecrop.h"
+#include "photoprep/photofoldermodel.h"
+#include "photoprep/photofolderrules.h"
+#include "photoprep/thumbnailcache.h"
+#include "support/fakeprompts.h"
+
+using namespace vizaro;
+using vizaro::testing::FakePrompts;
+using vizaro::testing::PromptCall;
+
+namespace {
+
+QImage patterned(int w, int h, QRgb tint = qRgb(0, 0, 0)) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb((x * 3 + qRed(tint)) % 256, (y * 3 + qGreen(tint)) % 256, qBlue(tint)));
+    return image;
+}
+
+bool waitFor(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, 10000);
+}
+
+class ImageManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        window = std::make_unique<TFicheExploration>(prompts, QStringLiteral("Vizaro"), nullptr);
+    }
+    void TearDown() override { window.reset(); }
+
+    QString writeJpeg(const QString& name, QSize size = {160, 120}) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(encodeJpegFile(patterned(size.width(), size.height()), path, 90));
+        return path;
+    }
+    QString writePng(const QString& name, QSize size = {160, 120}) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(encodePngFile(patterned(size.width(), size.height()), path));
+        return path;
+    }
+    void writeBytes(const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    template <typename Widget = QWidget> Widget* find(const char* name) const {
+        auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << "no control named " << name;
+        return widget;
+    }
+    QListView* list() const { return find<QListView>("Explorateur"); }
+    TImageCrop* crop() const { return find<TImageCrop>("ImageCrop"); }
+    QString status() const { return find<QStatusBar>("Statut")->currentMessage(); }
+    QString countText() const { return find<QLabel>("Explorateur_Infos")->text(); }
+
+    // Shows the folder and waits until `count` photos are listed.
+    void showFolder(int count, const QString& folder = {}) {
+        window->setFolder(folder.isEmpty() ? dir.path() : folder);
+        ASSERT_TRUE(waitFor([&] { return window->photoCount() == count; }))
+            << "listed " << window->photoCount() << " instead of " << count;
+    }
+    QStringList listedNames() const {
+        QStringList names;
+        const QModelIndex root = list()->rootIndex();
+        for (int row = 0; row < list()->model()->rowCount(root); ++row)
+            names.append(list()->model()->index(row, 0, root).data().toString());
+        return names;
+    }
+    QModelIndex itemNamed(const QString& name) const {
+        return window->photoModel().indexOfPath(dir.filePath(name));
+    }
+    void select(const QStringList& names) {
+        QItemSelection selection;
+        for (const QString& name : names) {
+            const QModelIndex index = itemNamed(name);
+            ASSERT_TRUE(index.isValid()) << name.toStdString();
+            selection.select(index, index);
+        }
+        list()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        if (!names.isEmpty())
+            list()->selectionModel()->setCurrentIndex(itemNamed(names.first()), QItemSelectionModel::NoUpdate);
+    }
+    void showWindow() {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QTemporaryDir dir;
+    FakePrompts prompts;
+    std::unique_ptr<TFicheExploration> window;
+};
+
+} // namespace
+
+TEST_F(ImageManagerTest, ListsTheFoldersJpegAndPngFilesInNaturalOrder) {
+    writeJpeg("a.JPG");
+    writeJpeg("b.jpeg");
+    writePng("c.png");
+    writeBytes("d.gif", "GIF89a");
+    writeBytes("notes.txt", "x");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("e.jpg")); // a sub-folder named like a photo
+    writeJpeg("img10.jpg");
+    writeJpeg("img2.jpg");
+    writeJpeg(".hidden.jpg");
+
+    showFolder(6);
+    EXPECT_EQ(listedNames(), (QStringList{".hidden.jpg", "a.JPG", "b.jpeg", "c.png", "img2.jpg", "img10.jpg"}));
+    EXPECT_EQ(countText(), "Nombre d'images JPG / PNG : 6");
+    EXPECT_EQ(window->windowTitle(), "Vizaro - Gestionnaire d'images");
+    EXPECT_EQ(list()->gridSize(), QSize(130, 150));
+    EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(list()->viewMode(), QListView::IconMode);
+
+    // Items leave as files; nothing comes in.
+    const QModelIndex a = itemNamed("a.JPG");
+    std::unique_ptr<QMimeData> dragged(list()->model()->mimeData({a}));
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(dragged->urls(), QList<QUrl>{QUrl::fromLocalFile(dir.filePath("a.JPG"))});
+    EXPECT_FALSE(list()->model()->canDropMimeData(dragged.get(), Qt::CopyAction, -1, -1, list()->rootIndex()));
+    EXPECT_FALSE(list()->viewport()->acceptDrops());
+    EXPECT_TRUE(list()->model()->flags(a) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(list()->model()->flags(list()->rootIndex()) & Qt::ItemIsDropEnabled);
+}
+
+TEST_F(ImageManagerTest, FollowsWhatOtherProgramsDoInTheFolder) {
+    writeJpeg("a.jpg");
+    writeJpeg("b.jpg");
+    writeJpeg("c.jpg");
+    showFolder(3);
+    select({"b.jpg"});
+    ASSERT_EQ(crop()->fileName(), dir.filePath("b.jpg"));
+
+    writeJpeg("d.jpg");
+    ASSERT_TRUE(waitFor([&] { return window->photoCount() == 4; }));
+    EXPECT_EQ(countText(), "Nombre d'images JPG / PNG : 4");
+
+    // The photo in the crop frame is deleted by another program: the frame empties.
+    ASSERT_TRUE(QFile::remove(dir.filePath("b.jpg")));
+    ASSERT_TRUE(waitFor([&] { return window->photoCount() == 3; }));
+    EXPECT_TRUE(waitFor([&] { return crop()->fileName().isEmpty(); }));
+    EXPECT_EQ(listedNames(), (QStringList{"a.jpg", "c.jpg", "d.jpg"}));
+
+    // Renamed by another program while shown.
+    select({"c.jpg"});
+    ASSERT_EQ(crop()->fileName(), dir.filePath("c.jpg"));
+    ASSERT_TRUE(QFile::rename(dir.filePath("c.jpg"), dir.filePath("z.jpg")));
+    ASSERT_TRUE(waitFor([&] { return listedNames().contains("z.jpg"); }));
+    EXPECT_TRUE(waitFor([&] { return crop()->fileName() != dir.filePath("c.jpg"); }));
+
+    // The folder itself goes away.
+    ASSERT_TRUE(QDir(dir.path()).removeRecursively());
+    EXPECT_TRUE(waitFor([&] { return window->photoCount() == 0 && listedNames().isEmpty(); }));
+    EXPECT_EQ(countText(), "Nombre d'images JPG / PNG : 0");
+    EXPECT_TRUE(crop()->fileName().isEmpty());
+}
+
+TEST_F(ImageManagerTest, SelectionSetsTheStatusTheRotateButtonsAndTheCropFrame) {
+    writeJpeg("a.jpg");
+    writeJpeg("b.jpg");
+    writeJpeg("c.jpg");
+    writeBytes("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 not a real picture", 24));
+    showFolder(4);
+    auto* left = find<QToolButton>("Pivoter_Gauche");
+    auto* right = find<QToolButton>("Pivoter_Droite");
+
+    const struct {
+        QStringList selected;
+        QString status;
+        bool rotateEnabled;
+        QString cropFile;
+        QString cropText;
+    } cases[] = {
+        {{}, kNoSelectionText, false, "", "Aucune image à recadrer"},
+        {{"a.jpg"}, kOneSelectedText, true, dir.filePath("a.jpg"), ""},
+        {{"broken.jpg"}, kOneSelectedText, false, "", "Image invalide"},
+        {{"a.jpg", "b.jpg", "c.jpg"}, kSeveralSelectedText, true, "", "3 images sélectionnées"},
+        {{"a.jpg", "broken.jpg"}, kSeveralSelectedText, true, "", "2 images sélectionnées"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected.join(", ").toStdString());
+        select(c.selected);
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(left->isEnabled(), c.rotateEnabled);
+        EXPECT_EQ(right->isEnabled(), c.rotateEnabled);
+        EXPECT_EQ(right->toolTip(), c.rotateEnabled ? "Pivoter de 90° sur la droite" : "");
+        EXPECT_EQ(left->toolTip(), c.rotateEnabled ? "Pivoter de 90° sur la gauche" : "");
+        EXPECT_EQ(crop()->fileName(), c.cropFile);
+        EXPECT_EQ(crop()->caption(), c.cropText);
+        EXPECT_TRUE(find<QProgressBar>("Progression")->isHidden());
+    }
+    EXPECT_EQ(window->selectedPaths(), (QStringList{dir.filePath("a.jpg"), dir.filePath("broken.jpg")}));
+}
+
+TEST_F(ImageManagerTest, TheRotateButtonsWaitForThePictureToBeShown) {
+    writeJpeg("a.jpg");
+    showFolder(1);
+    auto* right = find<QToolButton>("Pivoter_Droite");
+    bool enabledWhileLoading = true;
+    QObject::connect(crop(), &TImageCrop::getText, [&](ImageCropTextType type, QString*) {
+        if (type == ImageCropTextType::Reading)
+            enabledWhileLoading = right->isEnabled();
+    });
+    select({"a.jpg"});
+    EXPECT_FALSE(enabledWhileLoading);
+    EXPECT_TRUE(right->isEnabled());
+}
+
+TEST_F(ImageManagerTest, CropFrameAndButtonsFollowTheCropRatio) {
+    const struct { double ratio; QRect frame; int rotateTop; } cases[] = {
+        {0.75, QRect(58, 70, 150, 200), 280},
+        {1.5, QRect(33, 70, 200, 133), 213},
+        {1.0, QRect(33, 70, 200, 200), 280},
+    };
+    for (const auto& c : cases) {
+        window->setCropRatio(c.ratio);
+        window->ArrangeLayout();
+        EXPECT_EQ(find<QWidget>("Panel")->geometry(), c.frame) << c.ratio;
+        EXPECT_EQ(find<QWidget>("Pivoter_Gauche")->geometry(), QRect(69, c.rotateTop, 40, 40));
+        EXPECT_EQ(find<QWidget>("Pivoter_Droite")->geometry(), QRect(157, c.rotateTop, 40, 40));
+        EXPECT_EQ(find<QWidget>("Progression")->geometry(), QRect(31, c.rotateTop + 50, 174, 21));
+        EXPECT_EQ(find<QWidget>("Progression_Stop")->geometry(), QRect(214, c.rotateTop + 50, 21, 21));
+        EXPECT_EQ(find<QWidget>("Pivoter_Infos")->geometry(), QRect(8, c.rotateTop + 45, 249, 41));
+        EXPECT_EQ(find<QWidget>("OK")->geometry(), QRect(65, c.rotateTop + 101, 137, 56));
+        EXPECT_EQ(find<QWidget>("PanelDroite")->minimumHeight(), c.rotateTop + 101 + 66);
+    }
+    EXPECT_EQ(find<QLabel>("Label_Infos")->text(),
+              "1. Sélectionnez une image à recadrer\n2. Zoomez avec la molette dans l'aperçu ci-dessous\n"
+              "3. Ajustez la position de l'image avec la souris\n4. Double-cliquez pour valider le recadrage");
+    EXPECT_EQ(find<QToolButton>("OK")->text(), "&Fermer");
+    EXPECT_EQ(find<QToolButton>("OK")->toolTip(), "Retour à la création du trombinoscope");
+    EXPECT_EQ(find<QToolButton>("Progression_Stop")->toolTip(), "Annuler");
+}
+
+TEST_F(ImageManagerTest, F2RenamesInPlaceKeepingTheExtension) {
+    writeJpeg("IMG_001.JPG");
+    writeJpeg("Bernard Paul.JPG");
+    writeJpeg("Martin Léa.JPG");
+    showFolder(3);
+    showWindow();
+
+    const struct {
+        QString typed;
+        QString expectedFile;
+        QString error;
+    } cases[] = {
+        {"Dupont Jean", "Dupont Jean.JPG", ""},
+        {"Martin Léa", "", kRenameExistsMessage.arg("Martin Léa.JPG")},
+        {"Dupont/Jean", "", kRenameInvalidMessage.arg("Dupont/Jean.JPG")},
+    };
+    QString current = "IMG_001.JPG";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        prompts.calls.clear();
+        select({current});
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), current);
+        editor->selectAll();
+        editor->insert(c.typed); // as typed (keyClicks knows no accented letters)
+        // A thumbnail arriving meanwhile does not undo the typing.
+        window->photoModel().refreshThumbnail(dir.filePath(current));
+        QTest::qWait(50);
+        ASSERT_EQ(editor->text(), c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        if (c.error.isEmpty()) {
+            ASSERT_TRUE(waitFor([&] { return listedNames().contains(c.expectedFile); }));
+            EXPECT_FALSE(QFile::exists(dir.filePath(current)));
+            // The renamed photo moves to its sorted place and stays selected.
+            EXPECT_EQ(listedNames(), (QStringList{"Bernard Paul.JPG", "Dupont Jean.JPG", "Martin Léa.JPG"}));
+            EXPECT_TRUE(waitFor([&] { return window->selectedPaths() == QStringList{dir.filePath(c.expectedFile)}; }))
+                << window->selectedPaths().join(", ").toStdString();
+            current = c.expectedFile;
+        } else {
+            ASSERT_TRUE(waitFor([&] { return !prompts.callsOf(PromptCall::Kind::Error).isEmpty(); }));
+            ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Error).size(), 1);
+            EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Error).first().text, c.error);
+            EXPECT_TRUE(QFile::exists(dir.filePath(current)));
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "nothing overwritten";
+}
+
+TEST_F(ImageManagerTest, DeleteMovesToTheTrashAfterConfirmation) {
+    QTemporaryDir dataHome; // the trash lives under it
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    writeJpeg("a.jpg");
+    writeJpeg("b.jpg");
+    writeJpeg("c.jpg");
+    showFolder(3);
+    showWindow();
+    select({"a.jpg", "b.jpg"});
+    list()->setFocus();
+
+    prompts.answers.enqueue(false);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Question).size(), 1);
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Question).first().text,
+              "Voulez-vous vraiment mettre ces 2 images à la corbeille ?");
+    EXPECT_TRUE(QFile::exists(dir.filePath("a.jpg")));
+
+    prompts.answers.enqueue(true);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.jpg")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("b.jpg")));
+    EXPECT_TRUE(QFile::exists(dataHome.filePath("Trash/files/a.jpg"))) << "in the trash, not destroyed";
+    EXPECT_TRUE(waitFor([&] { return window->photoCount() == 1; }));
+    EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
+
+    select({"c.jpg"});
+    prompts.answers.enqueue(false);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Question).last().text,
+              "Voulez-vous vraiment mettre l'image « c.jpg » à la corbeille ?");
+    qputenv("XDG_DATA_HOME", savedDataHome);
+}
+
+TEST_F(ImageManagerTest, ValidatingACropWritesThePhotoInItsFormat) {
+    writePng("portrait.png", {300, 400});
+    writeJpeg("paysage.jpg", {400, 300});
+    showFolder(2);
+    window->setCropRatio(0.75);
+    window->ArrangeLayout();
+    for (const QString& name : {QStringLiteral("portrait.png"), QStringLiteral("paysage.jpg")}) {
+        SCOPED_TRACE(name.toStdString());
+        select({name});
+        ASSERT_EQ(crop()->fileName(), dir.filePath(name));
+        QImage validated;
+        QObject::connect(crop(), &TImageCrop::validated, [&](const QImage& image) { validated = image; });
+        crop()->setZoom(crop()->geometry().maxZoom, crop()->mapToGlobal(QPoint(10, 10)));
+        crop()->validate();
+        ASSERT_FALSE(validated.isNull());
+        const Result<QImage> saved = decodePhotoFile(dir.filePath(name));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->size(), validated.size());
+        EXPECT_LT(saved->width(), 300);
+        EXPECT_EQ(IsPngFile(dir.filePath(name)), name.endsWith(".png"));
+        EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+}
+
+TEST_F(ImageManagerTest, ThumbnailsAreMadeForEveryPhotoAndBrokenFilesAreMarked) {
+    writeJpeg("big.jpg", {1600, 1200});
+    writePng("transparent.png", {50, 80});
+    writeBytes("broken.jpg", "\xFF\xD8\xFF");
+    writeBytes("empty.png", "");
+    showFolder(4);
+    ThumbnailCache& cache = window->thumbnails();
+    auto thumbnailOf = [&](const QString& name) -> const Thumbnail* {
+        const QFileInfo info(dir.filePath(name));
+        return cache.thumbnail({info.filePath(), info.size(), info.lastModified().toMSecsSinceEpoch()});
+    };
+    for (const char* name : {"big.jpg", "transparent.png", "broken.jpg", "empty.png"})
+        thumbnailOf(name);
+    ASSERT_TRUE(waitFor([&] { return cache.pendingCount() == 0; }));
+    EXPECT_EQ(thumbnailOf("big.jpg")->image.size(), QSize(120, 90));
+    EXPECT_EQ(thumbnailOf("transparent.png")->image.size(), QSize(50, 80));
+    EXPECT_TRUE(thumbnailOf("broken.jpg")->broken);
+    EXPECT_TRUE(thumbnailOf("empty.png")->broken);
+    EXPECT_FALSE(thumbnailOf("big.jpg")->broken);
+}
+
+TEST_F(ImageManagerTest, DoubleClickOpensThePhotoWithTheDesktop) {
+    writeJpeg("a.jpg");
+    showFolder(1);
+    showWindow();
+    ASSERT_TRUE(waitFor([&] { return list()->visualRect(itemNamed("a.jpg")).isValid(); }));
+    const QRect item = list()->visualRect(itemNamed("a.jpg"));
+    QTest::mousePress(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Open).size(), 1);
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Open).first().url, QUrl::fromLocalFile(dir.filePath("a.jpg")));
+}
+
+TEST_F(ImageManagerTest, FermerOrEscapeGiveTheFolderBackTheCloseBoxDoesNot) {
+    QTemporaryDir other;
+    enum class Leave { Fermer, Escape, CloseBox };
+    const struct { Leave leave; bool folderBack; } cases[] = {
+        {Leave::Fermer, true}, {Leave::Escape, true}, {Leave::CloseBox, false},
+    };
+    for (const auto& c : cases) {
+        std::optional<QString> result;
+        QTimer::singleShot(0, window.get(), [&] {
+            window->setFolder(other.path());
+            switch (c.leave) {
+            case Leave::Fermer: find<QToolButton>("OK")->click(); break;
+            case Leave::Escape: QTest::keyClick(list(), Qt::Key_Escape); break;
+            case Leave::CloseBox: window->close(); break;
+            }
+        });
+        result = window->openOn(dir.path(), Qt::red);
+        EXPECT_EQ(result.has_value(), c.folderBack);
+        if (result)
+            EXPECT_EQ(*result, other.path());
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_EQ(crop()->couleurFond(), QColor(Qt::red));
+}
+
+TEST_F(ImageManagerTest, BusyWindowRefusesToCloseUntilStopped) {
+    writeJpeg("a.jpg");
+    writeJpeg("b.jpg");
+    showFolder(2);
+    select({"a.jpg", "b.jpg"});
+    bool workerRunning = true;
+    window->setCloseGuard([&] { return workerRunning; });
+    window->SetIdle(false);
+    EXPECT_FALSE(find<QToolButton>("OK")->isEnabled());
+    EXPECT_FALSE(list()->isEnabled());
+    EXPECT_FALSE(find<QToolButton>("Pivoter_Droite")->isEnabled());
+    EXPECT_TRUE(find<QLabel>("Pivoter_Infos")->isHidden());
+    EXPECT_EQ(crop()->caption(), "Rotation en cours...");
+
+    bool closedWhileBusy = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        window->close();
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        closedWhileBusy = !window->isVisible();
+        workerRunning = false; // the stop button was pressed
+        window->close();
+    });
+    const std::optional<QString> result = window->openOn(dir.path(), Qt::black);
+    EXPECT_FALSE(closedWhileBusy);
+    EXPECT_FALSE(result.has_value());
+    window->SetIdle(true);
+    EXPECT_TRUE(find<QToolButton>("OK")->isEnabled());
+    EXPECT_TRUE(find<QToolButton>("Pivoter_Droite")->isEnabled()) << "two photos still selected";
+    EXPECT_EQ(crop()->caption(), "2 images sélectionnées");
+}
+
+TEST_F(ImageManagerTest, TheWheelZoomsTheCropFrameScrollsTheListAndNothingElse) {
+    for (int i = 0; i < 40; ++i)
+        writeJpeg(QStringLiteral("photo%1.jpg").arg(i), {80, 60});
+    writeJpeg("zz.jpg", {800, 600});
+    showFolder(41);
+    window->resize(600, 450);
+    showWindow();
+    select({"zz.jpg"});
+    ASSERT_EQ(crop()->fileName(), dir.filePath("zz.jpg"));
+    QScrollBar* scroll = list()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    auto wheelOver = [&](QWidget* widget) {
+        // A turn away from the user: zooms in, scrolls up.
+        const QPoint global = widget->mapToGlobal(widget->rect().center());
+        QWheelEvent event(QPointF(window->mapFromGlobal(global)), QPointF(global), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->windowHandle(), &event);
+    };
+
+    list()->setFocus(); // the focus stays in the list throughout
+    ASSERT_GT(scroll->value(), 0) << "the selected photo, last of the list, is scrolled into view";
+    const int scrolled = scroll->value();
+    const double zoom = crop()->geometry().zoom;
+    wheelOver(crop());
+    EXPECT_GT(crop()->geometry().zoom, zoom) << "the crop frame zooms";
+    EXPECT_EQ(scroll->value(), scrolled) << "the list does not scroll";
+
+    wheelOver(find<QLabel>("Label_Infos"));
+    wheelOver(find<QWidget>("Repertoire"));
+    wheelOver(find<QWidget>("OK"));
+    EXPECT_EQ(scroll->value(), scrolled);
+
+    wheelOver(list()->viewport());
+    EXPECT_LT(scroll->value(), scrolled) << "the list scrolls under the pointer";
+}
