@@ -51,11 +51,15 @@ const QString kRotateRightHint = QStringLiteral("Pivoter de 90° sur la droite")
 const QString kOkHint = QStringLiteral("Retour à la création du trombinoscope");
 const QString kFolderDialogPrompt = QStringLiteral("Choisissez le dossier des images");
 
-// The name editor of F2 gets the file's name once, when it opens. (A view refills an open
-// editor whenever its item changes, and a thumbnail arriving would undo what the user typed.)
+// Every item fills its thumbnail cell, so that long names wrap on two lines; the name editor of
+// F2 gets the file's name once, when it opens. (A view refills an open editor whenever its item
+// changes, and a thumbnail arriving would undo what the user typed.)
 class PhotoNameDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {kThumbnailCellWidth - 4, kThumbnailCellHeight - 4};
+    }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         if (editor->property(kFilled).toBool())
             return;
@@ -80,6 +84,20 @@ QToolButton* flatButton(QWidget* parent, const char* name, QSize size) {
     return button;
 }
 
+// Shrinks the label's font (down to 9 pixels) until its word-wrapped text fits its height: the
+// faces that stand in for Tahoma are wider.
+void fitTextToHeight(QLabel* label) {
+    QFont font = label->parentWidget()->font();
+    for (int pixels = font.pixelSize(); pixels >= 9; --pixels) {
+        font.setPixelSize(pixels);
+        const QRect needed = QFontMetrics(font).boundingRect(
+            QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+        if (needed.height() <= label->height())
+            break;
+    }
+    label->setFont(font);
+}
+
 } // namespace
 
 TFicheExploration::TFicheExploration(Prompts& prompts, const QString& applicationTitle,
@@ -92,7 +110,10 @@ TFicheExploration::TFicheExploration(Prompts& prompts, const QString& applicatio
     setObjectName(QStringLiteral("FicheExploration"));
     setWindowTitle(applicationTitle + QStringLiteral(" - ") + kImagesCaption);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font;
+    // Tahoma where it is installed; otherwise the closest common sans-serif faces.
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans")});
     font.setPixelSize(12);
     setFont(font);
     QPalette windowPalette = palette();
@@ -309,6 +330,7 @@ void TFicheExploration::ArrangeLayout() {
     m_panelDroite->setMinimumHeight(okTop + kOkHeight + 10);
 
     m_labelInfos->setText(displayText(kCropStepsText));
+    fitTextToHeight(m_labelInfos);
     m_pivoterInfos->setText(displayText(kRotateHintText));
     ExplorateurItemSelectionChanged();
 }

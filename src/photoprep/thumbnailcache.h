@@ -51,6 +51,8 @@ public:
 
     // The thumbnail when it is ready; otherwise queues its decoding and returns nothing.
     const Thumbnail* thumbnail(const ThumbnailKey& key);
+    // True when the thumbnail is ready (asks for nothing).
+    bool isReady(const ThumbnailKey& key) const { return m_ready.contains(key); }
     // Drops what is kept of a path (every version of it), so that it is decoded again.
     void forget(const QString& path);
     // Drops the requests still waiting (another folder is shown).

@@ -1,0 +1,125 @@
+// Opens the image manager on a folder and reports, on the window thread's own clock: the time
+// until the folder is listed, until the first screenful of thumbnails is shown, and until every
+// thumbnail is made while the list is paged down screen by screen as soon as each screen is
+// complete (as a user would); the longest time the window thread did not answer (its event loop
+// stalled) meanwhile; and the process's peak memory.
+//
+//   imagemanager_bench FOLDER [--shot FILE.png] [--select NAME] [--size WxH]
+//
+// With --shot, the window is saved as a picture at the end (after selecting NAME, if given).
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+#include "photoprep/ficheexploration.h"
+#include "photoprep/photofoldermodel.h"
+#include "photoprep/thumbnailcache.h"
+#include "support/fakeprompts.h"
+
+using namespace vizaro;
+
+namespace {
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Tells whether every item shown in the list's viewport has its thumbnail.
+bool visibleThumbnailsReady(QListView& list, PhotoFolderModel& model, ThumbnailCache& cache) {
+    const QRect shown = list.viewport()->rect();
+    const QModelIndex root = list.rootIndex();
+    for (int row = 0; row < model.rowCount(root); ++row) {
+        const QModelIndex index = model.index(row, 0, root);
+        if (!list.visualRect(index).intersects(shown))
+            continue;
+        const QFileInfo info(model.filePath(index));
+        if (!cache.isReady({info.filePath(), info.size(), info.lastModified().toMSecsSinceEpoch()}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: imagemanager_bench FOLDER [--shot FILE.png] [--select NAME] [--size WxH]\n");
+        return 2;
+    }
+    const QString folder = QDir(args.first()).absolutePath();
+    const QString shot = args.contains("--shot") ? args.value(args.indexOf("--shot") + 1) : QString();
+    const QString selectName = args.contains("--select") ? args.value(args.indexOf("--select") + 1) : QString();
+    QSize size(1000, 700);
+    if (args.contains("--size")) {
+        const QStringList wh = args.value(args.indexOf("--size") + 1).split('x');
+        size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+    }
+    const int expected = int(QDir(folder).entryList({"*.jpg", "*.jpeg", "*.png", "*.JPG", "*.JPEG", "*.PNG"},
+                                                    QDir::Files | QDir::Hidden).size());
+
+    testing::FakePrompts prompts;
+    TFicheExploration window(prompts, QStringLiteral("Vizaro"), nullptr);
+    window.setCropRatio(0.9375);
+    window.ArrangeLayout();
+    window.resize(size);
+    window.show();
+    auto* list = window.findChild<QListView*>("Explorateur");
+    PhotoFolderModel& model = window.photoModel();
+    ThumbnailCache& cache = window.thumbnails();
+
+    // The window thread's longest silence, sampled every 5 ms.
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestStall = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestStall = std::max(longestStall, now - lastTick);
+        lastTick = now;
+    });
+
+    clock.start();
+    ticker.start(5);
+    window.setFolder(folder);
+    QTest::qWaitFor([&] { return model.photoCount() == expected; }, 120000);
+    const qint64 listed = clock.elapsed();
+    QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 120000);
+    const qint64 firstScreen = clock.elapsed();
+    QScrollBar* scroll = list->verticalScrollBar();
+    while (true) {
+        QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 120000);
+        if (scroll->value() >= scroll->maximum())
+            break;
+        scroll->setValue(scroll->value() + scroll->pageStep());
+    }
+    const qint64 all = clock.elapsed();
+    ticker.stop();
+
+    std::printf("photos %d  listed %lld ms  first screenful %lld ms  all %lld ms  "
+                "longest stall %lld ms  peak %ld MB\n",
+                model.photoCount(), listed, firstScreen, all, longestStall, peakKilobytes() / 1024);
+
+    if (!shot.isEmpty()) {
+        scroll->setValue(0);
+        if (!selectName.isEmpty()) {
+            const QModelIndex index = model.indexOfPath(QDir(folder).filePath(selectName));
+            list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        }
+        QTest::qWait(300);
+        QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 60000);
+        QTest::qWait(100);
+        window.grab().save(shot);
+    }
+    return 0;
+}
