@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -262,7 +263,17 @@ void TFicheExploration::connectControls() {
     connect(m_explorateur->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFicheExploration::ExplorateurItemSelectionChanged);
     connect(m_explorateur, &QListView::doubleClicked, this, &TFicheExploration::openWithDesktop);
-    connect(m_model, &PhotoFolderModel::contentChanged, this, &TFicheExploration::diskContentChanged);
+    // The folder model reports many changes in a row while it reads a large folder: they are
+    // looked at once, when the window thread is next free.
+    connect(m_model, &PhotoFolderModel::contentChanged, this, [this] {
+        if (m_contentCheckPending)
+            return;
+        m_contentCheckPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_contentCheckPending = false;
+            diskContentChanged();
+        });
+    });
     connect(m_model, &PhotoFolderModel::renameFailed, this,
             [this](const QString& message) { m_prompts.showError(this, message); });
     connect(m_model, &PhotoFolderModel::renamed, this,

@@ -126,6 +126,7 @@ private:
     double m_cropRatio = 1.0;
     bool m_idle = true;
     bool m_shownOnce = false;
+    bool m_contentCheckPending = false;
     QString m_selectAfterRename;
     std::function<bool()> m_closeGuard;
 

@@ -51,6 +51,7 @@ QString typeOf(const QString& name) {
 PhotoFolderModel::PhotoFolderModel(ThumbnailCache& thumbnails, QObject* parent)
     : QSortFilterProxyModel(parent), m_thumbnails(thumbnails),
       m_waitingIcon(waitingIcon(thumbnails.box())), m_brokenIcon(brokenIcon(thumbnails.box())) {
+    m_files.setIconProvider(&m_iconProvider);
     m_files.setReadOnly(true); // renames go through setData below
     m_files.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     m_files.setResolveSymlinks(false);
@@ -76,6 +77,7 @@ QModelIndex PhotoFolderModel::setFolder(const QString& folder) {
     if (!m_folderWatcher.directories().isEmpty())
         m_folderWatcher.removePaths(m_folderWatcher.directories());
     m_thumbnails.dropWaiting();
+    m_sortKeys.clear();
     m_folder = QDir::cleanPath(folder);
     m_folderGone = folder.isEmpty() || !QFileInfo(m_folder).isDir();
     if (!m_folderGone)
@@ -183,7 +185,17 @@ bool PhotoFolderModel::filterAcceptsRow(int sourceRow, const QModelIndex& source
 }
 
 bool PhotoFolderModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    return naturalCompare(m_files.fileName(left), m_files.fileName(right)) < 0;
+    const auto keyOf = [this](const QString& name) -> const QCollatorSortKey& {
+        auto it = m_sortKeys.find(name);
+        if (it == m_sortKeys.end())
+            it = m_sortKeys.emplace(name, naturalSortKey(name)).first;
+        return it->second;
+    };
+    const QString leftName = m_files.fileName(left);
+    const QString rightName = m_files.fileName(right);
+    if (leftName.isEmpty() || rightName.isEmpty())
+        return naturalCompare(leftName, rightName) < 0;
+    return keyOf(leftName).compare(keyOf(rightName)) < 0;
 }
 
 void PhotoFolderModel::folderChangedOnDisk() {

@@ -4,10 +4,14 @@
 // QFileSystemModel, which reads the folder in the background and follows changes on disk.
 // Renaming an item renames its file with the image manager's extension rule, never over another
 // file. User-interface thread only.
+#include <QAbstractFileIconProvider>
+#include <QCollator>
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
 #include <QImage>
 #include <QSortFilterProxyModel>
+
+#include <unordered_map>
 
 namespace vizaro {
 
@@ -55,11 +59,25 @@ protected:
 private:
     void folderChangedOnDisk();
 
+    // Names the type of every file without looking into it: the folder model asks for each
+    // file's type and icon while it lists, and a content check of thousands of files stalls it.
+    class PlainIconProvider : public QAbstractFileIconProvider {
+    public:
+        QIcon icon(const QFileInfo&) const override { return {}; }
+        QString type(const QFileInfo& info) const override {
+            return info.isDir() ? QStringLiteral("Dossier") : QStringLiteral("Fichier");
+        }
+    };
+
     ThumbnailCache& m_thumbnails;
+    PlainIconProvider m_iconProvider; // before m_files, which uses it
     QFileSystemModel m_files;
     QFileSystemWatcher m_folderWatcher; // tells when the folder itself goes away
     QString m_folder;
     bool m_folderGone = false;
+    // The names' collation keys, made once per name: sorting thousands of names compares each
+    // many times.
+    mutable std::unordered_map<QString, QCollatorSortKey> m_sortKeys;
     QImage m_waitingIcon;
     QImage m_brokenIcon;
 };

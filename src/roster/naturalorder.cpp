@@ -199,6 +199,10 @@ int naturalCompare(QStringView a, QStringView b) {
     return sign(frenchNumericCollator().compare(a, b));
 }
 
+QCollatorSortKey naturalSortKey(QStringView text) {
+    return frenchNumericCollator().sortKey(comparable(text));
+}
+
 std::vector<int> naturalRanks(const QList<QStringView>& keys) {
     if (std::optional<std::vector<int>> plain = plainRanks(keys))
         return std::move(*plain);

@@ -2,6 +2,7 @@
 // The one natural order of the program: letters compare without regard to case, runs of digits
 // by their numeric value ("élève 2" before "Élève 10"). Used for the roster list, the photo
 // names of a board and the names of a roster made from photos. Thread-safe, pure.
+#include <QCollatorSortKey>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,10 @@ namespace vizaro {
 
 // Negative when a comes first, 0 when equal, positive otherwise. The empty text comes first.
 int naturalCompare(QStringView a, QStringView b);
+
+// A key of the text that compares (QCollatorSortKey::compare) as naturalCompare compares the
+// text; for lists that compare the same names many times.
+QCollatorSortKey naturalSortKey(QStringView text);
 
 // The rank of each key in natural order: two keys compare as their ranks do (equal keys share
 // a rank), the empty text has rank 0 and every other key a rank from 1. Keys are prepared for
