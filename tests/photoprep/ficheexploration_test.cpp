@@ -132,7 +132,7 @@ TEST_F(ImageManagerTest, ListsTheFoldersJpegAndPngFilesInNaturalOrder) {
 
     showFolder(6);
     EXPECT_EQ(listedNames(), (QStringList{".hidden.jpg", "a.JPG", "b.jpeg", "c.png", "img2.jpg", "img10.jpg"}));
-    EXPECT_EQ(countText(), "Nombre d'images JPG / PNG : 6");
+    EXPECT_TRUE(waitFor([&] { return countText() == "Nombre d'images JPG / PNG : 6"; })) << countText().toStdString();
     EXPECT_EQ(window->windowTitle(), "Vizaro - Gestionnaire d'images");
     EXPECT_EQ(list()->gridSize(), QSize(130, 150));
     EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -159,7 +159,7 @@ TEST_F(ImageManagerTest, FollowsWhatOtherProgramsDoInTheFolder) {
 
     writeJpeg("d.jpg");
     ASSERT_TRUE(waitFor([&] { return window->photoCount() == 4; }));
-    EXPECT_EQ(countText(), "Nombre d'images JPG / PNG : 4");
+    EXPECT_TRUE(waitFor([&] { return countText() == "Nombre d'images JPG / PNG : 4"; })) << countText().toStdString();
 
     // The photo in the crop frame is deleted by another program: the frame empties.
     ASSERT_TRUE(QFile::remove(dir.filePath("b.jpg")));
@@ -177,7 +177,7 @@ TEST_F(ImageManagerTest, FollowsWhatOtherProgramsDoInTheFolder) {
     // The folder itself goes away.
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
     EXPECT_TRUE(waitFor([&] { return window->photoCount() == 0 && listedNames().isEmpty(); }));
-    EXPECT_EQ(countText(), "Nombre d'images JPG / PNG : 0");
+    EXPECT_TRUE(waitFor([&] { return countText() == "Nombre d'images JPG / PNG : 0"; })) << countText().toStdString();
     EXPECT_TRUE(crop()->fileName().isEmpty());
 }
 
