@@ -1,0 +1,152 @@
+#include "photoprep/photorotation.h"
+
+#include "board/codecfile.h"
+#include "board/imagecodecs.h"
+#include "ui/privatefolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTransform>
+
+namespace vizaro {
+namespace {
+
+constexpr int kJpegQuality = 90;
+const PngEncodeOptions kPngOptions{/*zlibLevel=*/7, /*subFilterOnly=*/true};
+
+bool hasPngSignature(const QByteArray& bytes) {
+    return bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
+}
+
+QString quoted(const QString& path) {
+    return QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(path));
+}
+
+Failure notTurned(const QString& path, const QString& cause) {
+    return Failure{QStringLiteral("La photo %1 n'a pas été pivotée.").arg(quoted(path)), cause};
+}
+
+// Removes the working copy whatever happens to the rotation.
+class RemovedAtEnd {
+public:
+    explicit RemovedAtEnd(QString path) : path_(std::move(path)) {}
+    ~RemovedAtEnd() { QFile::remove(path_); }
+    RemovedAtEnd(const RemovedAtEnd&) = delete;
+    RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+
+private:
+    QString path_;
+};
+
+// Writes the new photo over `path` through `encode`, atomically, and leaves it writable by its
+// owner (a read-only photo loses that attribute once turned).
+Result<void> replacePhoto(const QString& path, const codec::DeviceEncoder& encode) {
+    return codec::saveAtomically(path, [&](QIODevice& out) -> Result<void> {
+        // The new file is made with the old one's permissions; the owner's write bit is added
+        // before the first byte is written, so that the rename brings it in at once.
+        if (auto* file = qobject_cast<QFileDevice*>(&out))
+            file->setPermissions(file->permissions() | QFileDevice::WriteOwner);
+        return encode(out);
+    });
+}
+
+Result<TurnMethod> turnLosslessly(const QString& path, const QByteArray& bytes,
+                                  TurnDirection direction, bool* tried) {
+    *tried = false;
+    if (hasPngSignature(bytes) || !checkLosslessTurn(bytes).lossless)
+        return Failure{};
+    const Result<QByteArray> turned = turnJpegLosslessly(bytes, direction);
+    if (!turned)
+        return Failure{}; // damaged data: the long way decides what can be done with it
+    *tried = true;
+    const Result<void> written = replacePhoto(path, [&](QIODevice& out) -> Result<void> {
+        if (out.write(*turned) != turned->size())
+            return codec::codecFailure(
+                QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()));
+        return {};
+    });
+    if (!written)
+        return notTurned(path, written.error().message);
+    return TurnMethod::Lossless;
+}
+
+} // namespace
+
+QString UniqueTempName(const QString& folder, const QString& base, const QString& extension,
+                       bool deleteFirst) {
+    const QDir dir(folder);
+    QString candidate = dir.filePath(base + extension);
+    if (deleteFirst)
+        QFile::remove(candidate);
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n) {
+        candidate = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension));
+        if (deleteFirst)
+            QFile::remove(candidate);
+    }
+    return candidate;
+}
+
+QString workingExtension(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+QImage turnedPicture(const QImage& picture, TurnDirection direction) {
+    const QImage flat = flattenOnto(picture, Qt::white);
+    return flat.transformed(QTransform().rotate(direction == TurnDirection::Clockwise ? 90 : 270));
+}
+
+Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction,
+                                   const QString& workFolder) {
+    const Result<QByteArray> source = codec::readPhotoBytes(path);
+    if (!source)
+        return notTurned(path, source.error().message);
+
+    bool triedLossless = false;
+    if (Result<TurnMethod> lossless = turnLosslessly(path, *source, direction, &triedLossless);
+        triedLossless)
+        return lossless;
+
+    // The long way, through a copy the decoders read: nobody else can change it meanwhile.
+    const QString copy = UniqueTempName(workFolder, QStringLiteral("Vizaro"),
+                                        workingExtension(path), /*deleteFirst=*/true);
+    if (!writeNewFile(copy, *source))
+        return notTurned(path, QStringLiteral("Impossible de créer la copie de travail %1.")
+                                   .arg(quoted(copy)));
+    const RemovedAtEnd removeCopy(copy);
+    const bool png = IsPngFile(copy);
+    QImage turned;
+    {
+        const Result<QImage> decoded = png ? decodePngFile(copy) : decodeJpegFile(copy);
+        if (!decoded) // the decoders name the file they read: the copy stands for the photo
+            return notTurned(path, QString(decoded.error().message).replace(quoted(copy), quoted(path)));
+        turned = turnedPicture(*decoded, direction);
+    }
+    if (turned.isNull())
+        return notTurned(path, codec::outOfMemoryMessage(path));
+
+    const Result<void> written = replacePhoto(path, [&](QIODevice& out) {
+        return png ? encodePng(turned, out, kPngOptions) : encodeJpeg(turned, out, kJpegQuality);
+    });
+    if (!written)
+        return notTurned(path, written.error().message);
+    return TurnMethod::Reencoded;
+}
+
+Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction) {
+    const QString privateFolder = privateTempFolderPath();
+    if (!ensurePrivateFolder(privateFolder))
+        return notTurned(path, QStringLiteral("Le dossier temporaire privé %1 est inutilisable.")
+                                   .arg(quoted(privateFolder)));
+    QTemporaryDir workFolder(QDir(privateFolder).filePath(QStringLiteral("rotation-XXXXXX")));
+    if (!workFolder.isValid())
+        return notTurned(path, QStringLiteral("Impossible de créer un dossier de travail dans %1.")
+                                   .arg(quoted(privateFolder)));
+    return rotatePhotoFile(path, direction, workFolder.path());
+}
+
+} // namespace vizaro
