@@ -2,14 +2,15 @@
 
 #include "board/codecfile.h"
 #include "board/imagecodecs.h"
+#include "roster/nativenames.h"
 #include "ui/privatefolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTransform>
+#include <sys/stat.h>
 
 namespace vizaro {
 namespace {
@@ -41,16 +42,21 @@ private:
     QString path_;
 };
 
-// Writes the new photo over `path` through `encode`, atomically, and leaves it writable by its
-// owner (a read-only photo loses that attribute once turned).
+// Writes the new photo over `path` through `encode`, atomically. A read-only photo is made
+// writable by its owner first (the new file takes the old one's permissions, and the atomic
+// writer refuses a file it may not write); if the replacement fails, its permissions are put
+// back as they were.
 Result<void> replacePhoto(const QString& path, const codec::DeviceEncoder& encode) {
-    return codec::saveAtomically(path, [&](QIODevice& out) -> Result<void> {
-        // The new file is made with the old one's permissions; the owner's write bit is added
-        // before the first byte is written, so that the rename brings it in at once.
-        if (auto* file = qobject_cast<QFileDevice*>(&out))
-            file->setPermissions(file->permissions() | QFileDevice::WriteOwner);
-        return encode(out);
-    });
+    const QByteArray native = toNativePath(path);
+    struct stat before {};
+    bool madeWritable = false;
+    if (::stat(native.constData(), &before) == 0 && S_ISREG(before.st_mode) &&
+        (before.st_mode & S_IWUSR) == 0)
+        madeWritable = ::chmod(native.constData(), (before.st_mode & 07777) | S_IWUSR) == 0;
+    Result<void> written = codec::saveAtomically(path, encode);
+    if (!written && madeWritable)
+        ::chmod(native.constData(), before.st_mode & 07777);
+    return written;
 }
 
 Result<TurnMethod> turnLosslessly(const QString& path, const QByteArray& bytes,

@@ -9,11 +9,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace vizaro;
 using namespace vizaro::testing;
@@ -155,6 +158,83 @@ TEST_F(RotateCommand, NamesWhatCouldNotBeTurnedAndGoesOn) {
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(decodePhotoFile(first)->size(), QSize(20, 40));
     EXPECT_EQ(decodePhotoFile(last)->size(), QSize(4, 6));
+}
+
+// Read-only photos are turned and left writable by their owner, their other permissions kept; a
+// photo in a folder that cannot be written is named and left as it was. Permissions do not bind
+// root: run as root, the test runs the command as "nobody", on files that are nobody's.
+TEST_F(RotateCommand, ReadOnlyPhotosAndLockedFolders) {
+    const bool asRoot = ::geteuid() == 0;
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (asRoot && setpriv.isEmpty())
+        GTEST_SKIP() << "running as root without setpriv";
+    constexpr uid_t kNobody = 65534;
+
+    struct Photo {
+        const char* name;
+        QByteArray bytes;
+        mode_t mode;
+        mode_t modeAfter; // 0: left as it was
+    };
+    const Photo photos[] = {
+        {"open/lossless.jpg", encoded(gradient({64, 32}), false), 0444, 0644},
+        {"open/owner-only.png", encoded(gradient({6, 4}), true), 0400, 0600},
+        {"open/group.jpg", encoded(gradient({40, 20}), false), 0460, 0660},
+        {"open/writable.jpg", encoded(gradient({40, 20}), false), 0640, 0640},
+        {"locked/photo.jpg", encoded(gradient({40, 20}), false), 0644, 0},
+        {"locked/read-only.jpg", encoded(gradient({40, 20}), false), 0444, 0},
+    };
+    for (const char* folder : {"open", "locked", "runtime"})
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(folder)));
+    QStringList args{QStringLiteral("rotate"), QStringLiteral("--left")};
+    for (const Photo& photo : photos) {
+        args.append(add(QString::fromLatin1(photo.name), photo.bytes));
+        ASSERT_EQ(::chmod(QFile::encodeName(args.last()).constData(), photo.mode), 0);
+    }
+    const auto native = [&](const char* name) { return QFile::encodeName(path(QString::fromLatin1(name))); };
+    ASSERT_EQ(::chmod(native("runtime").constData(), 0700), 0);
+    if (asRoot) {
+        for (const char* name : {"", "open", "locked", "runtime"})
+            ASSERT_EQ(::chown(native(name).constData(), kNobody, kNobody), 0);
+        for (const Photo& photo : photos)
+            ASSERT_EQ(::chown(native(photo.name).constData(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(native("locked").constData(), 0555), 0);
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
+    process.setProcessEnvironment(environment);
+    if (asRoot)
+        process.start(setpriv, QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                           QStringLiteral("--clear-groups"),
+                                           qEnvironmentVariable("VIZARO_BINARY")} + args);
+    else
+        process.start(qEnvironmentVariable("VIZARO_BINARY"), args);
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    ::chmod(native("locked").constData(), 0755);
+
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    const QStringList lines = err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << err.toStdString();
+    for (const Photo& photo : photos) {
+        SCOPED_TRACE(photo.name);
+        const QString file = path(QString::fromLatin1(photo.name));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        if (photo.modeAfter == 0) {
+            EXPECT_EQ(readAll(file), photo.bytes);
+            EXPECT_EQ(info.st_mode & 07777, photo.mode) << "permissions as they were";
+            EXPECT_TRUE(err.contains(QStringLiteral("La photo « %1 » n'a pas été pivotée.").arg(file)));
+        } else {
+            EXPECT_NE(readAll(file), photo.bytes);
+            EXPECT_EQ(info.st_mode & 07777, photo.modeAfter);
+            EXPECT_TRUE(decodePhotoFile(file).ok());
+        }
+    }
 }
 
 // A batch killed at random instants, a hundred times: every photo is at every instant either the
