@@ -4,6 +4,7 @@
 // (blocks of 8 or 16 pixels each way, by its chroma subsampling); any other JPEG is turned by
 // decoding and re-encoding it. Reentrant: any thread, no shared state.
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 
 #include "roster/result.h"
@@ -28,5 +29,11 @@ JpegTurnCheck checkLosslessTurn(const QByteArray& bytes);
 // colour profile). Refuses a picture that is not made of whole MCUs, and any damaged data
 // (libjpeg's first warning stops the transform): the caller turns such a file the long way.
 Result<QByteArray> turnJpegLosslessly(const QByteArray& bytes, TurnDirection direction);
+
+// A clean JPEG (YCbCr or grey, not damaged, within the decoders' limit) decoded at full size
+// into Format_RGB32, the pixels decodeJpegFile gives, in memory the kernel may back with huge
+// pages (a 12-megapixel photo then costs a few dozen page faults instead of twelve thousand).
+// Refuses anything else: the caller decodes such a file with decodeJpegFile.
+Result<QImage> decodeCleanJpeg(const QByteArray& bytes);
 
 } // namespace vizaro

@@ -1,5 +1,7 @@
 #include "photoprep/photorotation.h"
 
+#include "photoprep/turnedjpegwriter.h"
+
 #include "board/codecfile.h"
 #include "board/imagecodecs.h"
 #include "roster/nativenames.h"
@@ -117,6 +119,18 @@ Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction,
         triedLossless)
         return lossless;
 
+    // A clean JPEG is decoded straight from memory; anything else goes through the decoders.
+    if (!hasPngSignature(*source)) {
+        if (const Result<QImage> clean = decodeCleanJpeg(*source); clean) {
+            const Result<void> written = replacePhoto(path, [&](QIODevice& out) {
+                return encodeTurnedJpeg(*clean, direction, out, kJpegQuality);
+            });
+            if (!written)
+                return notTurned(path, written.error().message);
+            return TurnMethod::Reencoded;
+        }
+    }
+
     // The long way, through a copy the decoders read: nobody else can change it meanwhile.
     const QString copy = UniqueTempName(workFolder, QStringLiteral("Vizaro"),
                                         workingExtension(path), /*deleteFirst=*/true);
@@ -125,19 +139,23 @@ Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction,
                                    .arg(quoted(copy)));
     const RemovedAtEnd removeCopy(copy);
     const bool png = IsPngFile(copy);
-    QImage turned;
-    {
-        const Result<QImage> decoded = png ? decodePngFile(copy) : decodeJpegFile(copy);
-        if (!decoded) // the decoders name the file they read: the copy stands for the photo
-            return notTurned(path, QString(decoded.error().message).replace(quoted(copy), quoted(path)));
-        turned = turnedPicture(*decoded, direction);
-    }
-    if (turned.isNull())
-        return notTurned(path, codec::outOfMemoryMessage(path));
+    const Result<QImage> decoded = png ? decodePngFile(copy) : decodeJpegFile(copy);
+    if (!decoded) // the decoders name the file they read: the copy stands for the photo
+        return notTurned(path, QString(decoded.error().message).replace(quoted(copy), quoted(path)));
 
-    const Result<void> written = replacePhoto(path, [&](QIODevice& out) {
-        return png ? encodePng(turned, out, kPngOptions) : encodeJpeg(turned, out, kJpegQuality);
-    });
+    Result<void> written;
+    if (png) {
+        const QImage turned = turnedPicture(*decoded, direction);
+        if (turned.isNull())
+            return notTurned(path, codec::outOfMemoryMessage(path));
+        written = replacePhoto(path, [&](QIODevice& out) { return encodePng(turned, out, kPngOptions); });
+    } else {
+        // A decoded JPEG is opaque: its turned rows go to the encoder without a turned copy.
+        const QImage opaque = decoded->convertToFormat(QImage::Format_RGB32);
+        written = replacePhoto(path, [&](QIODevice& out) {
+            return encodeTurnedJpeg(opaque, direction, out, kJpegQuality);
+        });
+    }
     if (!written)
         return notTurned(path, written.error().message);
     return TurnMethod::Reencoded;

@@ -5,6 +5,7 @@
 #include "board/imagecodecs.h"
 #include "photoprep/jpegturn.h"
 #include "photoprep/photorotation.h"
+#include "photoprep/turnedjpegwriter.h"
 #include "ui/privatefolder.h"
 
 #include <QBuffer>
@@ -202,6 +203,36 @@ TEST(TurnedPicture, BlendsTransparencyOntoWhite) {
     EXPECT_EQ(qRed(turned.pixel(0, 1)), 127);
 }
 
+// The turned JPEG written strip by strip is, byte for byte, the JPEG of the turned picture.
+TEST(TurnedJpegWriter, WritesTheJpegOfTheTurnedPicture) {
+    for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(17, 5), QSize(40, 24), QSize(33, 70),
+                             QSize(130, 47)})
+        for (const TurnDirection direction : kBothWays)
+            for (const int quality : {90, 75}) {
+                SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " "
+                                                << name(direction) << " q" << quality);
+                const QImage source = pattern(size.width(), size.height());
+                QByteArray strips;
+                QBuffer out(&strips);
+                out.open(QIODevice::WriteOnly);
+                ASSERT_TRUE(encodeTurnedJpeg(source, direction, out, quality).ok());
+                EXPECT_EQ(strips, jpegOf(turnedPicture(source, direction), quality));
+            }
+}
+
+TEST(TurnedJpegWriter, ReportsWhatItCannotDo) {
+    QByteArray bytes;
+    QBuffer closed(&bytes); // never opened: every write fails
+    const Result<void> unwritable =
+        encodeTurnedJpeg(pattern(300, 300), TurnDirection::Clockwise, closed, 90);
+    ASSERT_FALSE(unwritable.ok());
+    EXPECT_TRUE(unwritable.error().message.startsWith(QStringLiteral("Erreur d'écriture")));
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(encodeTurnedJpeg(QImage(), TurnDirection::Clockwise, out, 90).ok());
+    EXPECT_FALSE(encodeTurnedJpeg(QImage(4, 4, QImage::Format_ARGB32), TurnDirection::Clockwise, out, 90).ok());
+}
+
 // ---- Which JPEGs turn without loss ---------------------------------------------------------
 
 TEST(LosslessTurn, NeedsWholeMcusAndPlainColours) {
@@ -262,6 +293,63 @@ TEST(LosslessTurn, NeedsWholeMcusAndPlainColours) {
     for (const QByteArray& bad : {QByteArray(), QByteArray("not a jpeg"), rgbPng(),
                                   s420.left(20) /* tables only */})
         EXPECT_FALSE(checkLosslessTurn(bad).readable) << bad.toHex().toStdString();
+}
+
+// The fast decoder of clean JPEGs gives exactly decodeJpegFile's pixels, and refuses the rest.
+TEST(CleanJpeg, DecodesAsTheDecodersDo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto fixture = [](J_COLOR_SPACE space, int width, int height, bool subsampled, int lumaH,
+                            bool progressive) {
+        JpegFixture f;
+        f.width = width;
+        f.height = height;
+        f.space = space;
+        f.subsampled = subsampled;
+        f.lumaH = lumaH;
+        f.progressive = progressive;
+        f.quality = 85;
+        f.sample = noise(space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3);
+        return makeJpeg(f);
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case decoded[] = {
+        {"4:2:0 odd size", fixture(JCS_RGB, 37, 23, true, 1, false)},
+        {"4:2:2", fixture(JCS_RGB, 40, 17, false, 2, false)},
+        {"4:4:4", fixture(JCS_RGB, 9, 31, false, 1, false)},
+        {"grey", fixture(JCS_GRAYSCALE, 21, 13, false, 1, false)},
+        {"progressive 4:2:0", fixture(JCS_RGB, 50, 34, true, 1, true)},
+        {"our own encoder", jpegOf(pattern(45, 29))},
+    };
+    for (const Case& c : decoded) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir.filePath(QStringLiteral("photo.jpg"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        const Result<QImage> fast = decodeCleanJpeg(c.bytes);
+        const Result<QImage> reference = decodeJpegFile(file);
+        ASSERT_TRUE(fast.ok()) << fast.error().message.toStdString();
+        ASSERT_TRUE(reference.ok());
+        EXPECT_EQ(fast->format(), QImage::Format_RGB32);
+        EXPECT_EQ(*fast, *reference);
+    }
+    QByteArray truncated = jpegOf(pattern(64, 64));
+    truncated.truncate(truncated.size() * 2 / 3);
+    const Case refused[] = {
+        {"CMYK", fixture(JCS_CMYK, 16, 16, false, 1, false)},
+        {"cut short", truncated},
+        {"not a JPEG", "nothing"},
+        {"empty", ""},
+        {"beyond the limit", withJpegSize(jpegOf(pattern(32, 32)), 16000, 16000)},
+        {"many scans", manyScansJpeg()},
+    };
+    for (const Case& c : refused)
+        EXPECT_FALSE(decodeCleanJpeg(c.bytes).ok()) << c.what;
 }
 
 TEST(LosslessTurn, RefusesWhatItCannotTurnExactly) {
@@ -591,37 +679,68 @@ TEST(WorkingExtension, FromTheNamesLastDot) {
         EXPECT_EQ(workingExtension(QString::fromUtf8(path)), QString::fromUtf8(extension)) << path;
 }
 
-// A leftover working copy that cannot be deleted does not stop the rotation, and stays as it was.
+// Photos that are decoded from a working copy: PNGs, and JPEGs the fast decoder leaves to the
+// general one (CMYK here).
+struct CopiedPhoto {
+    const char* name;
+    const char* copyName;
+    QByteArray bytes;
+};
+std::vector<CopiedPhoto> copiedPhotos() {
+    JpegFixture cmyk;
+    cmyk.width = 30;
+    cmyk.height = 20;
+    cmyk.space = JCS_CMYK;
+    cmyk.sample = quadrants({{0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}}, 30, 20);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(encodePng(pattern(30, 20), buffer).ok());
+    return {{"photo.png", "Vizaro.png", png}, {"photo.JPG", "Vizaro.JPG", makeJpeg(cmyk)}};
+}
+
+// A leftover working copy that cannot be deleted does not stop the rotation, and stays as it
+// was; a deletable one of the next name is replaced, then removed.
 TEST_F(PhotoRotation, StubbornLeftoverLeadsToTheNumberedCopy) {
-    const QDir folder(work());
-    ASSERT_TRUE(folder.mkdir(QStringLiteral("Vizaro.jpg")));
-    {
-        QFile inside(folder.filePath(QStringLiteral("Vizaro.jpg/keep")));
-        ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    for (const CopiedPhoto& photo : copiedPhotos()) {
+        SCOPED_TRACE(photo.name);
+        QDir(work()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(work()));
+        const QDir folder(work());
+        const QString stubborn = QString::fromLatin1(photo.copyName);
+        QString next = stubborn;
+        next.insert(next.lastIndexOf(u'.'), QStringLiteral(" (2)"));
+        ASSERT_TRUE(folder.mkdir(stubborn));
+        {
+            QFile inside(folder.filePath(stubborn + QStringLiteral("/keep")));
+            ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+            QFile stale(folder.filePath(next));
+            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+            stale.write("stale");
+        }
+        const QString file = write(QString::fromLatin1(photo.name), photo.bytes);
+        const QImage before = decoded(file);
+        const Result<TurnMethod> turned = rotate(file, TurnDirection::Clockwise);
+        ASSERT_TRUE(turned.ok()) << turned.error().detail.toStdString();
+        EXPECT_LE(meanDifference(decoded(file), turnedPicture(before, TurnDirection::Clockwise)), 4.0);
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{stubborn})
+            << "the numbered copy, " << next.toStdString() << ", was used and removed";
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(stubborn + QStringLiteral("/keep"))));
     }
-    // A deletable leftover of the next name is replaced.
-    {
-        QFile stale(folder.filePath(QStringLiteral("Vizaro (2).jpg")));
-        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-        stale.write("stale");
-    }
-    const QString file = write(QStringLiteral("photo.jpg"), jpegOf(smooth({30, 20})));
-    const QImage before = decoded(file);
-    const Result<TurnMethod> turned = rotate(file, TurnDirection::Clockwise);
-    ASSERT_TRUE(turned.ok()) << turned.error().detail.toStdString();
-    EXPECT_LE(meanDifference(decoded(file), turnedPicture(before, TurnDirection::Clockwise)), 4.0);
-    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("Vizaro.jpg")});
-    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Vizaro.jpg/keep"))));
 }
 
 // A link planted under the working copy's name is never followed.
 TEST_F(PhotoRotation, LinkUnderTheWorkingNameIsNotFollowed) {
     const QString target = write(QStringLiteral("target.bin"), "untouched");
-    ASSERT_TRUE(QFile::link(target, QDir(work()).filePath(QStringLiteral("Vizaro.jpg"))));
-    const QString file = write(QStringLiteral("photo.jpg"), jpegOf(pattern(30, 20)));
-    ASSERT_TRUE(rotate(file, TurnDirection::Clockwise).ok());
-    EXPECT_EQ(readAll(target), QByteArray("untouched"));
+    for (const CopiedPhoto& photo : copiedPhotos()) {
+        SCOPED_TRACE(photo.name);
+        const QString link = QDir(work()).filePath(QString::fromLatin1(photo.copyName));
+        ASSERT_TRUE(QFile::link(target, link));
+        const QString file = write(QString::fromLatin1(photo.name), photo.bytes);
+        ASSERT_TRUE(rotate(file, TurnDirection::Clockwise).ok());
+        EXPECT_EQ(readAll(target), QByteArray("untouched"));
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+    }
 }
 
 // Without a working folder given, the call makes one of its own in the private temporary folder
