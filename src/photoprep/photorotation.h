@@ -39,9 +39,10 @@ QImage turnedPicture(const QImage& picture, TurnDirection direction);
 //     white, turned, and encoded again: PNG as 8-bit RGB (zlib level 7, Sub filter), JPEG at
 //     quality 90, baseline, colour. Metadata is not carried over.
 // The new photo is written beside the old one and renamed over it, so the file is at every
-// instant either the old photo or the new one, complete; it is left writable by its owner. The
-// decoders work on a copy of the photo made in `workFolder` (a folder private to the user) under
-// UniqueTempName's name, created exclusively and deleted before returning.
+// instant either the old photo or the new one, complete; it is left writable by its owner. A
+// clean JPEG is decoded from the bytes read once; any other photo is decoded from a copy made in
+// `workFolder` (a folder private to the user) under UniqueTempName's name, created exclusively
+// and deleted before returning.
 // On failure the photo is byte for byte what it was, and the message names it.
 Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction,
                                    const QString& workFolder);
