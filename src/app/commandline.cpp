@@ -3,6 +3,7 @@
 #include "app/cli_generate.h"
 #include "app/cli_options.h"
 #include "app/cli_rosterfromphotos.h"
+#include "app/cli_rotate.h"
 #include "app/consoletext.h"
 
 #include <QCommandLineParser>
@@ -26,6 +27,10 @@ fenêtre (et sans écran) :
 
   vizaro roster-from-photos DOSSIER SORTIE.csv
       écrit une liste de noms à partir des photos « NOM Prénom.jpg » d'un dossier.
+
+  vizaro rotate --right|--left FICHIER...
+      fait pivoter des photos JPEG ou PNG d'un quart de tour, sur place (sans perte quand
+      la photo JPEG le permet). Détails : vizaro rotate --help
 
   vizaro --help
       affiche cette aide ; vizaro --version affiche la version.
@@ -74,6 +79,8 @@ int runCommandLine(int argc, char** argv) {
         return runGenerateCommand(words.mid(1));
     if (command == u"roster-from-photos")
         return runRosterFromPhotosCommand(words.mid(1));
+    if (command == u"rotate")
+        return runRotateCommand(words.mid(1));
     return usageError(QStringLiteral("commande inconnue « %1 »").arg(command));
 }
 

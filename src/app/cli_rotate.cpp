@@ -1,0 +1,78 @@
+#include "app/cli_rotate.h"
+
+#include "app/cli_options.h"
+#include "app/commandline.h"
+#include "app/consoletext.h"
+#include "photoprep/photorotation.h"
+
+#include <QCommandLineParser>
+
+namespace vizaro {
+
+namespace {
+
+const char kHelp[] = R"(Utilisation : vizaro rotate --right|--left FICHIER...
+
+Fait pivoter chaque photo d'un quart de tour, sur place, l'une après l'autre :
+  --right   pivoter de 90° sur la droite (sens des aiguilles d'une montre)
+  --left    pivoter de 90° sur la gauche
+
+Le format se reconnaît au contenu du fichier (PNG ou JPEG), quelle que soit son extension.
+Une photo JPEG dont la largeur et la hauteur tombent juste sur ses blocs (multiples de 8 ou
+de 16 pixels selon son échantillonnage) pivote sans aucune perte ; toute autre photo est
+décodée puis réenregistrée dans son format (JPEG de qualité 90, PNG RVB 8 bits), sans ses
+métadonnées (l'orientation EXIF n'est ni lue ni appliquée). La nouvelle photo est écrite à
+côté de l'ancienne puis la remplace d'un seul coup : interrompue, la commande ne laisse
+jamais de photo à moitié écrite. Une photo en lecture seule devient modifiable par son
+propriétaire. Un nom qui commence par « - » se donne après « -- » :
+  vizaro rotate --left -- -photo.jpg
+
+Codes de sortie : 0 toutes les photos ont pivoté, 1 une ou plusieurs n'ont pas pu pivoter
+(leurs noms sont écrits sur la sortie d'erreur, ces fichiers sont laissés intacts),
+2 erreur d'utilisation.
+)";
+
+int usageError(const QString& error) {
+    writeTo(stderr, QStringLiteral("vizaro rotate : %1\n"
+                                   "Essayez « vizaro rotate --help ».\n")
+                        .arg(error));
+    return kExitUsage;
+}
+
+} // namespace
+
+int runRotateCommand(const QStringList& args) {
+    QCommandLineParser parser;
+    const QCommandLineOption help = helpOption();
+    const QCommandLineOption right(QStringLiteral("right"));
+    const QCommandLineOption left(QStringLiteral("left"));
+    const Result<void> parsed = parseOptions(parser, {help, right, left}, args);
+    if (parser.isSet(help)) {
+        writeTo(stdout, QString::fromUtf8(kHelp));
+        return kExitDone;
+    }
+    if (!parsed)
+        return usageError(parsed.error().message + u'.');
+    if (parser.isSet(right) == parser.isSet(left))
+        return usageError(QStringLiteral("il faut une direction : --right ou --left."));
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        return usageError(QStringLiteral("il manque les photos à faire pivoter."));
+
+    const TurnDirection direction =
+        parser.isSet(right) ? TurnDirection::Clockwise : TurnDirection::CounterClockwise;
+    int status = kExitDone;
+    for (const QString& file : files) {
+        const Result<TurnMethod> turned = rotatePhotoFile(file, direction);
+        if (turned)
+            continue;
+        status = kExitRefused;
+        const Failure& failure = turned.error();
+        writeTo(stderr, failure.detail.isEmpty()
+                            ? failure.message + u'\n'
+                            : QStringLiteral("%1 %2\n").arg(failure.message, failure.detail));
+    }
+    return status;
+}
+
+} // namespace vizaro

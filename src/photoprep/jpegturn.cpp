@@ -1,0 +1,157 @@
+#include "photoprep/jpegturn.h"
+
+#include "board/imagecodecs.h"
+
+#include <sys/mman.h>
+#include <turbojpeg.h>
+
+namespace vizaro {
+namespace {
+
+// One TurboJPEG transformer (or decompressor), destroyed on every path.
+class Transformer {
+public:
+    Transformer() : handle_(tjInitTransform()) {}
+    explicit Transformer(tjhandle handle) : handle_(handle) {}
+    ~Transformer() {
+        if (handle_)
+            tjDestroy(handle_);
+    }
+    Transformer(const Transformer&) = delete;
+    Transformer& operator=(const Transformer&) = delete;
+
+    tjhandle get() const { return handle_; }
+    QString error() const { return QString::fromUtf8(tjGetErrorStr2(handle_)); }
+
+private:
+    tjhandle handle_;
+};
+
+// A buffer that TurboJPEG allocated, freed with tjFree.
+struct TurboBuffer {
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    TurboBuffer() = default;
+    ~TurboBuffer() { tjFree(data); }
+    TurboBuffer(const TurboBuffer&) = delete;
+    TurboBuffer& operator=(const TurboBuffer&) = delete;
+};
+
+// Stops at libjpeg's first warning (damaged data), and at a progressive file of more than 500
+// scans, which would otherwise burn seconds of CPU.
+constexpr int kTransformFlags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+
+struct Header {
+    int width = 0, height = 0, subsampling = -1, colourspace = -1;
+};
+
+bool readHeader(const Transformer& transformer, const QByteArray& bytes, Header& header) {
+    return tjDecompressHeader3(transformer.get(),
+                               reinterpret_cast<const unsigned char*>(bytes.constData()),
+                               static_cast<unsigned long>(bytes.size()), &header.width,
+                               &header.height, &header.subsampling, &header.colourspace) == 0;
+}
+
+JpegTurnCheck check(const Transformer& transformer, const QByteArray& bytes) {
+    JpegTurnCheck result;
+    Header header;
+    // A stream of tables only reads as a picture of 0 x 0.
+    if (!transformer.get() || bytes.isEmpty() || !readHeader(transformer, bytes, header) ||
+        header.width <= 0 || header.height <= 0)
+        return result;
+    result.readable = true;
+    result.size = QSize(header.width, header.height);
+    if (header.subsampling < 0 || header.subsampling >= TJ_NUMSAMP)
+        return result; // an unusual sampling: no MCU size TurboJPEG can name
+    result.mcu = QSize(tjMCUWidth[header.subsampling], tjMCUHeight[header.subsampling]);
+    // CMYK and YCCK are left to the long way, which turns them into colour JPEGs as the decoder
+    // reads them (an Adobe marker decides how their samples read, and no marker is copied).
+    const bool plainColours = header.colourspace == TJCS_YCbCr || header.colourspace == TJCS_GRAY;
+    const qint64 pixels = qint64(header.width) * header.height;
+    result.lossless = plainColours && pixels <= kMaxPixels && header.width % result.mcu.width() == 0 &&
+                      header.height % result.mcu.height() == 0;
+    return result;
+}
+
+QString refusal(const QString& cause) {
+    return QStringLiteral("Rotation sans perte impossible (%1).").arg(cause);
+}
+
+// Pixel memory of its own, mapped for the picture and unmapped with it.
+struct MappedPixels {
+    void* data;
+    size_t size;
+};
+
+void unmapPixels(void* info) {
+    auto* pixels = static_cast<MappedPixels*>(info);
+    ::munmap(pixels->data, pixels->size);
+    delete pixels;
+}
+
+// An RGB32 picture over freshly mapped memory, advised to be backed by huge pages.
+QImage mappedPicture(int width, int height) {
+    const size_t size = size_t(width) * size_t(height) * 4;
+    void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
+        return {};
+    ::madvise(data, size, MADV_HUGEPAGE); // only advice: ignored where huge pages are off
+    return QImage(static_cast<uchar*>(data), width, height, qsizetype(width) * 4,
+                  QImage::Format_RGB32, unmapPixels, new MappedPixels{data, size});
+}
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr TJPF kRgb32Pixels = TJPF_BGRA; // the A variants set the fourth byte to 0xFF
+#else
+constexpr TJPF kRgb32Pixels = TJPF_ARGB;
+#endif
+
+} // namespace
+
+Result<QImage> decodeCleanJpeg(const QByteArray& bytes) {
+    const Transformer decompressor(tjInitDecompress());
+    Header header;
+    if (!decompressor.get() || bytes.isEmpty() || !readHeader(decompressor, bytes, header) ||
+        header.width <= 0 || header.height <= 0)
+        return Failure{QStringLiteral("En-tête JPEG illisible."), {}};
+    if (header.colourspace != TJCS_YCbCr && header.colourspace != TJCS_GRAY)
+        return Failure{QStringLiteral("Espace de couleurs laissé au décodeur général."), {}};
+    if (qint64(header.width) * header.height > kMaxPixels)
+        return Failure{QStringLiteral("Image trop grande."), {}};
+    QImage picture = mappedPicture(header.width, header.height);
+    if (picture.isNull())
+        return Failure{QStringLiteral("Mémoire insuffisante."), {}};
+    if (tjDecompress2(decompressor.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                      static_cast<unsigned long>(bytes.size()), picture.bits(), header.width,
+                      int(picture.bytesPerLine()), header.height, kRgb32Pixels,
+                      kTransformFlags) != 0)
+        return Failure{decompressor.error(), {}};
+    return picture;
+}
+
+JpegTurnCheck checkLosslessTurn(const QByteArray& bytes) {
+    const Transformer transformer;
+    return check(transformer, bytes);
+}
+
+Result<QByteArray> turnJpegLosslessly(const QByteArray& bytes, TurnDirection direction) {
+    const Transformer transformer;
+    if (!transformer.get())
+        return Failure{refusal(QStringLiteral("mémoire insuffisante")), {}};
+    if (!check(transformer, bytes).lossless)
+        return Failure{refusal(QStringLiteral("dimensions hors des blocs JPEG")), {}};
+
+    tjtransform transform{};
+    transform.op = direction == TurnDirection::Clockwise ? TJXOP_ROT90 : TJXOP_ROT270;
+    transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE;
+    TurboBuffer out;
+    if (tjTransform(transformer.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                    static_cast<unsigned long>(bytes.size()), 1, &out.data, &out.size, &transform,
+                    kTransformFlags) != 0)
+        return Failure{refusal(transformer.error()), transformer.error()};
+    if (!out.data || out.size == 0)
+        return Failure{refusal(QStringLiteral("aucune donnée produite")), {}};
+    return QByteArray(reinterpret_cast<const char*>(out.data), qsizetype(out.size));
+}
+
+} // namespace vizaro

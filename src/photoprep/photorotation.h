@@ -1,0 +1,54 @@
+#pragma once
+// Turning a photo file a quarter turn in place, the work behind the two rotate buttons of the
+// image manager and `vizaro rotate`. Plain functions: no thread, no widget, no message box; a
+// failure comes back as a French message and leaves the photo exactly as it was.
+#include <QImage>
+#include <QString>
+
+#include "photoprep/jpegturn.h"
+#include "roster/result.h"
+
+namespace vizaro {
+
+// How a photo was turned.
+enum class TurnMethod {
+    Lossless,  // a JPEG made of whole MCUs, turned in the DCT domain: no loss at all
+    Reencoded, // decoded, turned and encoded again (PNG, or JPEG at quality 90)
+};
+
+// The first free name for a working file in `folder`: base + extension ("Vizaro.jpg"), then
+// base + " (2)" + extension, " (3)"... With `deleteFirst`, each candidate is deleted before it
+// is looked at (a failure to delete is ignored), so a numbered name is used only when a leftover
+// of that name cannot be removed. `extension` keeps its dot and its case; it may be empty.
+QString UniqueTempName(const QString& folder, const QString& base, const QString& extension,
+                       bool deleteFirst);
+
+// The extension of a photo's file name for its working copy: from the name's last dot, dot
+// included; empty when the name has no dot. Dots in the folder names do not count.
+QString workingExtension(const QString& path);
+
+// `picture` turned a quarter, its transparency blended onto white, as Format_RGB32. The source
+// pixel (x, y) of a W x H picture goes to (H - 1 - y, x) clockwise, to (y, W - 1 - x)
+// counter-clockwise; the result is H x W.
+QImage turnedPicture(const QImage& picture, TurnDirection direction);
+
+// Turns the photo at `path` a quarter in `direction`, in the format its content says (PNG by its
+// signature, JPEG otherwise, whatever its extension):
+//   - a JPEG made of whole MCUs is turned without loss and without its markers;
+//   - any other photo is decoded at full size (EXIF orientation not applied), flattened onto
+//     white, turned, and encoded again: PNG as 8-bit RGB (zlib level 7, Sub filter), JPEG at
+//     quality 90, baseline, colour. Metadata is not carried over.
+// The new photo is written beside the old one and renamed over it, so the file is at every
+// instant either the old photo or the new one, complete; it is left writable by its owner. A
+// clean JPEG is decoded from the bytes read once; any other photo is decoded from a copy made in
+// `workFolder` (a folder private to the user) under UniqueTempName's name, created exclusively
+// and deleted before returning.
+// On failure the photo is byte for byte what it was, and the message names it.
+Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction,
+                                   const QString& workFolder);
+
+// The same, with a working folder of its own made for the call in the user's private temporary
+// folder (so that two rotations running at once never share a working copy).
+Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction);
+
+} // namespace vizaro
