@@ -5,6 +5,7 @@
 // small solid pictures written by the test into a temporary folder.
 #include "board/boardgeneration.h"
 #include "board/imagecodecs.h"
+#include "board/photosampling.h"
 #include "board/printpdf.h"
 
 #include "codecfixtures.h"
@@ -174,6 +175,47 @@ TEST(PaperSizes, TheBoardIsScaledUniformlyAndCentred) {
         EXPECT_GE(std::min(left, top), 5 * kMillimetre - 1e-6);
         EXPECT_NEAR(std::min(left, top), 5 * kMillimetre, 1e-6);
         EXPECT_NEAR(mapping.photoPixelsPerBoardPixel(), mapping.scale * 300 / 72, 1e-12);
+    }
+}
+
+// A photo for print fills the board's rectangle for it, at exactly the printed size, whatever
+// its own size (enlarged, or reduced through DCT scaling and then smoothly), and fine detail is
+// averaged, not picked: one-pixel black and white stripes come out grey.
+TEST(PreparePrintPhoto, ThePrintedSizeFromAnyPhotoAveragedSmoothly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QSize area(183, 193);
+    const double factor = 2.5;
+    const struct {
+        int width;
+        int height;
+    } cases[] = {{30, 40}, {600, 800}, {1600, 1200}, {1200, 1600}, {2000, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.width).arg(c.height).toStdString());
+        QImage stripes(c.width, c.height, QImage::Format_RGB32);
+        for (int y = 0; y < c.height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(stripes.scanLine(y));
+            for (int x = 0; x < c.width; ++x)
+                line[x] = (x % 2) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        }
+        const QString path = dir.filePath(QStringLiteral("stripes.png"));
+        ASSERT_TRUE(encodePngFile(stripes, path).ok());
+        const QString jpeg = dir.filePath(QStringLiteral("stripes.jpg"));
+        ASSERT_TRUE(encodeJpegFile(stripes, jpeg, 95).ok());
+        for (const QString& file : {path, jpeg}) {
+            const Result<PrintPhoto> photo = preparePrintPhoto(file, area, Qt::white, factor);
+            ASSERT_TRUE(photo.ok()) << file.toStdString();
+            // The rectangle the board shows the photo in.
+            EXPECT_EQ(photo->target, photoSampling(QSize(c.width, c.height), area).target);
+            EXPECT_EQ(photo->pixels.size(), QSize(int(std::lround(photo->target.width() * factor)),
+                                                  int(std::lround(photo->target.height() * factor))));
+            if (photo->pixels.width() * 2 > c.width)
+                continue; // not reduced: the stripes stay stripes
+            const QRgb middle = photo->pixels.pixel(photo->pixels.width() / 2,
+                                                    photo->pixels.height() / 2);
+            EXPECT_NEAR(qGray(middle), 128, 40) << file.toStdString() << " "
+                                                << describe(middle).toStdString();
+        }
     }
 }
 
