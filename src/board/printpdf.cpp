@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace vizaro {
@@ -57,6 +58,28 @@ std::optional<QSize> jpegFrameSize(const QString& path) {
     }
     return std::nullopt;
 }
+
+// The width and height in a PNG's header; nothing when the file does not start like a PNG.
+std::optional<QSize> pngHeaderSize(const QString& path) {
+    char head[24];
+    if (codec::readFileHead(path, head, sizeof head) != qint64(sizeof head) ||
+        std::memcmp(head + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const auto word = [&](int at) {
+        return (quint32(quint8(head[at])) << 24) | (quint32(quint8(head[at + 1])) << 16) |
+               (quint32(quint8(head[at + 2])) << 8) | quint32(quint8(head[at + 3]));
+    };
+    const quint32 width = word(16);
+    const quint32 height = word(20);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+        return std::nullopt;
+    return QSize(int(width), int(height));
+}
+
+// A PNG more than this many times its printed size (each way) is read row by row, keeping a
+// grid of samples this many times finer than the print, which are then averaged (16 samples
+// per printed pixel): a whole decode would hold the full picture for nothing.
+constexpr int kPngSupersampling = 4;
 
 QPageSize pageSizeOf(PaperSize paper) {
     switch (paper) {
@@ -117,6 +140,24 @@ Result<PrintPhoto> preparePrintPhoto(const QString& path, QSize area, QColor bac
     Result<QImage> decoded = QImage();
     QSize stored;
     if (png) {
+        const std::optional<QSize> declared = pngHeaderSize(path);
+        if (declared) {
+            const QRect target = photoSampling(*declared, area).target;
+            const QSize printed(int(std::lround(target.width() * pixelsPerBoardPixel)),
+                                int(std::lround(target.height() * pixelsPerBoardPixel)));
+            if (!target.isEmpty() && declared->width() > kPngSupersampling * printed.width() &&
+                declared->height() > kPngSupersampling * printed.height()) {
+                const Result<FittedPhoto> samples =
+                    fitPhotoFile(path, printed * kPngSupersampling, background);
+                if (!samples)
+                    return samples.error();
+                if (samples->pixels.isNull())
+                    return PrintPhoto{};
+                return PrintPhoto{samples->pixels.scaled(printed, Qt::IgnoreAspectRatio,
+                                                         Qt::SmoothTransformation),
+                                  target};
+            }
+        }
         decoded = decodePngFile(path);
         if (!decoded)
             return decoded.error();

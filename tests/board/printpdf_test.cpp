@@ -189,7 +189,7 @@ TEST(PreparePrintPhoto, ThePrintedSizeFromAnyPhotoAveragedSmoothly) {
     const struct {
         int width;
         int height;
-    } cases[] = {{30, 40}, {600, 800}, {1600, 1200}, {1200, 1600}, {2000, 1000}};
+    } cases[] = {{30, 40}, {600, 800}, {1600, 1200}, {1200, 1600}, {2000, 1000}, {4000, 1000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.width).arg(c.height).toStdString());
         QImage stripes(c.width, c.height, QImage::Format_RGB32);
