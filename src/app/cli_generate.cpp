@@ -165,8 +165,10 @@ int generate(const BoardSettings& settings, const GenerationPlan& plan,
         return kExitCannotWrite;
     }
     TerminalProgress progress;
+    const std::optional<PaperSize> printPaper =
+        options.print ? std::optional(options.paper.value_or(PaperSize::A4)) : std::nullopt;
     const GenerationResult result = generateBoard(settings, plan, selectedRows, options.outputPath,
-                                                  options.copies, progress.control());
+                                                  options.copies, progress.control(), printPaper);
     progress.finishLine();
     if (!result) {
         const GenerationFailure& failure = result.error();

@@ -4,6 +4,7 @@
 // 2 usage error (bad option, roster file missing or unreadable, column or row out of range);
 // 3 the output or its folder cannot be written, or the output is one of the run's photos.
 #include "app/commandline.h"
+#include "board/printpdf.h"
 #include "roster/result.h"
 
 #include <QColor>
@@ -33,6 +34,8 @@ struct GenerateOptions {
     bool portrait = false;
     QColor background = Qt::white;
     bool copies = false;
+    bool print = false;                // the print PDF instead of the output's extension
+    std::optional<PaperSize> paper;    // with --print; A4 when not given
     bool dryRun = false;
     bool help = false;
 

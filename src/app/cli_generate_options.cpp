@@ -95,6 +95,14 @@ const std::vector<OptionRule>& optionRules() {
              return QString();
          }},
         {"copies", "", flag(&O::copies)},
+        {"print", "", flag(&O::print)},
+        {"paper", "FORMAT",
+         [](O& o, const QString& v) {
+             o.paper = paperSizeNamed(v.trimmed());
+             if (!o.paper)
+                 return QStringLiteral("attend A4, A3 ou letter : « %1 »").arg(v);
+             return QString();
+         }},
         {"dry-run", "", flag(&O::dryRun)},
     };
     return rules;
@@ -108,6 +116,8 @@ QString checkCombination(const GenerateOptions& options) {
         return QStringLiteral("l'option --photos DOSSIER est obligatoire");
     if (options.outputPath.isEmpty() && !options.dryRun)
         return QStringLiteral("l'option --output FICHIER est obligatoire (sauf avec --dry-run)");
+    if (options.paper && !options.print)
+        return QStringLiteral("--paper ne s'emploie qu'avec --print");
     if (options.noSort && (options.sortColumn || options.descending))
         return QStringLiteral("--no-sort ne se combine ni avec --sort-column ni avec --descending");
     return {};
@@ -186,6 +196,10 @@ Fichiers :
   --photos DOSSIER         dossier des photos
   --output FICHIER         trombinoscope à écrire ; le format suit l'extension :
                            .pdf, .png, .jpg ou .jpeg, sinon BMP (.bmp)
+  --print                  écrit plutôt un PDF pour impression, quelle que soit
+                           l'extension : page au format du papier, noms et titres en
+                           texte, photos à 300 points par pouce
+  --paper FORMAT           papier du PDF pour impression : A4 (par défaut), A3 ou letter
 
 Liste de noms (colonnes et lignes numérotées à partir de 1) :
   --separator SEP          séparateur des champs : ';' (par défaut), ',' ou tab

@@ -16,6 +16,8 @@ namespace {
 
 const QString kCopyQuestion =
     QStringLiteral("\rSouhaitez-vous également créer une copie des images au format NOM.Prénom ?");
+// The second file type of the save dialog: the board for print instead of the page image.
+const QString kPrintPdfType = QStringLiteral("PDF pour impression (*.pdf)");
 const QString kSuccessQuestion =
     QStringLiteral("Trombinoscope correctement enregistré !\r\rSouhaitez-vous l'ouvrir ?");
 
@@ -24,6 +26,7 @@ FileDialogOptions boardSaveDialog(const QString& lastFileName, const QString& st
     options.title = QStringLiteral("Choix du fichier à enregistrer");
     options.nameFilters = {
         QStringLiteral("Fichiers PDF (*.pdf)"),
+        kPrintPdfType,
         QStringLiteral("Images PNG (*.png)"),
         QStringLiteral("Images JPG (*.jpg *.jpeg)"),
         QStringLiteral("Images BMP (*.bmp)"),
@@ -54,10 +57,18 @@ void TFicheVizaro::GenererClick() {
     }
 
     const bool copies = m_prompts.askYesNo(this, kCopyQuestion);
-    const QString outputPath =
-        m_prompts.saveFileName(this, boardSaveDialog(m_lastBoardFile, dialogStartFolder()));
+    const SaveChoice chosen =
+        m_prompts.saveFileChoice(this, boardSaveDialog(m_lastBoardFile, dialogStartFolder()));
+    const QString outputPath = chosen.path;
     if (outputPath.isEmpty())
         return;
+    // The print type writes the print PDF; a name given another extension in it keeps the
+    // format of its extension, as with every other type.
+    const std::optional<PaperSize> printPaper =
+        chosen.nameFilter == kPrintPdfType &&
+                QFileInfo(outputPath).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0
+            ? std::optional(PaperSize::A4)
+            : std::nullopt;
     // The dialog only asked before replacing a file: one of the run's own photos is refused.
     if (outputReplacesPhoto(outputPath, settings.PhotoFolder, plan->photoFiles)) {
         m_prompts.showError(this, kOutputIsPhotoMessage);
@@ -74,7 +85,7 @@ void TFicheVizaro::GenererClick() {
     m_sousTitre->setText(trimLowCodes(m_sousTitre->text()));
 
     m_generation.start(
-        [settings, plan = *plan, selectedRows, outputPath, copies,
+        [settings, plan = *plan, selectedRows, outputPath, copies, printPaper,
          hook = m_generationStepHook](const JobControl& job) {
             GenerationControl control;
             control.progress = [&job, &hook](int done, int total) {
@@ -83,7 +94,8 @@ void TFicheVizaro::GenererClick() {
                     hook(done, total);
             };
             control.isCancelled = [&job] { return job.isCancelled(); };
-            return generateBoard(settings, plan, selectedRows, outputPath, copies, control);
+            return generateBoard(settings, plan, selectedRows, outputPath, copies, control,
+                                 printPaper);
         },
         [this, outputPath](const GenerationResult& result) {
             generationFinished(result, outputPath);

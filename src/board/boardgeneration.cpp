@@ -3,6 +3,7 @@
 #include "board/imagecodecs.h"
 #include "board/jpeg2pdf.h"
 #include "board/outputguard.h"
+#include "board/codecfile.h"
 #include "roster/nativenames.h"
 #include "roster/naturalorder.h"
 #include "roster/photofiles.h"
@@ -152,13 +153,15 @@ StartedPage startPage(const BoardSettings& settings, int photoCount, double rati
 // How often a run waiting for a cell looks whether it was cancelled.
 constexpr std::chrono::milliseconds kCancelPoll{20};
 
-// The cells of a board drawn on a pool of threads of its own (as many as the machine has cores),
-// handed back in index order. At most threads + 1 cells are drawn ahead of the one placed last,
-// so that no more than that many photos are decoded at once whatever the size of the board.
+// The cells of a board (or what each cell needs that takes time, such as its photo) drawn on a
+// pool of threads of its own (as many as the machine has cores), handed back in index order. At
+// most threads + 1 cells are drawn ahead of the one placed last, so that no more than that many
+// photos are decoded at once whatever the size of the board.
 // The destructor stops the drawing of cells not yet started and waits for the others.
+template <class Cell>
 class CellQueue {
 public:
-    using Draw = std::function<QImage(int index)>;
+    using Draw = std::function<Cell(int index)>;
 
     CellQueue(int count, Draw draw) : m_count(count), m_draw(std::move(draw)) {
         const int threads = std::max(1, QThread::idealThreadCount());
@@ -180,11 +183,11 @@ public:
 
     // Cell `index`, once drawn; nothing when it is not ready within `wait`. Cells are taken in
     // index order, once each.
-    std::optional<QImage> take(int index, std::chrono::milliseconds wait) {
+    std::optional<Cell> take(int index, std::chrono::milliseconds wait) {
         std::unique_lock lock(m_mutex);
         if (!m_ready.wait_for(lock, wait, [&] { return m_cells[size_t(index)].has_value(); }))
             return std::nullopt;
-        std::optional<QImage> cell = std::move(m_cells[size_t(index)]);
+        std::optional<Cell> cell = std::move(m_cells[size_t(index)]);
         m_cells[size_t(index)].reset();
         startUpTo(std::min(m_count, index + 1 + m_ahead));
         return cell;
@@ -201,7 +204,7 @@ private:
                     if (m_stopped)
                         return;
                 }
-                QImage cell = m_draw(index);
+                Cell cell = m_draw(index);
                 std::lock_guard lock(m_mutex);
                 m_cells[size_t(index)] = std::move(cell);
                 m_ready.notify_all();
@@ -214,7 +217,7 @@ private:
     int m_ahead = 1;
     int m_started = 0;
     bool m_stopped = false;
-    std::vector<std::optional<QImage>> m_cells;
+    std::vector<std::optional<Cell>> m_cells;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     QThreadPool m_pool; // last: destroyed (and so waited for) before what its tasks use
@@ -276,7 +279,8 @@ GridLayout boardGrid(const BoardSettings& settings, int photoCount, double ratio
 
 GenerationResult generateBoard(const BoardSettings& settings, const GenerationPlan& plan,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
-                               bool copies, const GenerationControl& control) {
+                               bool copies, const GenerationControl& control,
+                               std::optional<PaperSize> printPaper) {
     const int count = int(plan.photoFiles.size());
     if (selectedRows.size() != count)
         return refused(Refusal::PhotoCount, photoCountMessage(int(selectedRows.size()), count));
@@ -303,31 +307,80 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     const GridLayout grid = started.grid;
     const QColor background = settings.PhotoBackground;
     const bool ignoreFirstName = settings.IgnoreFirstName;
-    CellQueue cells(count, [&](int i) {
+
+    // Takes the cells in index order as the queue hands them, making the named copies on the
+    // way, and gives each to `place`. False when the run was cancelled.
+    const auto placeCells = [&]<class Cell>(CellQueue<Cell>& cells, const auto& place) {
+        for (int i = 0; i < count; ++i) {
+            if (cancelled())
+                return false;
+            if (copies) {
+                if (copyPhoto(photoPaths.at(i), copiesFolder, pairs.at(i).copyName, runPhotos))
+                    ++report.copiesWritten;
+                else
+                    ++report.copiesSkipped;
+            }
+            std::optional<Cell> cell;
+            while (!(cell = cells.take(i, kCancelPoll))) {
+                if (cancelled())
+                    return false;
+            }
+            place(i, *cell);
+            if (control.progress)
+                control.progress(i + 1, count);
+        }
+        return !cancelled();
+    };
+
+    if (printPaper) {
+        // The same layout drawn as vectors and text on paper; only the photos take time, so
+        // they are what the pool prepares.
+        const QSize boardPage = started.page.size();
+        const HeadingLayout heading =
+            layoutHeading(boardPage, trimLowCodes(settings.Title), trimLowCodes(settings.Subtitle),
+                          settings.TitleFontName);
+        PrintBoard board(boardPage, *printPaper, settings.orientation == Orientation::Paysage,
+                         trimLowCodes(settings.Title));
+        board.drawHeading(heading);
+        const QSize area = photoAreaSize(grid.cellWidth, grid.cellHeight, ignoreFirstName);
+        const double pixelsPerBoardPixel = board.mapping().photoPixelsPerBoardPixel();
+        CellQueue<PrintPhoto> photos(count, [&](int i) {
+            Result<PrintPhoto> photo =
+                preparePrintPhoto(photoPaths.at(i), area, background, pixelsPerBoardPixel);
+            return photo ? std::move(*photo) : PrintPhoto{};
+        });
+        const bool placed = placeCells(photos, [&](int i, const PrintPhoto& photo) {
+            const PhotoPairing& pair = pairs.at(i);
+            board.drawCell(cellPosition(boardPage, grid, i, heading.bottom),
+                           layoutCell(grid.cellWidth, grid.cellHeight, pair.name, pair.firstName,
+                                      ignoreFirstName),
+                           background, photo);
+        });
+        if (!placed)
+            return refused(Refusal::Cancelled, QString());
+        const Result<QByteArray> pdf = board.finish();
+        const Result<void> saved =
+            pdf ? codec::saveAtomically(outputPath,
+                                        [&](QIODevice& out) -> Result<void> {
+                                            if (out.write(*pdf) != pdf->size())
+                                                return Failure{out.errorString(), {}};
+                                            return {};
+                                        })
+                : Result<void>(pdf.error());
+        if (!saved)
+            return refused(Refusal::SavingFailed, kSavingErrorMessage, saved.error().message);
+        return report;
+    }
+
+    CellQueue<QImage> cells(count, [&](int i) {
         const PhotoPairing& pair = pairs.at(i);
         return RenderCell(grid.cellWidth, grid.cellHeight, pair.name, pair.firstName,
                           ignoreFirstName, photoPaths.at(i), background);
     });
-    for (int i = 0; i < count; ++i) {
-        if (cancelled())
-            return refused(Refusal::Cancelled, QString());
-        const PhotoPairing& pair = pairs.at(i);
-        if (copies) {
-            if (copyPhoto(photoPaths.at(i), copiesFolder, pair.copyName, runPhotos))
-                ++report.copiesWritten;
-            else
-                ++report.copiesSkipped;
-        }
-        std::optional<QImage> cell;
-        while (!(cell = cells.take(i, kCancelPoll))) {
-            if (cancelled())
-                return refused(Refusal::Cancelled, QString());
-        }
-        PlaceCell(started.page, grid, i, started.headingBottom, *cell);
-        if (control.progress)
-            control.progress(i + 1, count);
-    }
-    if (cancelled())
+    const bool placed = placeCells(cells, [&](int i, const QImage& cell) {
+        PlaceCell(started.page, grid, i, started.headingBottom, cell);
+    });
+    if (!placed)
         return refused(Refusal::Cancelled, QString());
 
     if (const Result<void> saved = savePage(started.page, outputPath); !saved)
@@ -337,11 +390,12 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
 
 GenerationResult runGeneration(const BoardSettings& settings,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
-                               bool copies, const GenerationControl& control) {
+                               bool copies, const GenerationControl& control,
+                               std::optional<PaperSize> printPaper) {
     const auto plan = prepareGeneration(settings, int(selectedRows.size()));
     if (!plan)
         return plan.error();
-    return generateBoard(settings, *plan, selectedRows, outputPath, copies, control);
+    return generateBoard(settings, *plan, selectedRows, outputPath, copies, control, printPaper);
 }
 
 } // namespace vizaro

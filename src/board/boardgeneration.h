@@ -6,6 +6,7 @@
 // Needs a QGuiApplication (fonts); runs on any thread.
 #include "board/boardlayout.h"
 #include "board/boardsettings.h"
+#include "board/printpdf.h"
 #include "roster/result.h"
 #include "roster/textrules.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace vizaro {
 
@@ -111,13 +113,18 @@ using GenerationResult = Result<GenerationReport, GenerationFailure>;
 // so that the run may itself be a job of that pool), as many as the machine has cores, and
 // placed in index order; at most threads + 1 photos are held at once, each reduced while it is
 // decoded to the pixels its cell shows. `control` is called on the calling thread only.
+// With `printPaper`, the board is saved as the print PDF on that paper (printpdf.h) whatever the
+// output's extension: same checks, copies, progress, cancellation and atomic save; the pool then
+// prepares each photo at the resolution of print instead of drawing the cell.
 GenerationResult generateBoard(const BoardSettings& settings, const GenerationPlan& plan,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
-                               bool copies, const GenerationControl& control = {});
+                               bool copies, const GenerationControl& control = {},
+                               std::optional<PaperSize> printPaper = std::nullopt);
 
 // prepareGeneration, then generateBoard when the plan is sound: the whole run without questions.
 GenerationResult runGeneration(const BoardSettings& settings,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
-                               bool copies, const GenerationControl& control = {});
+                               bool copies, const GenerationControl& control = {},
+                               std::optional<PaperSize> printPaper = std::nullopt);
 
 } // namespace vizaro

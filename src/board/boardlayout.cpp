@@ -77,23 +77,43 @@ void outline(QPainter& painter, const QRect& rect, int thickness = 1) {
     painter.fillRect(rect.right() - t + 1, rect.top(), t, rect.height(), Qt::black);
 }
 
+// A blank picture at 96 pixels per inch: the device every text of the board is measured on
+// (the page and the cells have that resolution too, so they measure alike).
+QImage measuringDevice() {
+    return whiteImage(1, 1);
+}
+
+TextPlacement placeText(const QString& text, const QFont& font, const TextExtent& extent, int x,
+                        int y, bool thickened, const QPaintDevice* device) {
+    TextPlacement placed;
+    placed.text = text;
+    placed.font = font;
+    placed.topLeft = QPoint(x, y);
+    placed.width = extent.width;
+    placed.height = extent.height;
+    placed.ascent = QFontMetrics(font, device).ascent();
+    placed.thickened = thickened;
+    return placed;
+}
+
 // One heading line centred on the page at height s, at the largest size below `maxSize` that
 // keeps it within `maxWidth` and `maxHeight`. Returns its size and advances s by its height.
-int drawHeadingLine(QPainter& painter, const QString& face, const QString& text, int maxSize,
-                    long double maxWidth, long double maxHeight, int& s) {
-    const QPaintDevice* page = painter.device();
+int layoutHeadingLine(HeadingLayout& heading, int pageWidth, const QString& face,
+                      const QString& text, int maxSize, long double maxWidth,
+                      long double maxHeight, int& s, const QPaintDevice* device) {
     const auto fontOf = [&](int size) { return fontAt(face, size, /*bold=*/true); };
     const int size = largestFittingSize(8, [&](int candidate) {
         if (candidate >= maxSize)
             return false;
-        const TextExtent extent = measure(fontOf(candidate), text, page);
+        const TextExtent extent = measure(fontOf(candidate), text, device);
         return extent.width < maxWidth && extent.height < maxHeight;
     });
     const QFont font = fontOf(size);
-    const TextExtent extent = measure(font, text, page);
-    const int margin = page->width() / 40;
-    const int lineWidth = page->width() - (2 * page->width()) / 40;
-    drawText(painter, font, text, (lineWidth - extent.width) / 2 + margin, s);
+    const TextExtent extent = measure(font, text, device);
+    const int margin = pageWidth / 40;
+    const int lineWidth = pageWidth - (2 * pageWidth) / 40;
+    heading.lines.append(placeText(text, font, extent, (lineWidth - extent.width) / 2 + margin,
+                                   s, /*thickened=*/false, device));
     s += extent.height;
     return size;
 }
@@ -106,6 +126,11 @@ QFont cellFont(const QString& text, bool bold, int cw, int ch, const QPaintDevic
         return extent.width < cw && extent.height < ch / 10.0L;
     });
     return fontAt("Arial", size, bold);
+}
+
+void drawPlaced(QPainter& painter, const TextPlacement& placed, QPoint origin = {}) {
+    drawText(painter, placed.font, placed.text, origin.x() + placed.topLeft.x(),
+             origin.y() + placed.topLeft.y(), placed.thickened);
 }
 
 // The photo fitted into `area` (keeping its proportions, centred, nearest-pixel stretching),
@@ -121,23 +146,40 @@ void drawPhoto(QPainter& painter, const QString& photoPath, const QSize& area, Q
 } // namespace
 
 QImage CreatePage(bool landscape) {
-    return landscape ? whiteImage(1400, 990) : whiteImage(990, 1440);
+    const QSize size = pageSize(landscape);
+    return whiteImage(size.width(), size.height());
+}
+
+QSize pageSize(bool landscape) {
+    return landscape ? QSize(1400, 990) : QSize(990, 1440);
+}
+
+HeadingLayout layoutHeading(QSize page, const QString& title, const QString& subtitle,
+                            const QString& face) {
+    const QImage device = measuringDevice();
+    const int pw = page.width();
+    const int ph = page.height();
+    HeadingLayout heading;
+    int s = ph / 80;
+    int titleSize = INT_MAX; // without a title the subtitle's size is unbounded
+    if (!title.isEmpty())
+        titleSize = layoutHeadingLine(heading, pw, face, title, INT_MAX, pw - 2.0L * pw / 40,
+                                      2.0L * ph / 40, s, &device);
+    if (!subtitle.isEmpty()) {
+        s += ph / 80;
+        layoutHeadingLine(heading, pw, face, subtitle, titleSize, pw - (2 * pw) / 40,
+                          1.5L * ph / 40, s, &device);
+    }
+    heading.bottom = s;
+    return heading;
 }
 
 int DrawHeading(QImage& page, const QString& title, const QString& subtitle, const QString& face) {
-    const int pw = page.width();
-    const int ph = page.height();
-    int s = ph / 80;
-    int titleSize = INT_MAX; // without a title the subtitle's size is unbounded
+    const HeadingLayout heading = layoutHeading(page.size(), title, subtitle, face);
     QPainter painter(&page);
-    if (!title.isEmpty())
-        titleSize =
-            drawHeadingLine(painter, face, title, INT_MAX, pw - 2.0L * pw / 40, 2.0L * ph / 40, s);
-    if (!subtitle.isEmpty()) {
-        s += ph / 80;
-        drawHeadingLine(painter, face, subtitle, titleSize, pw - (2 * pw) / 40, 1.5L * ph / 40, s);
-    }
-    return s;
+    for (const TextPlacement& line : heading.lines)
+        drawPlaced(painter, line);
+    return heading.bottom;
 }
 
 GridLayout ComputeGrid(int availableWidth, int availableHeight, int count, double ratio) {
@@ -183,37 +225,54 @@ QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QStr
                       });
 }
 
-QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
-                  bool ignoreFirstName, QColor background, const PhotoPainter& paintPhoto) {
+CellLayout layoutCell(int cellWidth, int cellHeight, const QString& name,
+                      const QString& firstName, bool ignoreFirstName) {
+    const QImage device = measuringDevice();
     const int cw = cellWidth;
     const int ch = cellHeight;
-    if (cw <= 0 || ch <= 0)
-        return {};
-    QImage cell = whiteImage(cw, ch);
-    QPainter painter(&cell);
+    CellLayout layout;
+    layout.size = QSize(cw, ch);
     const QString shownFirstName = ignoreFirstName ? QString() : firstName;
     const int nameBandBottom = ch - ch / 10 - ch / 100;
     int b = ch; // the bottom of the free space
 
     // First name at the bottom, regular.
     if (!shownFirstName.isEmpty()) {
-        const QFont font = cellFont(shownFirstName, /*bold=*/false, cw, ch, &cell);
-        const TextExtent extent = measure(font, shownFirstName, &cell);
-        drawText(painter, font, shownFirstName, (cw - extent.width) / 2,
-                 b - 1 - extent.height - ch / 100, /*twice=*/true);
+        const QFont font = cellFont(shownFirstName, /*bold=*/false, cw, ch, &device);
+        const TextExtent extent = measure(font, shownFirstName, &device);
+        layout.texts.append(placeText(shownFirstName, font, extent, (cw - extent.width) / 2,
+                                      b - 1 - extent.height - ch / 100, /*thickened=*/true,
+                                      &device));
         b = nameBandBottom;
     }
     // Family name, bold, centred in a band a tenth of the cell high that ends one pixel above b.
     if (!name.isEmpty()) {
         if (shownFirstName.isEmpty() && !ignoreFirstName)
             b = nameBandBottom;
-        const QFont font = cellFont(name, /*bold=*/true, cw, ch, &cell);
-        const TextExtent extent = measure(font, name, &cell);
-        drawText(painter, font, name, (cw - extent.width) / 2,
-                 (ch / 10 - extent.height) / 2 + b - 1 - ch / 10, /*twice=*/true);
+        const QFont font = cellFont(name, /*bold=*/true, cw, ch, &device);
+        const TextExtent extent = measure(font, name, &device);
+        layout.texts.append(placeText(name, font, extent, (cw - extent.width) / 2,
+                                      (ch / 10 - extent.height) / 2 + b - 1 - ch / 10,
+                                      /*thickened=*/true, &device));
     }
+    layout.photoArea = QRect(QPoint(0, 0), photoAreaSize(cw, ch, ignoreFirstName));
+    // The cell frame is centred on the cell's outline: about half its width falls inside.
+    const int frameWidth = std::max(2, cw / 100);
+    layout.frameThickness = (frameWidth + 1) / 2;
+    return layout;
+}
+
+QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
+                  bool ignoreFirstName, QColor background, const PhotoPainter& paintPhoto) {
+    if (cellWidth <= 0 || cellHeight <= 0)
+        return {};
+    const CellLayout layout = layoutCell(cellWidth, cellHeight, name, firstName, ignoreFirstName);
+    QImage cell = whiteImage(cellWidth, cellHeight);
+    QPainter painter(&cell);
+    for (const TextPlacement& text : layout.texts)
+        drawPlaced(painter, text);
     // Photo area: background colour, outlined, with the photo fitted in and outlined again.
-    const QRect area(QPoint(0, 0), photoAreaSize(cw, ch, ignoreFirstName));
+    const QRect area = layout.photoArea;
     painter.fillRect(area, background);
     outline(painter, area);
     if (paintPhoto) {
@@ -222,22 +281,26 @@ QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QStr
         painter.restore();
     }
     outline(painter, area);
-    // Cell frame, centred on the cell's outline: about half its width falls inside.
-    const int frameWidth = std::max(2, cw / 100);
-    outline(painter, cell.rect(), (frameWidth + 1) / 2);
+    outline(painter, cell.rect(), layout.frameThickness);
     return cell;
+}
+
+QPoint cellPosition(QSize page, const GridLayout& grid, int index, int s) {
+    if (grid.columns <= 0 || index < 0)
+        return {};
+    return {(page.width() - grid.columns * grid.cellWidth) / 2 +
+                (index % grid.columns) * grid.cellWidth,
+            (page.height() - s - grid.rows * grid.cellHeight) / 2 + s +
+                (index / grid.columns) * grid.cellHeight};
 }
 
 void PlaceCell(QImage& page, const GridLayout& grid, int index, int s, const QImage& cell) {
     if (grid.columns <= 0 || index < 0)
         return;
-    const int x = (page.width() - grid.columns * grid.cellWidth) / 2 +
-                  (index % grid.columns) * grid.cellWidth;
-    const int y = (page.height() - s - grid.rows * grid.cellHeight) / 2 + s +
-                  (index / grid.columns) * grid.cellHeight;
+    const QPoint at = cellPosition(page.size(), grid, index, s);
     QPainter painter(&page);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(x, y, cell);
+    painter.drawImage(at, cell);
 }
 
 } // namespace vizaro

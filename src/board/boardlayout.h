@@ -2,7 +2,10 @@
 // Drawing the board: page, heading, grid, cells and their placement. Pure drawing on QImage
 // (no widget), fixed at 96 pixels per inch so that a board is the same on every machine.
 #include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -22,6 +25,43 @@ struct GridLayout {
 
 // A white page: 1400 x 990 in landscape, 990 x 1440 in portrait.
 QImage CreatePage(bool landscape);
+
+// The size of that page.
+QSize pageSize(bool landscape);
+
+// One line of black text of the board, as the layout placed it (page or cell pixels).
+struct TextPlacement {
+    QString text;
+    QFont font;          // pixel-sized, measured at 96 pixels per inch
+    QPoint topLeft;      // top of the line's extent
+    int width = 0;       // measured advance
+    int height = 0;      // ascent plus descent
+    int ascent = 0;      // from the top to the baseline
+    bool thickened = false; // drawn a second time one pixel to the right and one lower
+};
+
+// Where the title and the subtitle go on a page of `page` size, and the position under them.
+struct HeadingLayout {
+    QList<TextPlacement> lines; // title first, then subtitle; empty texts are left out
+    int bottom = 0;
+};
+HeadingLayout layoutHeading(QSize page, const QString& title, const QString& subtitle,
+                            const QString& face);
+
+// Where everything of one cell goes, in the order the cell draws it: the names (first name,
+// then family name), the photo area (filled, outlined, the photo, outlined again) and the cell
+// frame, a line of `frameThickness` pixels on the inner edge of the cell.
+struct CellLayout {
+    QSize size;
+    QList<TextPlacement> texts;
+    QRect photoArea;
+    int frameThickness = 1;
+};
+CellLayout layoutCell(int cellWidth, int cellHeight, const QString& name,
+                      const QString& firstName, bool ignoreFirstName);
+
+// The top-left corner of cell `index` on a page of `page` size, below heading position `s`.
+QPoint cellPosition(QSize page, const GridLayout& grid, int index, int s);
 
 // Draws the title and the subtitle (already trimmed; either may be empty) in `face`, bold, and
 // returns the vertical position under them.

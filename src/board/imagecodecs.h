@@ -25,7 +25,8 @@ bool IsPngFile(const QString& path);
 // PNG: every colour type and bit depth, palette with tRNS, interlaced -> Format_RGB32 when the
 // image is opaque, Format_ARGB32 (not premultiplied) when it has transparency.
 //
-// `target`, for a picture that is only shown (never for a saved board): a JPEG is decoded at the
+// `target`, for a picture that is only shown or printed (never for the board's page image, whose
+// pixels are exact samples of the full picture): a JPEG is decoded at the
 // smallest of libjpeg's DCT scalings (1/8, 1/4, 1/2) whose picture is at least `target` each way,
 // at full size when none is; an empty target decodes at full size. PNGs always decode whole.
 // A failure carries the French description of what is wrong with the file.

@@ -23,6 +23,13 @@ struct FileDialogOptions {
     bool confirmOverwrite = true;
 };
 
+// What the save dialog gives back: the chosen full path (empty when the user cancels) and the
+// file type chosen in it, one of the options' nameFilters as written there.
+struct SaveChoice {
+    QString path;
+    QString nameFilter;
+};
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -37,6 +44,11 @@ public:
     // The chosen full path, or the empty text when the user cancels.
     virtual QString openFileName(QWidget* parent, const FileDialogOptions& options) = 0;
     virtual QString saveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    // The save dialog, with the file type the user chose. Prompts that cannot tell the type
+    // give the path alone.
+    virtual SaveChoice saveFileChoice(QWidget* parent, const FileDialogOptions& options) {
+        return {saveFileName(parent, options), {}};
+    }
     // The chosen folder's full path, or the empty text when the user cancels.
     virtual QString chooseFolder(QWidget* parent, const QString& prompt,
                                  const QString& startFolder) = 0;

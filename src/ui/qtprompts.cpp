@@ -59,12 +59,13 @@ private:
     QString m_preferredSuffix;
 };
 
-QString runFileDialog(QWidget* parent, const FileDialogOptions& options,
-                      QFileDialog::AcceptMode mode) {
+SaveChoice runFileDialog(QWidget* parent, const FileDialogOptions& options,
+                         QFileDialog::AcceptMode mode) {
     FileDialog dialog(parent, options, mode);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    return {QDir::toNativeSeparators(dialog.selectedFiles().constFirst()),
+            dialog.selectedNameFilter()};
 }
 
 } // namespace
@@ -118,10 +119,14 @@ bool QtPrompts::askYesNo(QWidget* parent, const QString& text) {
 }
 
 QString QtPrompts::openFileName(QWidget* parent, const FileDialogOptions& options) {
-    return runFileDialog(parent, options, QFileDialog::AcceptOpen);
+    return runFileDialog(parent, options, QFileDialog::AcceptOpen).path;
 }
 
 QString QtPrompts::saveFileName(QWidget* parent, const FileDialogOptions& options) {
+    return saveFileChoice(parent, options).path;
+}
+
+SaveChoice QtPrompts::saveFileChoice(QWidget* parent, const FileDialogOptions& options) {
     return runFileDialog(parent, options, QFileDialog::AcceptSave);
 }
 

@@ -25,6 +25,7 @@ public:
     bool askYesNo(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const FileDialogOptions& options) override;
     QString saveFileName(QWidget* parent, const FileDialogOptions& options) override;
+    SaveChoice saveFileChoice(QWidget* parent, const FileDialogOptions& options) override;
     QString chooseFolder(QWidget* parent, const QString& prompt,
                          const QString& startFolder) override;
     std::optional<QColor> chooseColor(QWidget* parent, QColor initial) override;

@@ -186,6 +186,13 @@ TEST(GenerateArguments, EachOptionSetsItsOwnSetting) {
          [](GenerateOptions& o) { o.background = QColor(0x10, 0x20, 0x30); }},
         {{"--copies"}, [](GenerateOptions& o) { o.copies = true; }},
         {{"--dry-run"}, [](GenerateOptions& o) { o.dryRun = true; }},
+        {{"--print"}, [](GenerateOptions& o) { o.print = true; }},
+        {{"--print", "--paper", "A3"},
+         [](GenerateOptions& o) { o.print = true; o.paper = PaperSize::A3; }},
+        {{"--paper=letter", "--print"},
+         [](GenerateOptions& o) { o.print = true; o.paper = PaperSize::Letter; }},
+        {{"--print", "--paper", "a4"},
+         [](GenerateOptions& o) { o.print = true; o.paper = PaperSize::A4; }},
         {{"--title", "a", "--title", "b"}, [](GenerateOptions& o) { o.title = "b"; }},
     };
     for (const Case& c : cases) {
@@ -345,6 +352,9 @@ TEST_F(SmallClassTest, UsageErrorsSayWhatIsWrong) {
          ": « bof »"},
         {{"--rows", "1-2"},
          "vizaro generate : l'option --output FICHIER est obligatoire (sauf avec --dry-run)"},
+        {{"--dry-run", "--print", "--paper", "A5"},
+         "vizaro generate : --paper attend A4, A3 ou letter : « A5 »"},
+        {{"--dry-run", "--paper", "A3"}, "vizaro generate : --paper ne s'emploie qu'avec --print"},
     };
     for (const Case& c : cases) {
         const RunResult run = generate(c.args);
@@ -533,6 +543,34 @@ TEST_F(SmallClassTest, WritesAPdfThatAnOutsideReaderAcceptsAndTheNamedCopies) {
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
 }
 
+// --print writes the print PDF whatever the extension, on the paper asked for, turned the
+// board's way.
+TEST_F(SmallClassTest, PrintWritesThePrintPdfOnThePaperAskedFor) {
+    const struct {
+        QStringList options;
+        const char* mediaBox;
+    } cases[] = {
+        {{"--print"}, "/MediaBox [0 0 842.000000 595.000000]"},
+        {{"--print", "--portrait"}, "/MediaBox [0 0 595.000000 842.000000]"},
+        {{"--print", "--paper", "A3"}, "/MediaBox [0 0 1191.000000 842.000000]"},
+        {{"--print", "--paper", "letter", "--portrait"}, "/MediaBox [0 0 612.000000 792.000000]"},
+    };
+    for (const auto& c : cases) {
+        const QString context = c.options.join(u' ');
+        const QString board = path(QStringLiteral("board.png")); // the extension does not count
+        const RunResult run = generate(QStringList{"--rows", "1-2", "--title", "Classe de 5e3",
+                                                   "--output", board} +
+                                       c.options);
+        ASSERT_EQ(run.exitCode, 0) << context.toStdString() << run.err.toStdString();
+        QFile pdf(board);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF-")) << context.toStdString();
+        EXPECT_TRUE(bytes.contains(c.mediaBox)) << context.toStdString();
+        EXPECT_TRUE(bytes.contains("/FontFile2")) << context.toStdString();
+    }
+}
+
 TEST_F(CommandLineTest, HelpIsInFrench) {
     const RunResult general = runVizaro({"--help"});
     EXPECT_EQ(general.exitCode, 0);
@@ -543,8 +581,8 @@ TEST_F(CommandLineTest, HelpIsInFrench) {
     for (const char* word :
          {"--roster", "--photos", "--output", "--separator", "--name-column", "--first-name-column",
           "--ignore-first-name", "--sort-column", "--no-sort", "--descending", "--rows", "--title",
-          "--subtitle", "--ratio", "--portrait", "--background", "--copies", "--dry-run",
-          "Codes de sortie"})
+          "--subtitle", "--ratio", "--portrait", "--background", "--copies", "--print", "--paper",
+          "--dry-run", "Codes de sortie"})
         EXPECT_TRUE(generate.out.contains(QString::fromUtf8(word))) << word;
 }
 

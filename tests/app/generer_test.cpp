@@ -78,8 +78,10 @@ TEST_F(Generer, CancellingTheSaveDialogWritesNothingNotEvenTheCopiesFolder) {
     EXPECT_EQ(prompts.calls[0].text, kCopyQuestion);
     const FileDialogOptions& dialog = prompts.calls[1].options;
     EXPECT_EQ(dialog.title, QStringLiteral("Choix du fichier à enregistrer"));
-    EXPECT_EQ(dialog.nameFilters, (QStringList{"Fichiers PDF (*.pdf)", "Images PNG (*.png)",
-                                               "Images JPG (*.jpg *.jpeg)", "Images BMP (*.bmp)"}));
+    EXPECT_EQ(dialog.nameFilters,
+              (QStringList{"Fichiers PDF (*.pdf)", "PDF pour impression (*.pdf)",
+                           "Images PNG (*.png)", "Images JPG (*.jpg *.jpeg)",
+                           "Images BMP (*.bmp)"}));
     EXPECT_EQ(dialog.defaultSuffix, QStringLiteral("PDF"));
     EXPECT_EQ(dialog.fileName, QStringLiteral("*.pdf"));
     EXPECT_TRUE(dialog.confirmOverwrite);
@@ -125,6 +127,49 @@ TEST_F(Generer, SuccessAsksThenOpensTheBoardAndTheDialogKeepsItsName) {
     clickGenerer();
     EXPECT_EQ(prompts.callsOf(K::SaveFile).value(0).options.fileName, board);
     EXPECT_TRUE(prompts.callsOf(K::Open).isEmpty());
+}
+
+// The file type chosen in the save dialog: the print type writes the print PDF (an A4 page in
+// points, the names as text), the others the page image, with the same questions either way.
+TEST_F(Generer, ThePrintTypeWritesThePrintPdfWithTheSameSteps) {
+    const QString printType = QStringLiteral("PDF pour impression (*.pdf)");
+    const struct {
+        const char* type;
+        const char* file;
+        const char* mediaBox; // empty: not a PDF
+    } cases[] = {
+        {"PDF pour impression (*.pdf)", "print.pdf", "/MediaBox [0 0 842.000000 595.000000]"},
+        {"PDF pour impression (*.pdf)", "print2.PDF", "/MediaBox [0 0 842.000000 595.000000]"},
+        {"Fichiers PDF (*.pdf)", "plain.pdf", "/MediaBox [ 0 0 1400 990 ]"},
+        {"", "untold.pdf", "/MediaBox [ 0 0 1400 990 ]"}, // a type the dialog did not report
+        // A name given another extension under the print type keeps its extension's format.
+        {"PDF pour impression (*.pdf)", "board.png", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        prompts.calls.clear();
+        const QString board = out(QString::fromLatin1(c.file));
+        prompts.answers << false << false; // no copies, do not open
+        prompts.saveFiles.enqueue(board);
+        prompts.saveFilters.enqueue(QString::fromLatin1(c.type));
+
+        clickGenerer();
+
+        using K = PromptCall::Kind;
+        ASSERT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Question}));
+        EXPECT_EQ(prompts.calls[2].text, kSuccessQuestion);
+        QFile written(board);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        if (*c.mediaBox == 0) {
+            EXPECT_EQ(QImage(board).size(), QSize(1400, 990));
+            continue;
+        }
+        EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        EXPECT_TRUE(bytes.contains(c.mediaBox));
+        // Only the print PDF has fonts of its own.
+        EXPECT_EQ(bytes.contains("/FontFile2"), QString::fromLatin1(c.type) == printType);
+    }
 }
 
 TEST_F(Generer, RefusalsComeBeforeAnyQuestion) {

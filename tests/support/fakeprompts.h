@@ -22,6 +22,7 @@ public:
     QQueue<bool> answers;
     QQueue<QString> openFiles;
     QQueue<QString> saveFiles;
+    QQueue<QString> saveFilters; // the file type each save dialog reports; none: the empty text
     QQueue<QString> folders;
     QQueue<std::optional<QColor>> colors;
     QList<PromptCall> calls;
@@ -52,6 +53,11 @@ public:
     QString saveFileName(QWidget*, const FileDialogOptions& options) override {
         calls.append({PromptCall::Kind::SaveFile, options.title, options, {}});
         return saveFiles.isEmpty() ? QString() : saveFiles.dequeue();
+    }
+    SaveChoice saveFileChoice(QWidget* parent, const FileDialogOptions& options) override {
+        const QString path = saveFileName(parent, options);
+        const QString filter = saveFilters.isEmpty() ? QString() : saveFilters.dequeue();
+        return {path, path.isEmpty() ? QString() : filter};
     }
     QString chooseFolder(QWidget*, const QString& prompt, const QString& startFolder) override {
         FileDialogOptions start;

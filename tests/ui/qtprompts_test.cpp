@@ -42,9 +42,10 @@ FileDialogOptions boardDialog(const QString& folder) {
 }
 
 // Runs `user` against the file dialog once it is open; cancels the dialog if it is still open
-// after `user` and two seconds more (so that a test never hangs on it).
-QString runSaveDialog(const FileDialogOptions& options,
-                      const std::function<void(QFileDialog&)>& user) {
+// after `user` and two seconds more (so that a test never hangs on it). The path and the file
+// type chosen.
+SaveChoice runSaveChoice(const FileDialogOptions& options,
+                         const std::function<void(QFileDialog&)>& user) {
     QTimer poll;
     bool done = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -60,7 +61,12 @@ QString runSaveDialog(const FileDialogOptions& options,
     });
     poll.start(50);
     QtPrompts prompts;
-    return prompts.saveFileName(nullptr, options);
+    return prompts.saveFileChoice(nullptr, options);
+}
+
+QString runSaveDialog(const FileDialogOptions& options,
+                      const std::function<void(QFileDialog&)>& user) {
+    return runSaveChoice(options, user).path;
 }
 
 // The dialog's name box and file-type list, as the user sees them.
@@ -137,6 +143,33 @@ TEST(SaveDialog, ANameHoldingAWildcardIsNeverTheFile) {
         EXPECT_EQ(chosen, QString()) << typed;
     }
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The file type chosen comes back with the path, also when two types share an extension; a
+// cancelled dialog gives neither.
+TEST(SaveDialog, TheChosenFileTypeComesBackWithThePath) {
+    QTemporaryDir folder;
+    FileDialogOptions options = boardDialog(folder.path());
+    options.nameFilters.insert(1, QStringLiteral("PDF pour impression (*.pdf)"));
+    const struct {
+        int type;
+        const char* file;
+    } cases[] = {
+        {0, "classe.PDF"}, {1, "classe.PDF"}, {2, "classe.png"}, {4, "classe.bmp"},
+    };
+    for (const auto& c : cases) {
+        const SaveChoice chosen = runSaveChoice(options, [&](QFileDialog& dialog) {
+            chooseType(dialog, c.type);
+            typeName(dialog, QStringLiteral("classe"));
+        });
+        EXPECT_EQ(chosen.path, QDir(folder.path()).filePath(QString::fromLatin1(c.file)))
+            << "type " << c.type;
+        EXPECT_EQ(chosen.nameFilter, options.nameFilters.at(c.type)) << "type " << c.type;
+    }
+    const SaveChoice cancelled =
+        runSaveChoice(options, [](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_TRUE(cancelled.path.isEmpty());
+    EXPECT_TRUE(cancelled.nameFilter.isEmpty());
 }
 
 // With nothing better, the dialog opens in the user's home, not where the program was started.

@@ -1,0 +1,297 @@
+#include "board/printpdf.h"
+
+#include "board/codecfile.h"
+#include "board/imagecodecs.h"
+#include "board/photosampling.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace vizaro {
+
+namespace {
+
+// Device units of the PDF writer per inch: fine enough that rounding never shows.
+constexpr int kWriterResolution = 1200;
+
+// The width and height a JPEG declares in its frame header, read from the start of the file
+// without decoding anything; nothing when no frame header is found there.
+std::optional<QSize> jpegFrameSize(const QString& path) {
+    // Metadata segments come before the frame header; 256 kB holds them in practice.
+    std::vector<char> head(256 * 1024);
+    const qint64 got = codec::readFileHead(path, head.data(), qint64(head.size()));
+    if (got < 4)
+        return std::nullopt;
+    const auto byte = [&](qint64 at) { return quint8(head[size_t(at)]); };
+    if (byte(0) != 0xFF || byte(1) != 0xD8)
+        return std::nullopt;
+    qint64 at = 2;
+    while (at + 4 <= got) {
+        if (byte(at) != 0xFF)
+            return std::nullopt;
+        const quint8 marker = byte(at + 1);
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        const qint64 length = (qint64(byte(at + 2)) << 8) | byte(at + 3);
+        const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                                 marker != 0xC8 && marker != 0xCC;
+        if (frameHeader) {
+            if (at + 9 > got)
+                return std::nullopt;
+            const int height = (byte(at + 5) << 8) | byte(at + 6);
+            const int width = (byte(at + 7) << 8) | byte(at + 8);
+            return QSize(width, height);
+        }
+        if (length < 2)
+            return std::nullopt;
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// The width and height in a PNG's header; nothing when the file does not start like a PNG.
+std::optional<QSize> pngHeaderSize(const QString& path) {
+    char head[24];
+    if (codec::readFileHead(path, head, sizeof head) != qint64(sizeof head) ||
+        std::memcmp(head + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const auto word = [&](int at) {
+        return (quint32(quint8(head[at])) << 24) | (quint32(quint8(head[at + 1])) << 16) |
+               (quint32(quint8(head[at + 2])) << 8) | quint32(quint8(head[at + 3]));
+    };
+    const quint32 width = word(16);
+    const quint32 height = word(20);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+        return std::nullopt;
+    return QSize(int(width), int(height));
+}
+
+// A PNG more than this many times its printed size (each way) is read row by row, keeping a
+// grid of samples this many times finer than the print, which are then averaged (16 samples
+// per printed pixel): a whole decode would hold the full picture for nothing.
+constexpr int kPngSupersampling = 4;
+
+QPageSize pageSizeOf(PaperSize paper) {
+    switch (paper) {
+    case PaperSize::A3:
+        return QPageSize(QPageSize::A3);
+    case PaperSize::Letter:
+        return QPageSize(QPageSize::Letter);
+    case PaperSize::A4:
+        break;
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+// A black line `thickness` board pixels wide on the inner edge of `rect`, as four vector fills.
+void outline(QPainter& painter, const QRect& rect, int thickness = 1) {
+    const int t = std::min({thickness, rect.width(), rect.height()});
+    painter.fillRect(QRectF(rect.left(), rect.top(), rect.width(), t), Qt::black);
+    painter.fillRect(QRectF(rect.left(), rect.bottom() - t + 1, rect.width(), t), Qt::black);
+    painter.fillRect(QRectF(rect.left(), rect.top(), t, rect.height()), Qt::black);
+    painter.fillRect(QRectF(rect.right() - t + 1, rect.top(), t, rect.height()), Qt::black);
+}
+
+} // namespace
+
+std::optional<PaperSize> paperSizeNamed(const QString& name) {
+    if (name.compare(u"A4", Qt::CaseInsensitive) == 0)
+        return PaperSize::A4;
+    if (name.compare(u"A3", Qt::CaseInsensitive) == 0)
+        return PaperSize::A3;
+    if (name.compare(u"letter", Qt::CaseInsensitive) == 0)
+        return PaperSize::Letter;
+    return std::nullopt;
+}
+
+QSizeF paperPoints(PaperSize paper) {
+    // The whole points the PDF writer gives the page (595 x 842 for A4), so that the board is
+    // centred on the page as written.
+    return QSizeF(pageSizeOf(paper).sizePoints());
+}
+
+PrintMapping printMapping(QSize boardPage, PaperSize paper, bool landscape) {
+    PrintMapping mapping;
+    const QSizeF portrait = paperPoints(paper);
+    mapping.paper = landscape ? portrait.transposed() : portrait;
+    const double width = mapping.paper.width() - 2 * kPrintMarginPoints;
+    const double height = mapping.paper.height() - 2 * kPrintMarginPoints;
+    if (boardPage.isEmpty())
+        return mapping;
+    mapping.scale = std::min(width / boardPage.width(), height / boardPage.height());
+    mapping.origin = QPointF((mapping.paper.width() - boardPage.width() * mapping.scale) / 2,
+                             (mapping.paper.height() - boardPage.height() * mapping.scale) / 2);
+    return mapping;
+}
+
+Result<PrintPhoto> preparePrintPhoto(const QString& path, QSize area, QColor background,
+                                     double pixelsPerBoardPixel) {
+    const bool png = IsPngFile(path);
+    Result<QImage> decoded = QImage();
+    QSize stored;
+    if (png) {
+        const std::optional<QSize> declared = pngHeaderSize(path);
+        if (declared) {
+            const QRect target = photoSampling(*declared, area).target;
+            const QSize printed(int(std::lround(target.width() * pixelsPerBoardPixel)),
+                                int(std::lround(target.height() * pixelsPerBoardPixel)));
+            if (!target.isEmpty() && declared->width() > kPngSupersampling * printed.width() &&
+                declared->height() > kPngSupersampling * printed.height()) {
+                const Result<FittedPhoto> samples =
+                    fitPhotoFile(path, printed * kPngSupersampling, background);
+                if (!samples)
+                    return samples.error();
+                if (samples->pixels.isNull())
+                    return PrintPhoto{};
+                return PrintPhoto{samples->pixels.scaled(printed, Qt::IgnoreAspectRatio,
+                                                         Qt::SmoothTransformation),
+                                  target};
+            }
+        }
+        decoded = decodePngFile(path);
+        if (!decoded)
+            return decoded.error();
+        stored = decoded->size();
+    } else {
+        const std::optional<QSize> declared = jpegFrameSize(path);
+        if (!declared || declared->isEmpty()) {
+            // No frame header where expected: the decoder says what is wrong, or decodes it
+            // whole when it is only further than usual.
+            decoded = decodeJpegFile(path);
+            if (!decoded)
+                return decoded.error();
+            stored = decoded->size();
+        } else {
+            stored = *declared;
+        }
+    }
+    PrintPhoto photo;
+    const PhotoSampling sampling = photoSampling(stored, area);
+    if (sampling.target.isEmpty())
+        return photo;
+    photo.target = sampling.target;
+    const QSize printed(std::max(1, int(std::lround(photo.target.width() * pixelsPerBoardPixel))),
+                        std::max(1, int(std::lround(photo.target.height() * pixelsPerBoardPixel))));
+    if (decoded->isNull()) {
+        // The whole photo fills the rectangle: decoding it at no less than the printed size is
+        // enough.
+        decoded = decodeJpegFile(path, printed);
+        if (!decoded)
+            return decoded.error();
+    }
+    const QImage flat = flattenOnto(*decoded, background);
+    decoded = QImage(); // the decoded photo goes before the resampled one is made
+    photo.pixels = flat.size() == printed
+                       ? flat
+                       : flat.scaled(printed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (photo.pixels.isNull())
+        return Failure{codec::outOfMemoryMessage(path), {}};
+    return photo;
+}
+
+struct PrintBoard::Private {
+    QByteArray bytes;
+    QBuffer buffer{&bytes};
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+    PrintMapping mapping;
+    QTransform boardToDevice;
+};
+
+PrintBoard::PrintBoard(QSize boardPage, PaperSize paper, bool landscape, const QString& title)
+    : d(std::make_unique<Private>()) {
+    d->mapping = printMapping(boardPage, paper, landscape);
+    d->buffer.open(QIODevice::WriteOnly);
+    d->writer = std::make_unique<QPdfWriter>(&d->buffer);
+    d->writer->setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    d->writer->setResolution(kWriterResolution);
+    d->writer->setTitle(title);
+    d->writer->setCreator(QStringLiteral("Vizaro"));
+    d->writer->setPageLayout(QPageLayout(pageSizeOf(paper),
+                                         landscape ? QPageLayout::Landscape
+                                                   : QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
+    if (!d->painter.begin(d->writer.get()))
+        return;
+    const double devicePerPoint = kWriterResolution / 72.0;
+    d->boardToDevice = QTransform::fromScale(d->mapping.scale * devicePerPoint,
+                                             d->mapping.scale * devicePerPoint) *
+                       QTransform::fromTranslate(d->mapping.origin.x() * devicePerPoint,
+                                                 d->mapping.origin.y() * devicePerPoint);
+    d->painter.setTransform(d->boardToDevice);
+    d->painter.setPen(Qt::NoPen);
+}
+
+PrintBoard::~PrintBoard() = default;
+
+const PrintMapping& PrintBoard::mapping() const {
+    return d->mapping;
+}
+
+namespace {
+
+// A line of the board's text, real text in the PDF: the same font, baseline and centre as on the
+// board. The board thickens names by drawing them twice one pixel apart; on paper they are drawn
+// once, half a pixel down and right, in the middle of the two.
+void drawPrintText(QPainter& painter, const TextPlacement& placed, QPointF origin) {
+    painter.setFont(placed.font);
+    painter.setPen(Qt::black);
+    // Widths on paper follow the outlines, not the screen's rounded advances: the text keeps
+    // the board's centre.
+    const double width = QFontMetricsF(placed.font, painter.device()).horizontalAdvance(placed.text);
+    const double shift = placed.thickened ? 0.5 : 0.0;
+    const QPointF baseline(origin.x() + placed.topLeft.x() + (placed.width - width) / 2 + shift,
+                           origin.y() + placed.topLeft.y() + placed.ascent + shift);
+    painter.drawText(baseline, placed.text);
+    painter.setPen(Qt::NoPen);
+}
+
+} // namespace
+
+void PrintBoard::drawHeading(const HeadingLayout& heading) {
+    if (!d->painter.isActive())
+        return;
+    for (const TextPlacement& line : heading.lines)
+        drawPrintText(d->painter, line, {});
+}
+
+void PrintBoard::drawCell(QPoint topLeft, const CellLayout& cell, QColor background,
+                          const PrintPhoto& photo) {
+    QPainter& painter = d->painter;
+    if (!painter.isActive() || cell.size.isEmpty())
+        return;
+    painter.save();
+    painter.translate(topLeft);
+    for (const TextPlacement& text : cell.texts)
+        drawPrintText(painter, text, {});
+    const QRect area = cell.photoArea;
+    painter.fillRect(area, background);
+    outline(painter, area);
+    if (!photo.pixels.isNull())
+        painter.drawImage(QRectF(photo.target.translated(area.topLeft())), photo.pixels);
+    outline(painter, area);
+    outline(painter, QRect(QPoint(0, 0), cell.size), cell.frameThickness);
+    painter.restore();
+}
+
+Result<QByteArray> PrintBoard::finish() {
+    if (!d->painter.isActive())
+        return Failure{QStringLiteral("le PDF n'a pas pu être commencé"), {}};
+    if (!d->painter.end())
+        return Failure{QStringLiteral("le PDF n'a pas pu être terminé"), {}};
+    d->writer.reset();
+    d->buffer.close();
+    return d->bytes;
+}
+
+} // namespace vizaro
