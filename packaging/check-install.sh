@@ -58,6 +58,12 @@ desktop-file-validate "$prefix/share/applications/vizaro.desktop" >"$work/deskto
   { cat "$work/desktop.log" >&2; fail "desktop-file-validate"; }
 appstreamcli validate --no-net "$prefix/share/metainfo/example.vizaro.vizaro.metainfo.xml" \
   >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
+# The screenshot the AppStream file shows is the one kept beside it.
+metainfo=$prefix/share/metainfo/example.vizaro.vizaro.metainfo.xml
+grep -q "<image>" "$metainfo" || fail "the AppStream file shows no screenshot"
+for image in $(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$metainfo"); do
+  [ -f "$(dirname "$0")/screenshots/${image##*/}" ] || fail "no screenshot ${image##*/} in packaging/screenshots"
+done
 grep -qx 'Exec=vizaro %f' "$prefix/share/applications/vizaro.desktop" ||
   fail "the menu entry does not pass the file to open"
 
@@ -75,7 +81,9 @@ done
 for word in generate roster-from-photos rotate --right --left --version; do
   grep -q -- "$word" "$man_text" || fail "man page does not mention $word"
 done
-grep -q -- "--title T" "$man_text" || fail "man page: an option's value is not shown"
+for shown in "--title T" "--name-column N" "--roster FICHIER"; do
+  grep -q -- "$shown" "$man_text" || fail "man page: no '$shown' (an option's value is not shown)"
+done
 grep -qF "$prefix/share/doc/vizaro/examples/classe-5e3.csv" "$man_text" ||
   fail "man page: the example's installed path is missing"
 
@@ -107,6 +115,7 @@ cases=(
   'vizaro generate --output c|classe.pdf cours'
   'vizaro generate --separator |, \; tab'
   'vizaro generate --title |'
+  'vizaro generate --name-column |'
   'vizaro generate --title T --po|--portrait'
   'vizaro roster-from-photos c|cours'
   'vizaro roster-from-photos cours c|classe.csv cours'
