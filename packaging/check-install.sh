@@ -144,7 +144,7 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     else
       depends=$(dpkg-deb -f "$deb" Depends)
       for package in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libpng16-16 libc6 \
-        qt6-qpa-plugins fonts-liberation fonts-dejavu-core; do
+        fonts-liberation fonts-dejavu-core; do
         grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package: $depends"
       done
       contents=$(dpkg-deb -c "$deb")

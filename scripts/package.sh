@@ -87,6 +87,13 @@ echo "installed copy: vizaro --version: $version" >&2
 [ "$version" = "$(dpkg-deb -f "$deb" Version | sed 's/^/Vizaro /')" ] ||
   { echo "FAIL: vizaro --version printed '$version'" >&2; status=1; }
 
+# The fonts the board asks for by name are there, as on the machine that made the package.
+for font in "Arial:Liberation Sans" "Tahoma:DejaVu Sans"; do
+  found=$(in_root fc-match -f '%{family}' "${font%%:*}" 2>/dev/null) || found=""
+  echo "installed copy: the font ${font%%:*} is $found" >&2
+  [[ $found == *"${font#*:}"* ]] || { echo "FAIL: ${font%%:*} is not ${font#*:}" >&2; status=1; }
+done
+
 examples=/usr/share/doc/vizaro/examples
 for output in trombinoscope.pdf trombinoscope.png; do
   if in_root vizaro generate --roster "$examples/classe-5e3.csv" --photos "$examples/classe-5e3" \
