@@ -17,8 +17,9 @@ namespace {
 
 const char kGeneralHelp[] = R"(Utilisation : vizaro [COMMANDE [OPTIONS]]
 
-Sans argument, Vizaro ouvre sa fenêtre principale. Avec une commande, il travaille sans
-fenêtre (et sans écran) :
+Sans argument, Vizaro ouvre sa fenêtre principale ; avec un fichier CSV ou TXT pour seul
+argument (vizaro classe.csv), il l'ouvre avec cette liste de noms chargée. Avec une commande,
+il travaille sans fenêtre (et sans écran) :
 
   vizaro generate --roster FICHIER --photos DOSSIER --output FICHIER [options]
       construit le trombinoscope (PDF, PNG, JPG ou BMP) d'une liste de noms et d'un dossier

@@ -69,6 +69,9 @@ public:
 
     // Puts a roster file name into FichierCSV; a different name reloads the roster.
     void setRosterFileName(const QString& path);
+    // Opens a roster file as if it had been chosen in the roster dialog: the dialog reopens on
+    // it afterwards. An empty path empties the roster.
+    void openRosterFile(const QString& path);
     // Shows another photo folder; a different folder recounts the photos.
     void setPhotoFolder(const QString& folder);
 

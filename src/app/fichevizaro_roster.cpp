@@ -58,12 +58,15 @@ void TFicheVizaro::FichierCSV_BoutonClick() {
         m_lastRosterFile.isEmpty() ? dialogStartFolder() : QFileInfo(m_lastRosterFile).path();
     options.fileName = m_lastRosterFile;
     options.confirmOverwrite = false;
-    const QString chosen = m_prompts.openFileName(this, options);
-    if (!chosen.isEmpty()) {
-        m_lastRosterFile = chosen;
-        rememberFolderOf(chosen);
+    openRosterFile(m_prompts.openFileName(this, options)); // a cancelled dialog empties the roster
+}
+
+void TFicheVizaro::openRosterFile(const QString& path) {
+    if (!path.isEmpty()) {
+        m_lastRosterFile = path;
+        rememberFolderOf(path);
     }
-    setRosterFileName(chosen); // a cancelled dialog empties the roster
+    setRosterFileName(path);
 }
 
 void TFicheVizaro::FichierCSV_ActualiserClick() {
