@@ -135,6 +135,8 @@ TFicheExploration::TFicheExploration(Prompts& prompts, const QString& applicatio
 }
 
 TFicheExploration::~TFicheExploration() {
+    // A rotation still running finishes its current photo (each is replaced whole) and stops.
+    StopWorker(m_imageWorker);
     qApp->removeEventFilter(this);
 }
 
@@ -238,7 +240,6 @@ QWidget* TFicheExploration::buildRightColumn() {
     m_progression->hide();
     m_progressionStop = flatButton(m_panelDroite, "Progression_Stop", {21, 21});
     m_progressionStop->setIcon(stopIcon());
-    m_progressionStop->setToolTip(QStringLiteral("Annuler"));
     m_progressionStop->hide();
     m_progressionStop->setEnabled(false);
 
@@ -286,7 +287,7 @@ void TFicheExploration::connectControls() {
             [this] { Pivoter_DroiteClick(RotationDirection::Left); });
     connect(m_pivoterDroite, &QToolButton::clicked, this,
             [this] { Pivoter_DroiteClick(RotationDirection::Right); });
-    connect(m_progressionStop, &QToolButton::clicked, this, &TFicheExploration::stopRequested);
+    connect(m_progressionStop, &QToolButton::clicked, this, &TFicheExploration::Progression_StopClick);
     connect(m_ok, &QToolButton::clicked, this, &QDialog::accept);
 }
 
@@ -454,8 +455,32 @@ void TFicheExploration::ImageCropValidate(const QImage& bitmap) {
 
 void TFicheExploration::Pivoter_DroiteClick(RotationDirection direction) {
     const QStringList paths = selectedPaths();
-    if (!paths.isEmpty())
-        emit rotationRequested(paths, direction);
+    if (paths.isEmpty())
+        return;
+    startRotation(m_imageWorker, paths, direction == RotationDirection::Right ? 1 : -1, this, this);
+}
+
+void TFicheExploration::Progression_StopClick() {
+    if (m_imageWorker)
+        m_imageWorker->Terminate();
+}
+
+void TFicheExploration::showProgress(int position, int maximum, bool visible) {
+    m_progression->setRange(0, maximum);
+    m_progression->setValue(position);
+    m_progression->setVisible(visible);
+}
+
+void TFicheExploration::showStopButton(bool visible, bool enabled) {
+    m_progressionStop->setVisible(visible);
+    m_progressionStop->setEnabled(enabled);
+    m_progressionStop->setToolTip(enabled ? QStringLiteral("Annuler") : QString());
+}
+
+void TFicheExploration::refreshThumbnails(int count) {
+    const QStringList paths = selectedPaths();
+    for (qsizetype i = 0; i < paths.size() && i < count; ++i)
+        m_model->refreshThumbnail(paths[i]);
 }
 
 void TFicheExploration::moveSelectionToTrash() {
@@ -520,13 +545,13 @@ bool TFicheExploration::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFicheExploration::done(int result) {
-    if (m_closeGuard && m_closeGuard())
+    if (rotationRunning())
         return;
     QDialog::done(result);
 }
 
 void TFicheExploration::closeEvent(QCloseEvent* event) {
-    if (m_closeGuard && m_closeGuard()) {
+    if (rotationRunning()) {
         event->ignore();
         return;
     }

@@ -5,6 +5,8 @@
 // the list, the selection, the size and the position persist. The folder goes back to the main
 // window only when the window is left with "&Fermer" or Escape.
 // User-interface thread only. Dialogs go through the Prompts given at construction.
+#include "photoprep/imageworker.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QImage>
@@ -56,7 +58,7 @@ inline const QString kTrashFailedMessage =
 inline const QString kCropFailedMessage =
     QStringLiteral("Le recadrage n'a pas pu être enregistré ; l'image est restée telle qu'elle était.\r%1");
 
-class TFicheExploration : public QDialog {
+class TFicheExploration : public QDialog, public RotationView {
     Q_OBJECT
 public:
     // `prompts` must outlive the window; `mainWindow` gives the first size and place, and the
@@ -83,21 +85,22 @@ public:
     // state.
     void ArrangeLayout();
     // Idle (true) or busy while a rotation runs (false).
-    void SetIdle(bool idle);
+    void SetIdle(bool idle) override;
     bool isIdle() const { return m_idle; }
     // What depends on the selection: status text, rotate buttons, crop frame.
     void ExplorateurItemSelectionChanged();
 
-    // Refuses to close while `busyGuard` answers true (a rotation runs and was not asked to stop).
-    void setCloseGuard(std::function<bool()> busyGuard) { m_closeGuard = std::move(busyGuard); }
+    // The rotation worker's view of the window.
+    void showProgress(int position, int maximum, bool visible) override;
+    void showStopButton(bool visible, bool enabled) override;
+    void refreshThumbnails(int count) override;
+    // True while a rotation runs and was not asked to stop: the window refuses to close.
+    bool rotationRunning() const { return m_imageWorker && !m_imageWorker->Terminated(); }
+    // The current or last rotation worker, if any.
+    TThreadTraitementImage* imageWorker() const { return m_imageWorker.get(); }
 
     ThumbnailCache& thumbnails() const { return *m_thumbnails; }
     PhotoFolderModel& photoModel() const { return *m_model; }
-
-signals:
-    // One of the rotate buttons was pressed with these photos selected.
-    void rotationRequested(const QStringList& paths, vizaro::RotationDirection direction);
-    void stopRequested();
 
 public slots:
     void done(int result) override;
@@ -117,6 +120,7 @@ private:
     void ImageCropImageLoaded();
     void ImageCropValidate(const QImage& bitmap);
     void Pivoter_DroiteClick(RotationDirection direction);
+    void Progression_StopClick();
     void moveSelectionToTrash();
     void openWithDesktop(const QModelIndex& index);
     void diskContentChanged();
@@ -128,7 +132,7 @@ private:
     bool m_shownOnce = false;
     bool m_contentCheckPending = false;
     QString m_selectAfterRename;
-    std::function<bool()> m_closeGuard;
+    ImageWorkerRef m_imageWorker;
 
     ThumbnailCache* m_thumbnails = nullptr;
     PhotoFolderModel* m_model = nullptr;

@@ -19,6 +19,8 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include <tuple>
+
 #include "board/imagecodecs.h"
 #include "photoprep/ficheexploration.h"
 #include "photoprep/imagecrop.h"
@@ -255,7 +257,6 @@ TEST_F(ImageManagerTest, CropFrameAndButtonsFollowTheCropRatio) {
               "3. Ajustez la position de l'image avec la souris\n4. Double-cliquez pour valider le recadrage");
     EXPECT_EQ(find<QToolButton>("OK")->text(), "&Fermer");
     EXPECT_EQ(find<QToolButton>("OK")->toolTip(), "Retour à la création du trombinoscope");
-    EXPECT_EQ(find<QToolButton>("Progression_Stop")->toolTip(), "Annuler");
 }
 
 TEST_F(ImageManagerTest, F2RenamesInPlaceKeepingTheExtension) {
@@ -428,35 +429,62 @@ TEST_F(ImageManagerTest, FermerOrEscapeGiveTheFolderBackTheCloseBoxDoesNot) {
     EXPECT_EQ(crop()->couleurFond(), QColor(Qt::red));
 }
 
-TEST_F(ImageManagerTest, BusyWindowRefusesToCloseUntilStopped) {
-    writeJpeg("a.jpg");
-    writeJpeg("b.jpg");
-    showFolder(2);
-    select({"a.jpg", "b.jpg"});
-    bool workerRunning = true;
-    window->setCloseGuard([&] { return workerRunning; });
-    window->SetIdle(false);
+TEST_F(ImageManagerTest, RotatingSeveralPhotosShowsProgressAndRefusesToCloseUntilStopped) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.png", "d.jpg"})
+        QString(name).endsWith(".png") ? writePng(name, {640, 480}) : writeJpeg(name, {640, 480});
+    showFolder(4);
+    showWindow();
+    select({"a.jpg", "b.jpg", "c.png", "d.jpg"});
+    auto* stop = find<QToolButton>("Progression_Stop");
+
+    find<QToolButton>("Pivoter_Droite")->click();
+    // The worker cannot end before this thread is back in its event loop: the window is busy.
+    EXPECT_FALSE(window->isIdle());
     EXPECT_FALSE(find<QToolButton>("OK")->isEnabled());
     EXPECT_FALSE(list()->isEnabled());
     EXPECT_FALSE(find<QToolButton>("Pivoter_Droite")->isEnabled());
     EXPECT_TRUE(find<QLabel>("Pivoter_Infos")->isHidden());
+    EXPECT_FALSE(find<QProgressBar>("Progression")->isHidden());
+    EXPECT_FALSE(stop->isHidden());
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_EQ(stop->toolTip(), "Annuler");
     EXPECT_EQ(crop()->caption(), "Rotation en cours...");
+    window->close();
+    QTest::keyClick(list(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible()) << "no closing while the photos turn";
 
-    bool closedWhileBusy = false;
-    QTimer::singleShot(0, window.get(), [&] {
-        window->close();
-        QTest::keyClick(window.get(), Qt::Key_Escape);
-        closedWhileBusy = !window->isVisible();
-        workerRunning = false; // the stop button was pressed
-        window->close();
-    });
-    const std::optional<QString> result = window->openOn(dir.path(), Qt::black);
-    EXPECT_FALSE(closedWhileBusy);
-    EXPECT_FALSE(result.has_value());
-    window->SetIdle(true);
+    stop->click();
+    window->close();
+    EXPECT_FALSE(window->isVisible()) << "closing is allowed once the stop button was pressed";
+    ASSERT_TRUE(waitFor([&] { return window->isIdle(); }));
     EXPECT_TRUE(find<QToolButton>("OK")->isEnabled());
-    EXPECT_TRUE(find<QToolButton>("Pivoter_Droite")->isEnabled()) << "two photos still selected";
-    EXPECT_EQ(crop()->caption(), "2 images sélectionnées");
+    EXPECT_TRUE(find<QProgressBar>("Progression")->isHidden());
+    EXPECT_TRUE(stop->isHidden());
+    // The worker waits on this thread after each photo, so the stop came before the second one:
+    // the first may have turned, the others did not.
+    const QSize first = decodePhotoFile(dir.filePath("a.jpg"))->size();
+    EXPECT_TRUE(first == QSize(480, 640) || first == QSize(640, 480));
+    for (const char* name : {"b.jpg", "c.png", "d.jpg"})
+        EXPECT_EQ(decodePhotoFile(dir.filePath(name))->size(), QSize(640, 480)) << name;
+}
+
+TEST_F(ImageManagerTest, RotatingOnePhotoShowsItTurned) {
+    writePng("portrait.png", {300, 200});
+    writeJpeg("photo.jpg", {320, 240});
+    showFolder(2);
+    for (const auto& [name, direction, turned] :
+         {std::tuple{"portrait.png", "Pivoter_Gauche", QSize(200, 300)},
+          std::tuple{"photo.jpg", "Pivoter_Droite", QSize(240, 320)}}) {
+        SCOPED_TRACE(name);
+        select({name});
+        ASSERT_TRUE(find<QToolButton>(direction)->isEnabled());
+        find<QToolButton>(direction)->click();
+        ASSERT_TRUE(waitFor([&] { return window->isIdle(); }));
+        EXPECT_EQ(decodePhotoFile(dir.filePath(name))->size(), turned);
+        EXPECT_EQ(crop()->picture().size(), turned) << "the crop frame shows the turned photo";
+        EXPECT_TRUE(find<QProgressBar>("Progression")->isHidden()) << "no bar for one photo";
+        EXPECT_EQ(status(), kOneSelectedText);
+    }
 }
 
 TEST_F(ImageManagerTest, TheWheelZoomsTheCropFrameScrollsTheListAndNothingElse) {
