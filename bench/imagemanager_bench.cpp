@@ -4,13 +4,17 @@
 // complete (as a user would); the longest time the window thread did not answer (its event loop
 // stalled) meanwhile; and the process's peak memory.
 //
-//   imagemanager_bench FOLDER [--shot FILE.png] [--select NAME] [--size WxH]
+//   imagemanager_bench FOLDER [--shot FILE.png] [--select NAME] [--size WxH] [--rotation-shot FILE.png]
 //
 // With --shot, the window is saved as a picture at the end (after selecting NAME, if given).
+// With --rotation-shot, every photo is then turned right and the window is saved as a picture
+// while they turn (the photos of FOLDER are changed).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QProgressBar>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -120,6 +124,19 @@ int main(int argc, char** argv) {
         QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 60000);
         QTest::qWait(100);
         window.grab().save(shot);
+    }
+    const QString rotationShot =
+        args.contains("--rotation-shot") ? args.value(args.indexOf("--rotation-shot") + 1) : QString();
+    if (!rotationShot.isEmpty()) {
+        list->selectAll();
+        QTest::qWait(200);
+        window.findChild<QToolButton*>("Pivoter_Droite")->click();
+        QTest::qWaitFor([&] { return window.findChild<QProgressBar*>("Progression")->value() >= 2; }, 60000);
+        window.grab().save(rotationShot);
+        QTest::qWaitFor([&] { return window.isIdle(); }, 600000);
+        QTest::qWait(500);
+        QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 60000);
+        window.grab().save(QString(rotationShot).replace(".png", "-after.png"));
     }
     return 0;
 }

@@ -81,6 +81,9 @@ TEST_F(ImageManagerFromMainWindow, OnlyFermerOrEscapeGiveTheFolderBack) {
     });
     EXPECT_EQ(photoFolder(), other.path());
     EXPECT_EQ(window->photoCount(), 1) << "the photos of the new folder are counted";
+    // For a person to look at: VIZARO_SHOT_DIR=folder keeps a picture of the main window now.
+    if (const QString shots = qEnvironmentVariable("VIZARO_SHOT_DIR"); !shots.isEmpty())
+        window->grab().save(QDir(shots).filePath("main-window-after-image-manager.png"));
 
     const QRect place(40, 50, 700, 520);
     openImageManager([&](TFicheExploration& manager) {
