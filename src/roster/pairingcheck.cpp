@@ -13,14 +13,13 @@ namespace {
 // Words that cameras, telephones, scanners and screen captures write in file names, as nameKey
 // gives them. None of them is taken for a name.
 constexpr std::array<QStringView, 48> kDeviceWords = {
-    u"img",       u"imag",      u"image",    u"images",   u"photo",    u"photos",
-    u"pic",       u"pics",      u"pict",     u"picture",  u"pictures", u"dsc",
-    u"dscn",      u"dscf",      u"dcim",     u"pxl",      u"mvimg",    u"imgp",
-    u"cimg",      u"hpim",      u"gopr",     u"dji",      u"sam",      u"mg",
-    u"pano",      u"burst",     u"hdr",      u"portrait", u"selfie",   u"screenshot",
-    u"screen",    u"shot",      u"snapshot", u"capture",  u"ecran",    u"whatsapp",
-    u"scan",      u"camera",    u"untitled", u"sans",     u"titre",    u"copie",
-    u"copy",      u"edited",    u"modifie",  u"at",       u"de",       u"from",
+    u"img",      u"imag",       u"image",   u"images",   u"photo",    u"photos",  u"pic",
+    u"pics",     u"pict",       u"picture", u"pictures", u"dsc",      u"dscn",    u"dscf",
+    u"dcim",     u"pxl",        u"mvimg",   u"imgp",     u"cimg",     u"hpim",    u"gopr",
+    u"dji",      u"sam",        u"mg",      u"pano",     u"burst",    u"hdr",     u"portrait",
+    u"selfie",   u"screenshot", u"screen",  u"shot",     u"snapshot", u"capture", u"ecran",
+    u"whatsapp", u"scan",       u"camera",  u"untitled", u"sans",     u"titre",   u"copie",
+    u"copy",     u"edited",     u"modifie", u"at",       u"de",       u"from",
 };
 
 bool isDeviceWord(QStringView word) {

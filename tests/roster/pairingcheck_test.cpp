@@ -1,8 +1,7 @@
 // The pairing check: which photo names hold a name, how names are compared, and which pairs of a
 // photo and a family name look wrong.
-#include "roster/pairingcheck.h"
-
 #include "roster/nativenames.h"
+#include "roster/pairingcheck.h"
 #include "roster/rostercreation.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +23,10 @@ TEST(NameKey, IgnoresCaseAccentsSpacesHyphensApostrophesAndSigns) {
         {u"ÇÀÉÈÊËÎÏÔÖÛÜŸ"_qs, u"caeeeeiioouuy"_qs},
         {u"Œdipe Lætitia Straße"_qs, u"oedipelaetitiastrasse"_qs},
         {u"Ø Łukasz Đorđe ılker"_qs, u"olukaszdordeilker"_qs},
-        {u"ﬁnot"_qs, u"finot"_qs},                      // ligature spelt out
-        {u"Ele\u0300ve"_qs, u"eleve"_qs},               // accent stored apart
-        {u"Photo 2"_qs, u"photo2"_qs},                  // digits stay
-        {u"P\xDCE9pin"_qs, u"pepin"_qs},                // a Windows-1252 byte of a file name
+        {u"ﬁnot"_qs, u"finot"_qs},        // ligature spelt out
+        {u"Ele\u0300ve"_qs, u"eleve"_qs}, // accent stored apart
+        {u"Photo 2"_qs, u"photo2"_qs},    // digits stay
+        {u"P\xDCE9pin"_qs, u"pepin"_qs},  // a Windows-1252 byte of a file name
         {u"-- ' --"_qs, QString()},
         {QString(), QString()},
     };
@@ -128,13 +127,26 @@ TEST(PairLooksWrong, FamilyNameMustOccurInAPhotoNameThatHoldsOne) {
 // pairs may look wrong, whatever the name.
 TEST(PairLooksWrong, RosterMadeFromThePhotoNamesNeverRaises) {
     const QString files[] = {
-        u"DUPONT Jean.jpg"_qs,        u"dupont jean.jpg"_qs,        u"LE GALL Anne-Marie.jpg"_qs,
-        u"N'DIAYE Awa.jpg"_qs,        u"d'arc jeanne.jpeg"_qs,      u"Saint-Exupéry Antoine.jpg"_qs,
-        u"VAN DER BERG Piet.jpg"_qs,  u"Jean.DUPONT.jpg"_qs,        u"MARTIN.jpg"_qs,
-        u"Straße Hans.jpg"_qs,        u"ılker Ayşe.jpg"_qs,         u"Œdipe Roi.jpg"_qs,
-        u"Ele\u0300ve Zoé.jpg"_qs,    u"  espaces  autour .jpg"_qs, u"Marie_Curie.jpg"_qs,
-        u"IMG_0042.jpg"_qs,           u"P\xDCE9pin Louis.jpg"_qs,   u"P\xDCC9PIN.jpg"_qs,
-        u"ŉ Name.jpg"_qs,             u"ﬁnot Léa.jpg"_qs,
+        u"DUPONT Jean.jpg"_qs,
+        u"dupont jean.jpg"_qs,
+        u"LE GALL Anne-Marie.jpg"_qs,
+        u"N'DIAYE Awa.jpg"_qs,
+        u"d'arc jeanne.jpeg"_qs,
+        u"Saint-Exupéry Antoine.jpg"_qs,
+        u"VAN DER BERG Piet.jpg"_qs,
+        u"Jean.DUPONT.jpg"_qs,
+        u"MARTIN.jpg"_qs,
+        u"Straße Hans.jpg"_qs,
+        u"ılker Ayşe.jpg"_qs,
+        u"Œdipe Roi.jpg"_qs,
+        u"Ele\u0300ve Zoé.jpg"_qs,
+        u"  espaces  autour .jpg"_qs,
+        u"Marie_Curie.jpg"_qs,
+        u"IMG_0042.jpg"_qs,
+        u"P\xDCE9pin Louis.jpg"_qs,
+        u"P\xDCC9PIN.jpg"_qs,
+        u"ŉ Name.jpg"_qs,
+        u"ﬁnot Léa.jpg"_qs,
     };
     for (const QString& file : files) {
         const PhotoName person = SplitPhotoName(photoBaseName(displayName(file)));
