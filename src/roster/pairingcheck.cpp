@@ -57,8 +57,10 @@ QString nameKey(QStringView text) {
     QString key;
     key.reserve(decomposed.size());
     for (QChar c : decomposed) {
-        if (!c.isLetterOrNumber())
-            continue; // marks, spaces, hyphens, apostrophes, punctuation
+        // Marks, spaces, hyphens, apostrophes and punctuation go; so do the apostrophes that
+        // count as letters (ʼ, ʻ), which some keyboards type in «Nʼdiaye».
+        if (!c.isLetterOrNumber() || (c.unicode() >= 0x02BB && c.unicode() <= 0x02BD))
+            continue;
         const QChar folded = c.toCaseFolded();
         if (const QStringView spelled = spelledOut(folded); !spelled.isEmpty())
             key += spelled;

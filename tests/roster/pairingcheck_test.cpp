@@ -17,6 +17,7 @@ TEST(NameKey, IgnoresCaseAccentsSpacesHyphensApostrophesAndSigns) {
         {u"Saint-Exupéry"_qs, u"saintexupery"_qs},
         {u"N'DIAYE"_qs, u"ndiaye"_qs},
         {u"N’Diaye"_qs, u"ndiaye"_qs},
+        {u"Nʼdiaye"_qs, u"ndiaye"_qs},
         {u"VAN DER BERG"_qs, u"vanderberg"_qs},
         {u"d'ARC"_qs, u"darc"_qs},
         {u"  Le_Goff. "_qs, u"legoff"_qs},
