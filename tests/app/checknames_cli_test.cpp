@@ -151,8 +151,9 @@ TEST_F(CheckNamesTest, BesideAnotherRunItOnlyAddsWarnings) {
         EXPECT_EQ(checked.out, plain.out) << context;
         EXPECT_EQ(checked.err, c.err) << context;
         EXPECT_EQ(checkedBoard, plainBoard) << context;
-        if (output >= 0 && !options.contains(QStringLiteral("--dry-run")))
+        if (output >= 0 && !options.contains(QStringLiteral("--dry-run"))) {
             EXPECT_FALSE(checkedBoard.isEmpty()) << context;
+        }
     }
 }
 
