@@ -5,6 +5,7 @@
 #include "app/consoletext.h"
 #include "board/boardgeneration.h"
 #include "roster/nativenames.h"
+#include "roster/pairingcheck.h"
 #include "roster/rosterfile.h"
 #include "roster/rostermodel.h"
 
@@ -99,6 +100,35 @@ QString outputProblem(const QString& outputPath) {
     if (output.exists() ? !output.isWritable() : !folder.isWritable())
         return QStringLiteral("« %1 » ne peut pas être écrit").arg(outputPath);
     return {};
+}
+
+// The pairs of the run whose photo seems to show someone else.
+QList<PhotoPairing> suspectPairs(const BoardSettings& settings, const GenerationPlan& plan,
+                                 const QList<QStringList>& selectedRows) {
+    QList<PhotoPairing> suspects;
+    for (const PhotoPairing& pair : pairPhotos(settings, plan.photoFiles, selectedRows))
+        if (pairLooksWrong(pair.photoFile, pair.name))
+            suspects.append(pair);
+    return suspects;
+}
+
+// The pairing check on its own: the suspect pairs on stdout, one a line.
+int printSuspectPairs(const QList<PhotoPairing>& suspects) {
+    QString listing;
+    for (const PhotoPairing& pair : suspects)
+        listing += displayName(pair.photoFile) + u'\t' + pair.name + u'\t' + pair.firstName + u'\n';
+    writeTo(stdout, listing);
+    return suspects.isEmpty() ? kExitDone : kExitSuspectPairs;
+}
+
+// The pairing check beside another run: one warning on stderr per suspect pair.
+void warnAboutSuspectPairs(const QList<PhotoPairing>& suspects) {
+    for (const PhotoPairing& pair : suspects) {
+        const QString person = (pair.name + u' ' + pair.firstName).trimmed();
+        writeTo(stderr, QStringLiteral("vizaro generate : la photo « %1 » semble ne pas "
+                                       "correspondre à « %2 »\n")
+                            .arg(displayName(pair.photoFile), person));
+    }
 }
 
 int printDryRun(const BoardSettings& settings, const GenerationPlan& plan,
@@ -237,6 +267,12 @@ int runGenerateCommand(const QStringList& args) {
     const auto plan = prepareGeneration(settings, int(selectedRows.size()));
     if (!plan)
         return refusal(plan.error().message);
+    if (options.checkNames) {
+        const QList<PhotoPairing> suspects = suspectPairs(settings, *plan, selectedRows);
+        if (!options.dryRun && options.outputPath.isEmpty())
+            return printSuspectPairs(suspects);
+        warnAboutSuspectPairs(suspects);
+    }
     if (options.dryRun)
         return printDryRun(settings, *plan, selectedRows);
     return generate(settings, *plan, selectedRows, options);

@@ -2,7 +2,8 @@
 // `vizaro generate`: the board of a roster file and a photo folder, without any window.
 // Exit status: 0 done; 1 refused (ratio out of range, photo count mismatch, nothing to place);
 // 2 usage error (bad option, roster file missing or unreadable, column or row out of range);
-// 3 the output or its folder cannot be written, or the output is one of the run's photos.
+// 3 the output or its folder cannot be written, or the output is one of the run's photos;
+// 4 with --check-names alone (no --dry-run, no --output): at least one pair looks wrong.
 #include "app/commandline.h"
 #include "board/printpdf.h"
 #include "roster/result.h"
@@ -37,6 +38,7 @@ struct GenerateOptions {
     bool print = false;                // the print PDF instead of the output's extension
     std::optional<PaperSize> paper;    // with --print; A4 when not given
     bool dryRun = false;
+    bool checkNames = false; // the pairing check: alone, lists suspect pairs; else warns
     bool help = false;
 
     bool operator==(const GenerateOptions&) const = default;

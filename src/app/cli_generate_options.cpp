@@ -104,6 +104,7 @@ const std::vector<OptionRule>& optionRules() {
              return QString();
          }},
         {"dry-run", "", flag(&O::dryRun)},
+        {"check-names", "", flag(&O::checkNames)},
     };
     return rules;
 }
@@ -114,8 +115,9 @@ QString checkCombination(const GenerateOptions& options) {
         return QStringLiteral("l'option --roster FICHIER est obligatoire");
     if (options.photoFolder.isEmpty())
         return QStringLiteral("l'option --photos DOSSIER est obligatoire");
-    if (options.outputPath.isEmpty() && !options.dryRun)
-        return QStringLiteral("l'option --output FICHIER est obligatoire (sauf avec --dry-run)");
+    if (options.outputPath.isEmpty() && !options.dryRun && !options.checkNames)
+        return QStringLiteral("l'option --output FICHIER est obligatoire (sauf avec --dry-run "
+                              "ou --check-names)");
     if (options.paper && !options.print)
         return QStringLiteral("--paper ne s'emploie qu'avec --print");
     if (options.noSort && (options.sortColumn || options.descending))
@@ -184,6 +186,7 @@ Result<QList<int>> parseRowSelection(const QString& text, int rowCount) {
 QString generateHelpText() {
     return QString::fromUtf8(
         R"(Utilisation : vizaro generate --roster FICHIER --photos DOSSIER --output FICHIER [options]
+             vizaro generate --roster FICHIER --photos DOSSIER --check-names [options]
 
 Construit le trombinoscope d'une liste de noms et d'un dossier de photos, sans fenêtre.
 Les photos JPG, JPEG et PNG du dossier (sans ses sous-dossiers), triées par nom dans l'ordre
@@ -226,15 +229,24 @@ Autres :
                            dossier « Copies » à côté du trombinoscope
   --dry-run                n'écrit rien ; affiche chaque association (photo, nom, prénom,
                            séparés par une tabulation) puis la grille choisie
+  --check-names            vérifie les associations : une photo dont le nom de fichier
+                           contient un nom (« DUPONT Jean.jpg », pas « IMG_0042.jpg ») où
+                           le nom de famille associé n'apparaît pas (sans tenir compte des
+                           majuscules, accents, espaces, tirets et apostrophes) est
+                           douteuse. Seule (sans --output ni --dry-run), n'écrit rien et
+                           affiche chaque association douteuse (photo, nom, prénom, séparés
+                           par une tabulation) ; sinon, les signale sur la sortie d'erreur
   -h, --help               affiche cette aide
 
 Codes de sortie :
-  0  trombinoscope enregistré (ou --dry-run terminé)
+  0  trombinoscope enregistré (ou --dry-run terminé, ou --check-names seul sans
+     association douteuse)
   1  refusé : rapport hors limites, nombre de photos différent du nombre de lignes,
      aucune ligne retenue, ou trop de photos pour la page
   2  erreur d'utilisation : option inconnue ou incomplète, liste de noms introuvable ou
      illisible, colonne ou ligne inexistante
   3  le trombinoscope ou son dossier ne peut pas être écrit
+  4  --check-names seul : au moins une association douteuse
 )");
 }
 

@@ -23,7 +23,8 @@ il travaille sans fenêtre (et sans écran) :
 
   vizaro generate --roster FICHIER --photos DOSSIER --output FICHIER [options]
       construit le trombinoscope (PDF, PNG, JPG ou BMP) d'une liste de noms et d'un dossier
-      de photos ; --dry-run affiche les associations photo/nom sans rien écrire.
+      de photos ; --dry-run affiche les associations photo/nom sans rien écrire,
+      --check-names celles dont le nom de la photo n'est pas celui de la personne.
       Détails : vizaro generate --help
 
   vizaro roster-from-photos DOSSIER SORTIE.csv
@@ -36,7 +37,8 @@ il travaille sans fenêtre (et sans écran) :
   vizaro --help
       affiche cette aide ; vizaro --version affiche la version.
 
-Codes de sortie : 0 terminé, 1 refusé, 2 erreur d'utilisation, 3 écriture impossible.
+Codes de sortie : 0 terminé, 1 refusé, 2 erreur d'utilisation, 3 écriture impossible,
+4 associations douteuses (vizaro generate --check-names).
 )";
 
 int usageError(const QString& error) {

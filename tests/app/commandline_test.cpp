@@ -186,6 +186,7 @@ TEST(GenerateArguments, EachOptionSetsItsOwnSetting) {
          [](GenerateOptions& o) { o.background = QColor(0x10, 0x20, 0x30); }},
         {{"--copies"}, [](GenerateOptions& o) { o.copies = true; }},
         {{"--dry-run"}, [](GenerateOptions& o) { o.dryRun = true; }},
+        {{"--check-names"}, [](GenerateOptions& o) { o.checkNames = true; }},
         {{"--print"}, [](GenerateOptions& o) { o.print = true; }},
         {{"--print", "--paper", "A3"},
          [](GenerateOptions& o) { o.print = true; o.paper = PaperSize::A3; }},
@@ -351,7 +352,8 @@ TEST_F(SmallClassTest, UsageErrorsSayWhatIsWrong) {
          "vizaro generate : --background attend une couleur (#RRVVBB ou un nom comme « white ») "
          ": « bof »"},
         {{"--rows", "1-2"},
-         "vizaro generate : l'option --output FICHIER est obligatoire (sauf avec --dry-run)"},
+         "vizaro generate : l'option --output FICHIER est obligatoire (sauf avec --dry-run ou "
+         "--check-names)"},
         {{"--dry-run", "--print", "--paper", "A5"},
          "vizaro generate : --paper attend A4, A3 ou letter : « A5 »"},
         {{"--dry-run", "--paper", "A3"}, "vizaro generate : --paper ne s'emploie qu'avec --print"},
