@@ -11,6 +11,7 @@ packages=(
   fonts-liberation fonts-dejavu-core fontconfig
   xvfb xauth qpdf poppler-utils imagemagick
   qt6-translations-l10n
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()
