@@ -470,6 +470,10 @@ TEST_F(CodecTest, RefusesBadFilesWithAMessage) {
         const Result<FittedPhoto> fitted = fitPhotoFile(c.path, {183, 193}, Qt::white);
         EXPECT_FALSE(fitted.ok());
         EXPECT_EQ(fitted.ok() ? QString() : fitted.error().message, decoded.error().message);
+        // So does the reduced decoding of pictures that are only shown.
+        const Result<QImage> reduced = decodePhotoFile(c.path, {4, 4});
+        EXPECT_FALSE(reduced.ok());
+        EXPECT_EQ(reduced.ok() ? QString() : reduced.error().message, decoded.error().message);
         EXPECT_FALSE(decoded.error().message.isEmpty());
         if (c.messagePart) {
             EXPECT_TRUE(decoded.error().message.contains(QString::fromUtf8(c.messagePart)))
