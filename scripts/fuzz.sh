@@ -37,11 +37,13 @@ extra_inputs() {
   fuzz_pngdec) echo "$corpus/png $corpus/generated/png" ;;
   esac
 }
-# Longest input tried: a roster or a name stays short; photos may reach a few hundred kB.
+# Longest input tried: a roster or a name stays short; the marker scan reads headers, so larger
+# photos are cut to their first 64 kB; the decoders take photos of up to 1 MB.
 max_len() {
   case "$1" in
   fuzz_photoname) echo 512 ;;
   fuzz_roster) echo 16384 ;;
+  fuzz_jpeg2pdf) echo 65536 ;;
   *) echo 1048576 ;;
   esac
 }
