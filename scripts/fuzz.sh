@@ -59,12 +59,15 @@ for target in "${targets[@]}"; do
   done
   echo "== $target: $seconds s on ${inputs[*]}"
   status=0
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=3072 \
+  # The timeout is wall-clock time on a machine that may be busy with other work: it catches a
+  # hang, not a slow file (each input is decoded up to three times, under the sanitizers).
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=3072 \
     -max_len="$(max_len "$target")" -print_final_stats=1 -artifact_prefix="$work/findings/" \
     "$work/corpus" "${inputs[@]}" >"$work/log" 2>&1 || status=$?
   execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)"
   rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log" | tail -1)"
-  findings="$(find "$work/findings" -type f | wc -l)"
+  # Slow inputs are kept beside the findings (slow-unit-*) but are not findings.
+  findings="$(find "$work/findings" -type f ! -name 'slow-unit-*' | wc -l)"
   if [ "$status" -ne 0 ] && [ "$findings" -eq 0 ]; then
     findings=1 # stopped without leaving its input (a report from outside an input)
   fi
