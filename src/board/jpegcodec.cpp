@@ -279,6 +279,21 @@ void sampleRow(const unsigned char* row, const int* columns, size_t columnCount,
         to[i] = in[columns[i]];
 }
 
+// True when the first component has the largest sampling factors and every other component the
+// smallest (4:4:4, 4:2:2, 4:2:0, 4:4:0, 4:1:1, greyscale).
+bool firstComponentSampledFinest(j_decompress_ptr cinfo) {
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& component = cinfo->comp_info[c];
+        const bool expected =
+            c == 0 ? component.h_samp_factor == cinfo->max_h_samp_factor &&
+                         component.v_samp_factor == cinfo->max_v_samp_factor
+                   : component.h_samp_factor == 1 && component.v_samp_factor == 1;
+        if (!expected)
+            return false;
+    }
+    return true;
+}
+
 // Decodes the rows listed in `rows` (non-decreasing) through the one-row buffer `row` and
 // writes their sampled columns into the output rows `out` (`outBytesPerLine` apart); the rows
 // between them are skipped without colour conversion. The picture's last row is decoded too,
@@ -296,10 +311,17 @@ bool decodeSampledRows(JpegDecoder& d, J_COLOR_SPACE space, const int* rows, siz
         std::snprintf(d.err.message, sizeof d.err.message, "unexpected output layout");
         return false;
     }
+    // libjpeg skips rows only in the layouts cameras write; with any other (a colour component
+    // sampled more finely than the first one) its skipping can run through billions of rows,
+    // so the rows are read and dropped instead.
+    const bool canSkip = firstComponentSampledFinest(cinfo);
     const auto readRow = [&](JDIMENSION wanted) {
-        if (cinfo->output_scanline < wanted)
+        if (canSkip && cinfo->output_scanline < wanted)
             jpeg_skip_scanlines(cinfo, wanted - cinfo->output_scanline);
         JSAMPROW target = row;
+        while (cinfo->output_scanline < wanted)
+            if (jpeg_read_scanlines(cinfo, &target, 1) != 1)
+                return false;
         return cinfo->output_scanline == wanted && jpeg_read_scanlines(cinfo, &target, 1) == 1;
     };
     size_t j = 0;

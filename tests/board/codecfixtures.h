@@ -34,6 +34,7 @@ struct JpegFixture {
     bool adobeMarker = true; // only meaningful for CMYK
     bool subsampled = false; // chroma at half size both ways (4:2:0), as cameras write it
     int lumaH = 1, lumaV = 1; // otherwise, the luma's sampling factors (2, 1 is 4:2:2)
+    int blueH = 1, blueV = 1; // the second component's (above the luma's in odd files)
     int quality = 100;
     // A progressive scan script of its own (empty: libjpeg's simple progression when
     // `progressive` is set).
@@ -60,6 +61,9 @@ inline QByteArray makeJpeg(const JpegFixture& fixture) {
         if (c == 0) {
             cinfo.comp_info[c].h_samp_factor = fixture.subsampled ? 2 : fixture.lumaH;
             cinfo.comp_info[c].v_samp_factor = fixture.subsampled ? 2 : fixture.lumaV;
+        } else if (c == 1) {
+            cinfo.comp_info[c].h_samp_factor = fixture.subsampled ? 1 : fixture.blueH;
+            cinfo.comp_info[c].v_samp_factor = fixture.subsampled ? 1 : fixture.blueV;
         } else {
             cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
         }

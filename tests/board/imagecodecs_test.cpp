@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -335,6 +336,52 @@ TEST_F(CodecTest, ProgressiveScanBombIsRefusedByItsWork) {
             EXPECT_TRUE(decoded.error().message.contains(QStringLiteral("JPEG")))
                 << decoded.error().message.toStdString();
         }
+    }
+}
+
+// A JPEG whose second component is sampled more finely than the first (no camera writes one)
+// is fitted into a cell without libjpeg's row skipping, which runs through billions of rows on
+// such files; its cell shows the pixels of the whole picture.
+TEST_F(CodecTest, JpegWithChromaFinerThanLumaFitsWithoutEndlessSkipping) {
+    const struct {
+        const char* name;
+        bool progressive;
+        int lumaV, blueV;
+        QSize area;
+    } cases[] = {
+        {"progressive_luma_1x2_blue_1x4", true, 2, 4, {382, 40}},
+        {"baseline_luma_1x2_blue_1x4", false, 2, 4, {382, 40}},
+        {"progressive_luma_1x1_blue_1x2", true, 1, 2, {8, 40}},
+        {"baseline_luma_1x1_blue_1x4", false, 1, 4, {8, 23}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegFixture fixture;
+        fixture.width = 32;
+        fixture.height = 176;
+        fixture.progressive = c.progressive;
+        fixture.lumaV = c.lumaV;
+        fixture.blueV = c.blueV;
+        fixture.sample = noise(3);
+        const QString file = write(QStringLiteral("%1.jpg").arg(c.name), makeJpeg(fixture));
+        // In a child process stopped after 20 s, so that an endless skip fails the test.
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                _exit(fitPhotoFile(file, c.area, Qt::white).ok() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        const Result<QImage> whole = decodePhotoFile(file);
+        ASSERT_TRUE(whole.ok());
+        const PhotoSampling sampling = photoSampling(whole->size(), c.area);
+        const Result<FittedPhoto> fitted = fitPhotoFile(file, c.area, Qt::white);
+        ASSERT_TRUE(fitted.ok());
+        ASSERT_EQ(fitted->pixels.size(), sampling.drawnSize());
+        for (size_t j = 0; j < sampling.rows.size(); ++j)
+            for (size_t i = 0; i < sampling.columns.size(); ++i)
+                ASSERT_EQ(fitted->pixels.pixel(int(i), int(j)),
+                          whole->pixel(sampling.columns[i], sampling.rows[j]))
+                    << i << "," << j;
     }
 }
 
