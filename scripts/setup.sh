@@ -12,6 +12,7 @@ packages=(
   xvfb xauth qpdf poppler-utils imagemagick
   qt6-translations-l10n
   librsvg2-bin desktop-file-utils appstream man-db
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -7,6 +7,7 @@
 
 #include <QImageWriter>
 #include <cstring>
+#include <utility>
 
 namespace vizaro {
 
@@ -35,6 +36,21 @@ QImage flattenOnto(const QImage& image, QColor background) {
             out[x] = flattenPixel(in[x], background);
     }
     return flat;
+}
+
+QImage flattenOnto(QImage&& image, QColor background) {
+    if (image.isNull() || !image.hasAlphaChannel())
+        return std::move(image).convertToFormat(QImage::Format_RGB32);
+    if (image.format() != QImage::Format_ARGB32 || !image.isDetached())
+        return flattenOnto(std::as_const(image), background);
+    // Each pixel is read before it is written, and both formats hold 32 bits a pixel.
+    for (int y = 0; y < image.height(); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            pixels[x] = flattenPixel(pixels[x], background);
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return std::move(image);
 }
 
 Result<void> encodeBmpFile(const QImage& image, const QString& path) {

@@ -32,12 +32,19 @@ bool IsPngFile(const QString& path);
 // A failure carries the French description of what is wrong with the file.
 Result<QImage> decodeJpegFile(const QString& path, QSize target = {});
 Result<QImage> decodePngFile(const QString& path);
+// The same for a file's bytes already in memory; `path` only names the picture in a failure.
+Result<QImage> decodeJpegData(const QByteArray& bytes, const QString& path, QSize target = {});
+Result<QImage> decodePngData(const QByteArray& bytes, const QString& path);
 // Picks the decoder by the file's signature (IsPngFile), never by its extension. Anything but a
 // regular file (folder, FIFO, device) is refused without blocking.
 Result<QImage> decodePhotoFile(const QString& path, QSize target = {});
 
 // The image with its transparency blended over `background`, as Format_RGB32.
 QImage flattenOnto(const QImage& image, QColor background);
+// The same, blended in the image's own pixels when it is the only holder of them (a picture
+// just decoded, handed over with std::move): a picture with transparency then costs no more
+// memory than one without.
+QImage flattenOnto(QImage&& image, QColor background);
 
 // Encoders: a failure carries the French description of what went wrong (a write error, an
 // empty image...).

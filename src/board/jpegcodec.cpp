@@ -31,10 +31,17 @@ constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_ARGB;
 #endif
 
 // A progressive file of thousands of tiny scans can burn seconds of CPU without any warning;
-// real encoders write about ten.
+// real encoders write about ten. The same limit as libjpeg-turbo's own tools.
 constexpr int kMaxProgressiveScans = 500;
-// Ceiling for libjpeg's own working memory (coefficient buffers of progressive images).
-constexpr long kMaxLibjpegMemory = 1536L << 20;
+// The work of the scans, in blocks of 8 x 8 coefficients: every scan walks every block of the
+// components it carries, even when its data is a few bytes of end-of-band runs, so the cost of
+// a file is its scans times its blocks, not its size in bytes. A 150-megapixel photo in 4:4:4
+// colour with a usual progression (fourteen passes over a component's blocks) costs about
+// 33 million; a baseline photo, its blocks once.
+constexpr qint64 kMaxScanBlocks = 80'000'000;
+// Ceiling for libjpeg's own working memory (the coefficients of a progressive or multi-scan
+// image are held whole: 128 bytes a block; 450 MB for a 150-megapixel photo in 4:2:0 colour).
+constexpr long kMaxLibjpegMemory = 500'000'000L;
 
 struct JpegErrorManager {
     jpeg_error_mgr pub;
@@ -80,8 +87,12 @@ void installErrorManager(JpegErrorManager& err) {
 struct ScanLimit {
     jpeg_progress_mgr pub;
     JpegErrorManager* err;
+    int chargedScan;    // the last scan whose blocks were counted
+    qint64 scanBlocks;  // the blocks of every scan started so far
 };
 
+// libjpeg calls it before each row of blocks it reads, so a scan is charged as soon as its
+// header is read, before any of its data is decoded.
 void refuseEndlessScans(j_common_ptr common) {
     auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
     auto* limit = reinterpret_cast<ScanLimit*>(common->progress);
@@ -89,6 +100,18 @@ void refuseEndlessScans(j_common_ptr common) {
         std::snprintf(limit->err->message, sizeof limit->err->message,
                       "more than %d progressive scans", kMaxProgressiveScans);
         std::longjmp(limit->err->jump, 1);
+    }
+    if (cinfo->input_scan_number != limit->chargedScan) {
+        limit->chargedScan = cinfo->input_scan_number;
+        for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+            const jpeg_component_info* component = cinfo->cur_comp_info[i];
+            limit->scanBlocks += qint64(component->width_in_blocks) * component->height_in_blocks;
+        }
+        if (limit->scanBlocks > kMaxScanBlocks) {
+            std::snprintf(limit->err->message, sizeof limit->err->message,
+                          "too much work in %d scans", cinfo->input_scan_number);
+            std::longjmp(limit->err->jump, 1);
+        }
     }
 }
 
@@ -214,10 +237,14 @@ Result<QImage> decodeJpegFile(const QString& path, QSize target) {
     const Result<QByteArray> file = codec::readPhotoBytes(path);
     if (!file)
         return file.error();
+    return decodeJpegData(*file, path, target);
+}
+
+Result<QImage> decodeJpegData(const QByteArray& bytes, const QString& path, QSize target) {
     const QString format = QStringLiteral("JPEG");
 
     JpegDecoder decoder;
-    if (const Result<QSize> size = readCheckedHeader(decoder, *file, path); !size)
+    if (const Result<QSize> size = readCheckedHeader(decoder, bytes, path); !size)
         return size.error();
 
     chooseScale(decoder, target);
@@ -252,6 +279,21 @@ void sampleRow(const unsigned char* row, const int* columns, size_t columnCount,
         to[i] = in[columns[i]];
 }
 
+// True when the first component has the largest sampling factors and every other component the
+// smallest (4:4:4, 4:2:2, 4:2:0, 4:4:0, 4:1:1, greyscale).
+bool firstComponentSampledFinest(j_decompress_ptr cinfo) {
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& component = cinfo->comp_info[c];
+        const bool expected =
+            c == 0 ? component.h_samp_factor == cinfo->max_h_samp_factor &&
+                         component.v_samp_factor == cinfo->max_v_samp_factor
+                   : component.h_samp_factor == 1 && component.v_samp_factor == 1;
+        if (!expected)
+            return false;
+    }
+    return true;
+}
+
 // Decodes the rows listed in `rows` (non-decreasing) through the one-row buffer `row` and
 // writes their sampled columns into the output rows `out` (`outBytesPerLine` apart); the rows
 // between them are skipped without colour conversion. The picture's last row is decoded too,
@@ -269,10 +311,17 @@ bool decodeSampledRows(JpegDecoder& d, J_COLOR_SPACE space, const int* rows, siz
         std::snprintf(d.err.message, sizeof d.err.message, "unexpected output layout");
         return false;
     }
+    // libjpeg skips rows only in the layouts cameras write; with any other (a colour component
+    // sampled more finely than the first one) its skipping can run through billions of rows,
+    // so the rows are read and dropped instead.
+    const bool canSkip = firstComponentSampledFinest(cinfo);
     const auto readRow = [&](JDIMENSION wanted) {
-        if (cinfo->output_scanline < wanted)
+        if (canSkip && cinfo->output_scanline < wanted)
             jpeg_skip_scanlines(cinfo, wanted - cinfo->output_scanline);
         JSAMPROW target = row;
+        while (cinfo->output_scanline < wanted)
+            if (jpeg_read_scanlines(cinfo, &target, 1) != 1)
+                return false;
         return cinfo->output_scanline == wanted && jpeg_read_scanlines(cinfo, &target, 1) == 1;
     };
     size_t j = 0;
@@ -296,14 +345,18 @@ bool decodeSampledRows(JpegDecoder& d, J_COLOR_SPACE space, const int* rows, siz
 
 namespace codec {
 
-Result<FittedPhoto> fitJpegFile(const QString& path, QSize area, QColor) {
+Result<FittedPhoto> fitJpegFile(const QString& path, QSize area, QColor background) {
     const Result<QByteArray> file = codec::readPhotoBytes(path);
     if (!file)
         return file.error();
+    return fitJpegData(*file, path, area, background);
+}
+
+Result<FittedPhoto> fitJpegData(const QByteArray& bytes, const QString& path, QSize area, QColor) {
     const QString format = QStringLiteral("JPEG");
 
     JpegDecoder decoder;
-    const Result<QSize> size = readCheckedHeader(decoder, *file, path);
+    const Result<QSize> size = readCheckedHeader(decoder, bytes, path);
     if (!size)
         return size.error();
     const qint64 width = size->width();

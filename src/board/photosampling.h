@@ -42,7 +42,8 @@ struct FittedPhoto {
 // Decodes the photo at `path` (PNG when IsPngFile, JPEG otherwise) and keeps only the pixels
 // it shows in `area`, reading its rows through a buffer of one row: the result is the same as
 // decoding it whole and stretching it into the area, without ever holding the whole picture
-// (interlaced PNGs are decoded whole). The same photos are refused as by decodePhotoFile.
+// (an interlaced PNG holds the whole of the rows that show until its last pass). The same
+// photos are refused as by decodePhotoFile.
 Result<FittedPhoto> fitPhotoFile(const QString& path, QSize area, QColor background);
 
 // The blend of one pixel over `background`, as flattenOnto does it.
@@ -59,6 +60,11 @@ namespace codec {
 // The decoders' halves of fitPhotoFile.
 Result<FittedPhoto> fitJpegFile(const QString& path, QSize area, QColor background);
 Result<FittedPhoto> fitPngFile(const QString& path, QSize area, QColor background);
+// The same for a file's bytes already in memory; `path` only names the picture in a failure.
+Result<FittedPhoto> fitJpegData(const QByteArray& bytes, const QString& path, QSize area,
+                                QColor background);
+Result<FittedPhoto> fitPngData(const QByteArray& bytes, const QString& path, QSize area,
+                               QColor background);
 } // namespace codec
 
 } // namespace vizaro

@@ -12,6 +12,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <png.h>
 #include <vector>
 
@@ -162,6 +163,44 @@ bool decodeSampledRows(PngDecoder& d, bool withAlpha, const int* rows, size_t ro
     return true;
 }
 
+// An interlaced image: its rows come in seven passes, each filling some pixels of some rows,
+// so a row is whole only after the last pass. The distinct rows listed in `rows`
+// (non-decreasing) are kept whole in `kept` (one after the other, `rowBytes` each) until then;
+// every other row goes through `scratch`. Then their sampled columns go to the output rows.
+bool decodeSampledInterlacedRows(PngDecoder& d, bool withAlpha, const int* rows, size_t rowCount,
+                                 const int* columns, size_t columnCount, png_bytep scratch,
+                                 png_bytep kept, size_t rowBytes, png_bytep out,
+                                 size_t outBytesPerLine) {
+    if (setjmp(png_jmpbuf(d.png)))
+        return false;
+    setRgb32Transforms(d, withAlpha);
+    const png_uint_32 height = png_get_image_height(d.png, d.info);
+    for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+        size_t j = 0;      // the next listed row
+        size_t keptAt = 0; // its place among the kept rows
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_bytep target = scratch;
+            if (j < rowCount && png_uint_32(rows[j]) == y) {
+                target = kept + keptAt * rowBytes;
+                while (j < rowCount && png_uint_32(rows[j]) == y)
+                    ++j;
+                ++keptAt;
+            }
+            png_read_row(d.png, target, nullptr);
+        }
+    }
+    size_t keptAt = 0;
+    for (size_t j = 0; j < rowCount; ++j) {
+        if (j > 0 && rows[j] != rows[j - 1])
+            ++keptAt;
+        const auto* in = reinterpret_cast<const quint32*>(kept + keptAt * rowBytes);
+        auto* to = reinterpret_cast<quint32*>(out + j * outBytesPerLine);
+        for (size_t i = 0; i < columnCount; ++i)
+            to[i] = in[columns[i]];
+    }
+    return true;
+}
+
 // Reads the header of the PNG the decoder was made on and checks its dimensions against the
 // decoders' limit.
 Result<QSize> readCheckedHeader(PngDecoder& decoder, const QString& path) {
@@ -180,9 +219,13 @@ Result<QImage> decodePngFile(const QString& path) {
     const Result<QByteArray> file = codec::readPhotoBytes(path);
     if (!file)
         return file.error();
+    return decodePngData(*file, path);
+}
+
+Result<QImage> decodePngData(const QByteArray& bytes, const QString& path) {
     const QString format = QStringLiteral("PNG");
 
-    PngDecoder decoder(reinterpret_cast<const png_byte*>(file->constData()), size_t(file->size()));
+    PngDecoder decoder(reinterpret_cast<const png_byte*>(bytes.constData()), size_t(bytes.size()));
     const Result<QSize> size = readCheckedHeader(decoder, path);
     if (!size)
         return size.error();
@@ -208,9 +251,14 @@ Result<FittedPhoto> fitPngFile(const QString& path, QSize area, QColor backgroun
     const Result<QByteArray> file = codec::readPhotoBytes(path);
     if (!file)
         return file.error();
+    return fitPngData(*file, path, area, background);
+}
+
+Result<FittedPhoto> fitPngData(const QByteArray& bytes, const QString& path, QSize area,
+                               QColor background) {
     const QString format = QStringLiteral("PNG");
 
-    PngDecoder decoder(reinterpret_cast<const png_byte*>(file->constData()), size_t(file->size()));
+    PngDecoder decoder(reinterpret_cast<const png_byte*>(bytes.constData()), size_t(bytes.size()));
     const Result<QSize> size = readCheckedHeader(decoder, path);
     if (!size)
         return size.error();
@@ -227,27 +275,31 @@ Result<FittedPhoto> fitPngFile(const QString& path, QSize area, QColor backgroun
     QImage sampled(sampling.drawnSize(), withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (sampled.isNull())
         return codec::codecFailure(codec::outOfMemoryMessage(path));
+    const size_t rowBytes = size_t(width) * 4;
+    std::vector<png_byte> row(rowBytes);
+    bool decoded = false;
     if (png_get_interlace_type(decoder.png, decoder.info) != PNG_INTERLACE_NONE) {
-        // Interlaced rows come in seven passes: the image is decoded whole, then sampled.
-        const Result<QImage> whole = decodePngFile(path);
-        if (!whole)
-            return whole.error();
-        for (size_t j = 0; j < sampling.rows.size(); ++j) {
-            const auto* in =
-                reinterpret_cast<const quint32*>(whole->constScanLine(sampling.rows[j]));
-            auto* to = reinterpret_cast<quint32*>(sampled.scanLine(int(j)));
-            for (size_t i = 0; i < sampling.columns.size(); ++i)
-                to[i] = in[sampling.columns[i]];
+        size_t distinctRows = 0;
+        for (size_t j = 0; j < sampling.rows.size(); ++j)
+            distinctRows += j == 0 || sampling.rows[j] != sampling.rows[j - 1];
+        std::vector<png_byte> kept;
+        try {
+            kept.resize(distinctRows * rowBytes);
+        } catch (const std::bad_alloc&) {
+            return codec::codecFailure(codec::outOfMemoryMessage(path));
         }
+        decoded = decodeSampledInterlacedRows(
+            decoder, withAlpha, sampling.rows.data(), sampling.rows.size(),
+            sampling.columns.data(), sampling.columns.size(), row.data(), kept.data(), rowBytes,
+            sampled.bits(), size_t(sampled.bytesPerLine()));
     } else {
-        std::vector<png_byte> row(size_t(width) * 4);
-        if (!decodeSampledRows(decoder, withAlpha, sampling.rows.data(), sampling.rows.size(),
-                               sampling.columns.data(), sampling.columns.size(), row.data(),
-                               sampled.bits(), size_t(sampled.bytesPerLine())))
-            return codec::codecFailure(
-                codec::undecodableMessage(format, path, decoder.err.message));
+        decoded = decodeSampledRows(decoder, withAlpha, sampling.rows.data(), sampling.rows.size(),
+                                    sampling.columns.data(), sampling.columns.size(), row.data(),
+                                    sampled.bits(), size_t(sampled.bytesPerLine()));
     }
-    fitted.pixels = withAlpha ? flattenOnto(sampled, background) : sampled;
+    if (!decoded)
+        return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
+    fitted.pixels = withAlpha ? flattenOnto(std::move(sampled), background) : sampled;
     return fitted;
 }
 

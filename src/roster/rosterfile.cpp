@@ -22,14 +22,33 @@ constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 constexpr QByteArrayView kUtf16LeBom("\xFF\xFE");
 constexpr QByteArrayView kUtf16BeBom("\xFE\xFF");
 
+constexpr QChar kByteOrderMark = QChar(0xFEFF);
+
+// A byte-order mark is never text a person typed: one that stands anywhere but at the start
+// (two exports pasted together) is dropped, whichever the decoding.
+QString withoutMarks(QString text) {
+    if (text.contains(kByteOrderMark))
+        text.remove(kByteOrderMark);
+    return text;
+}
+
 QString decodeUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding) {
-    // The mark was removed by the caller; a second one is a character of the text.
+    // The mark at the start was removed by the caller.
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless |
                                          QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (const qsizetype end = text.indexOf(QChar(kCtrlZ)); end >= 0)
         text.truncate(end);
-    return text;
+    return withoutMarks(std::move(text));
+}
+
+// Windows-1252 text, where a UTF-8 mark shows as its three bytes.
+QString decodeWindows1252WithoutMarks(QByteArrayView data) {
+    if (!data.contains(kUtf8Bom))
+        return decodeWindows1252(data);
+    QByteArray bytes = data.toByteArray();
+    bytes.replace(kUtf8Bom, QByteArrayView());
+    return decodeWindows1252(bytes);
 }
 
 // The cause of a failed open or read, for the detail of the failure.
@@ -74,8 +93,8 @@ QString decodeRosterText(const QByteArray& bytes) {
                                                      QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(data);
     if (marked || !decoder.hasError())
-        return text;
-    return decodeWindows1252(data);
+        return withoutMarks(std::move(text));
+    return decodeWindows1252WithoutMarks(data);
 }
 
 QStringList splitRosterLines(QStringView text, QChar separator) {

@@ -24,7 +24,8 @@ QChar SeparatorChar(int separatorIndex);
 // - UTF-16, little- or big-endian, when the bytes start with its byte-order mark;
 // - UTF-8 when they start with the UTF-8 byte-order mark, or are valid UTF-8;
 // - Windows-1252 otherwise.
-// A byte-order mark is removed at the very start only.
+// A byte-order mark is never part of the text: the one at the very start says the encoding,
+// one anywhere else (two exports pasted together) is dropped, in every decoding alike.
 QString decodeRosterText(const QByteArray& bytes);
 
 // The lines of a roster text, each trimmed; blank lines come out empty, they are not removed

@@ -3,6 +3,7 @@
 // test needs them (colour space, progressive, bit depth, palette, interlace), and the byte
 // surgery that turns a valid file into a forged one (SOF/IHDR sizes, CRCs).
 #include <QByteArray>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <jpeglib.h>
@@ -33,6 +34,7 @@ struct JpegFixture {
     bool adobeMarker = true; // only meaningful for CMYK
     bool subsampled = false; // chroma at half size both ways (4:2:0), as cameras write it
     int lumaH = 1, lumaV = 1; // otherwise, the luma's sampling factors (2, 1 is 4:2:2)
+    int blueH = 1, blueV = 1; // the second component's (above the luma's in odd files)
     int quality = 100;
     // A progressive scan script of its own (empty: libjpeg's simple progression when
     // `progressive` is set).
@@ -59,6 +61,9 @@ inline QByteArray makeJpeg(const JpegFixture& fixture) {
         if (c == 0) {
             cinfo.comp_info[c].h_samp_factor = fixture.subsampled ? 2 : fixture.lumaH;
             cinfo.comp_info[c].v_samp_factor = fixture.subsampled ? 2 : fixture.lumaV;
+        } else if (c == 1) {
+            cinfo.comp_info[c].h_samp_factor = fixture.subsampled ? 1 : fixture.blueH;
+            cinfo.comp_info[c].v_samp_factor = fixture.subsampled ? 1 : fixture.blueV;
         } else {
             cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
         }
@@ -99,6 +104,95 @@ inline QByteArray manyScansJpeg() {
             fixture.scans.push_back({1, {0, 0, 0, 0}, band, band, bit == 10 ? 0 : bit + 1, bit});
     fixture.sample = [](int x, int y) { return std::vector<int>{(x * 16 + y * 7) & 0xFF}; };
     return makeJpeg(fixture);
+}
+
+// Bits of entropy-coded data, most significant first, with a 0x00 stuffed after every 0xFF.
+class JpegBitWriter {
+public:
+    void put(quint32 value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            current = quint8(current << 1 | ((value >> i) & 1));
+            if (++used == 8)
+                flush();
+        }
+    }
+    // Pads the last byte with ones, as encoders do, and hands the bytes over.
+    QByteArray finish() {
+        while (used != 0)
+            put(1, 1);
+        return std::move(bytes);
+    }
+
+private:
+    void flush() {
+        bytes.append(char(current));
+        if (current == 0xFF)
+            bytes.append('\0');
+        current = 0;
+        used = 0;
+    }
+    QByteArray bytes;
+    quint8 current = 0;
+    int used = 0;
+};
+
+// A progressive greyscale JPEG of `scans` scans over a flat grey picture, written marker by
+// marker: a DC scan of one bit a block, then the same AC scan again and again, each a few
+// bytes of end-of-band runs. Tiny on disk, yet every scan walks every block of the picture.
+inline QByteArray scanBombJpeg(int width, int height, int scans) {
+    const auto segment = [](quint8 marker, const QByteArray& body) {
+        QByteArray bytes("\xFF", 1);
+        bytes.append(char(marker));
+        bytes.append(char((body.size() + 2) >> 8));
+        bytes.append(char(body.size() + 2));
+        return bytes + body;
+    };
+    QByteArray jpeg("\xFF\xD8", 2);
+    jpeg += segment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\x01'));
+    QByteArray frame(9, '\0');
+    frame[0] = 8;
+    frame[1] = char(height >> 8);
+    frame[2] = char(height);
+    frame[3] = char(width >> 8);
+    frame[4] = char(width);
+    frame[5] = 1;
+    frame[6] = 1;
+    frame[7] = 0x11;
+    frame[8] = 0;
+    jpeg += segment(0xC2, frame);
+    // DC table: one code, "0", for a difference of nothing. AC table: the fifteen end-of-band
+    // run lengths, symbol r << 4 coded as r on four bits.
+    QByteArray dcTable(17, '\0');
+    dcTable[1] = 1;
+    dcTable += QByteArray(1, '\0');
+    QByteArray acTable(17, '\0');
+    acTable[0] = 0x10;
+    acTable[4] = 15;
+    for (int r = 0; r < 15; ++r)
+        acTable.append(char(r << 4));
+    jpeg += segment(0xC4, dcTable) + segment(0xC4, acTable);
+    const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
+    const auto scanHeader = [&](int first, int last) {
+        return segment(0xDA, QByteArray("\x01\x01\x00", 3) + char(first) + char(last) + '\0');
+    };
+    JpegBitWriter dc;
+    for (qint64 i = 0; i < blocks; ++i)
+        dc.put(0, 1);
+    jpeg += scanHeader(0, 0) + dc.finish();
+    JpegBitWriter ac;
+    for (qint64 left = blocks; left > 0;) {
+        const auto run = quint32(std::min<qint64>(left, 32767));
+        int r = 0;
+        while ((2u << r) <= run)
+            ++r;
+        ac.put(quint32(r), 4);
+        ac.put(run - (1u << r), r);
+        left -= run;
+    }
+    const QByteArray acScan = scanHeader(1, 63) + ac.finish();
+    for (int scan = 1; scan < scans; ++scan)
+        jpeg += acScan;
+    return jpeg + QByteArray("\xFF\xD9", 2);
 }
 
 inline QByteArray rgbQuadrantJpeg(bool progressive = false) {
@@ -254,7 +348,7 @@ inline QByteArray withPngSize(QByteArray png, quint32 width, quint32 height) {
 // A PNG put together chunk by chunk, for sizes libpng's writer refuses to write: IHDR with the
 // given fields, one IDAT holding `raw` (the filtered rows) deflated, IEND.
 inline QByteArray assemblePng(quint32 width, quint32 height, int bitDepth, int colorType,
-                              const QByteArray& raw) {
+                              const QByteArray& raw, bool interlaced = false) {
     const auto chunk = [](const char* type, const QByteArray& data) {
         QByteArray bytes(4, '\0');
         writeBigEndian32(bytes, 0, quint32(data.size()));
@@ -267,6 +361,7 @@ inline QByteArray assemblePng(quint32 width, quint32 height, int bitDepth, int c
     writeBigEndian32(header, 4, height);
     header[8] = char(bitDepth);
     header[9] = char(colorType);
+    header[12] = char(interlaced ? 1 : 0);
     uLongf size = compressBound(uLong(raw.size()));
     QByteArray deflated(qsizetype(size), '\0');
     compress2(reinterpret_cast<Bytef*>(deflated.data()), &size,
@@ -274,6 +369,22 @@ inline QByteArray assemblePng(quint32 width, quint32 height, int bitDepth, int c
     deflated.truncate(qsizetype(size));
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", deflated) +
            chunk("IEND", {});
+}
+
+// A fully transparent interlaced RGBA picture of 16 bits a sample, assembled directly (libpng's
+// writer would take seconds on a large one): every row of the seven passes filtered with None.
+inline QByteArray transparentInterlacedPng16(quint32 width, quint32 height) {
+    static constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    qsizetype rawSize = 0;
+    for (const auto& pass : kPasses) {
+        const qint64 columns = (qint64(width) - pass[0] + pass[2] - 1) / pass[2];
+        const qint64 rows = (qint64(height) - pass[1] + pass[3] - 1) / pass[3];
+        if (columns > 0 && rows > 0)
+            rawSize += rows * (1 + columns * 8);
+    }
+    return assemblePng(width, height, 16, PNG_COLOR_TYPE_RGB_ALPHA, QByteArray(rawSize, '\0'),
+                       true);
 }
 
 } // namespace codecfixtures

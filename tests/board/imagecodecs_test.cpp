@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -288,6 +289,149 @@ TEST_F(CodecTest, TakesAHundredMegapixelPhoto) {
     EXPECT_EQ(decoded->size(), QSize(12000, 8400));
 }
 
+// ---- Work and memory bounds ----------------------------------------------------------------
+
+// Peak resident memory of this process since the last reset, in bytes.
+qint64 residentPeak() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+bool resetResidentPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// A progressive scan bomb costs its scans times its blocks, whatever its size in bytes: it is
+// refused by the work it asks for, while usual progressions of the same picture decode.
+TEST_F(CodecTest, ProgressiveScanBombIsRefusedByItsWork) {
+    const struct {
+        const char* name;
+        int side;
+        int scans;
+        bool accepted;
+    } cases[] = {
+        {"bomb_4096_square_400_scans", 4096, 400, false},
+        {"usual_progression_4096_square_12_scans", 4096, 12, true},
+        {"small_picture_499_scans", 64, 499, true},
+        {"small_picture_501_scans", 64, 501, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bomb = scanBombJpeg(c.side, c.side, c.scans);
+        const QString file = write(QStringLiteral("%1.jpg").arg(c.name), bomb);
+        const Result<QImage> decoded = decodePhotoFile(file);
+        EXPECT_EQ(decoded.ok(), c.accepted);
+        const Result<FittedPhoto> fitted = fitPhotoFile(file, {183, 193}, Qt::white);
+        EXPECT_EQ(fitted.ok(), c.accepted);
+        if (decoded.ok()) {
+            EXPECT_EQ(decoded->size(), QSize(c.side, c.side));
+            EXPECT_EQ(decoded->pixel(c.side / 2, c.side / 2), qRgb(128, 128, 128));
+        } else {
+            EXPECT_TRUE(decoded.error().message.contains(QStringLiteral("JPEG")))
+                << decoded.error().message.toStdString();
+        }
+    }
+}
+
+// A JPEG whose second component is sampled more finely than the first (no camera writes one)
+// is fitted into a cell without libjpeg's row skipping, which runs through billions of rows on
+// such files; its cell shows the pixels of the whole picture.
+TEST_F(CodecTest, JpegWithChromaFinerThanLumaFitsWithoutEndlessSkipping) {
+    const struct {
+        const char* name;
+        bool progressive;
+        int lumaV, blueV;
+        QSize area;
+    } cases[] = {
+        {"progressive_luma_1x2_blue_1x4", true, 2, 4, {382, 40}},
+        {"baseline_luma_1x2_blue_1x4", false, 2, 4, {382, 40}},
+        {"progressive_luma_1x1_blue_1x2", true, 1, 2, {8, 40}},
+        {"baseline_luma_1x1_blue_1x4", false, 1, 4, {8, 23}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegFixture fixture;
+        fixture.width = 32;
+        fixture.height = 176;
+        fixture.progressive = c.progressive;
+        fixture.lumaV = c.lumaV;
+        fixture.blueV = c.blueV;
+        fixture.sample = noise(3);
+        const QString file = write(QStringLiteral("%1.jpg").arg(c.name), makeJpeg(fixture));
+        // In a child process stopped after 20 s, so that an endless skip fails the test.
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                _exit(fitPhotoFile(file, c.area, Qt::white).ok() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        const Result<QImage> whole = decodePhotoFile(file);
+        ASSERT_TRUE(whole.ok());
+        const PhotoSampling sampling = photoSampling(whole->size(), c.area);
+        const Result<FittedPhoto> fitted = fitPhotoFile(file, c.area, Qt::white);
+        ASSERT_TRUE(fitted.ok());
+        ASSERT_EQ(fitted->pixels.size(), sampling.drawnSize());
+        for (size_t j = 0; j < sampling.rows.size(); ++j)
+            for (size_t i = 0; i < sampling.columns.size(); ++i)
+                ASSERT_EQ(fitted->pixels.pixel(int(i), int(j)),
+                          whole->pixel(sampling.columns[i], sampling.rows[j]))
+                    << i << "," << j;
+    }
+}
+
+// A picture with transparency, flattened once decoded, is blended in its own pixels: no second
+// picture of the same size is ever made (a 16-bit RGBA photo of 150 megapixels would otherwise
+// need twice 600 MB).
+TEST_F(CodecTest, SixteenBitRgbaPngFlattensInItsOwnPixels) {
+    PngFixture fixture;
+    fixture.width = 40;
+    fixture.height = 30;
+    fixture.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    fixture.bitDepth = 16;
+    fixture.sample = [](int x, int y) {
+        return std::vector<int>{x * 1600, y * 2100, 40000, (x + y) * 950};
+    };
+    const QString file = write("alpha16.png", makePng(fixture));
+    Result<QImage> decoded = decodePngFile(file);
+    ASSERT_TRUE(decoded.ok());
+    ASSERT_EQ(decoded->format(), QImage::Format_ARGB32);
+    const QImage expected = flattenOnto(*decoded, QColor(10, 200, 30));
+    QImage picture = std::move(decoded).value();
+    const uchar* pixels = picture.constBits();
+    const QImage flat = flattenOnto(std::move(picture), QColor(10, 200, 30));
+    EXPECT_EQ(flat.constBits(), pixels);
+    EXPECT_EQ(flat.format(), QImage::Format_RGB32);
+    EXPECT_EQ(flat, expected);
+
+    // A picture someone else still holds is left as it is.
+    const QImage kept = expected.convertToFormat(QImage::Format_ARGB32);
+    QImage shared = kept;
+    const QImage flatCopy = flattenOnto(std::move(shared), Qt::black);
+    EXPECT_NE(flatCopy.constBits(), kept.constBits());
+    EXPECT_EQ(kept.format(), QImage::Format_ARGB32);
+}
+
+// An interlaced PNG fitted into a cell keeps only the rows that show, not the whole picture:
+// a 16-bit RGBA picture of 4000 x 4000 (64 MB once decoded) costs a few megabytes.
+TEST_F(CodecTest, InterlacedPngFitsWithoutTheWholePicture) {
+    const QString file = write("interlaced.png", transparentInterlacedPng16(4000, 4000));
+    if (!resetResidentPeak())
+        GTEST_SKIP() << "no peak memory to reset";
+    const qint64 before = residentPeak();
+    const Result<FittedPhoto> fitted = fitPhotoFile(file, {183, 193}, QColor(0, 0, 255));
+    const qint64 growth = residentPeak() - before;
+    ASSERT_TRUE(fitted.ok()) << fitted.error().message.toStdString();
+    EXPECT_EQ(fitted->pixels.size(), photoSampling({4000, 4000}, {183, 193}).drawnSize());
+    EXPECT_EQ(fitted->pixels.pixel(90, 90), qRgb(0, 0, 255));
+    EXPECT_LT(growth, qint64(24) << 20) << growth;
+}
+
 // ---- Signature test ------------------------------------------------------------------------
 
 TEST_F(CodecTest, IsPngFileLooksAtTheBytesOnly) {
@@ -373,6 +517,10 @@ TEST_F(CodecTest, RefusesBadFilesWithAMessage) {
         const Result<FittedPhoto> fitted = fitPhotoFile(c.path, {183, 193}, Qt::white);
         EXPECT_FALSE(fitted.ok());
         EXPECT_EQ(fitted.ok() ? QString() : fitted.error().message, decoded.error().message);
+        // So does the reduced decoding of pictures that are only shown.
+        const Result<QImage> reduced = decodePhotoFile(c.path, {4, 4});
+        EXPECT_FALSE(reduced.ok());
+        EXPECT_EQ(reduced.ok() ? QString() : reduced.error().message, decoded.error().message);
         EXPECT_FALSE(decoded.error().message.isEmpty());
         if (c.messagePart) {
             EXPECT_TRUE(decoded.error().message.contains(QString::fromUtf8(c.messagePart)))

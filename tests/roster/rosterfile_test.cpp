@@ -137,17 +137,36 @@ TEST(ReadRosterFile, DecodesUtf8WithOrWithoutMarkUtf16WithMarkAndWindows1252Othe
         {"mixed.csv", "\xC3\xA9\n\xE9\n", {"Ã©", "é"}},
         // The mark says UTF-8 even when a byte is not.
         {"bom-invalid.csv", "\xEF\xBB\xBF\xC3\xA9;\xE9\n", {"é;\uFFFD"}},
-        // The mark is removed at the very start only: elsewhere (a second mark, a line's start)
-        // it is a character of the line.
+        // A stray mark (a second one, one at a line's or a field's start: two exports pasted
+        // together) is no text: dropped, in UTF-8 and in Windows-1252 alike.
         {"bom-twice.csv",
          "\xEF\xBB\xBF\xEF\xBB\xBF"
          "a\n\xEF\xBB\xBF"
          "b\n",
-         {u"\uFEFFa"_qs, u"\uFEFFb"_qs}},
+         {"a", "b"}},
         {"bom-late.csv",
          " \xEF\xBB\xBF"
          "a;b\n",
-         {u"\uFEFFa;b"_qs}},
+         {"a;b"}},
+        {"bom-in-field-utf8.csv",
+         "DUPONT;\xEF\xBB\xBF"
+         "Jean\n",
+         {"DUPONT;Jean"}},
+        {"bom-late-cp1252.csv",
+         "NOM;Pr\xE9nom\r\n\xEF\xBB\xBF"
+         "NOM;PRENOM\r\nMARTIN;L\xE9"
+         "a\r\n",
+         {"NOM;Prénom", "NOM;PRENOM", "MARTIN;Léa"}},
+        {"bom-in-field-cp1252.csv",
+         "\xC9l\xE8ve;\xEF\xBB\xBF"
+         "b\n",
+         {"Élève;b"}},
+        {"bom-utf16-pasted.txt",
+         QByteArray("\xFF\xFE"
+                    "a\0\n\0\xFF\xFE"
+                    "b\0",
+                    10),
+         {"a", "b"}},
         // Bytes after a Ctrl+Z are not part of the file, for the encoding either.
         {"ctrlz-utf8.csv", "\xC3\x89l\xC3\xA8ve\n\x1A\xE9\xE8", {"Élève"}},
         {"ctrlz-cp1252.csv", "\xC9l\xE8ve\n\x1A\xC3\xA9", {"Élève"}},
