@@ -5,8 +5,11 @@
 #include <QColor>
 #include <QIODevice>
 #include <QImage>
+
 #include <QSize>
 #include <QString>
+
+#include <functional>
 
 #include "roster/result.h"
 
@@ -52,6 +55,11 @@ QImage flattenOnto(QImage&& image, QColor background);
 // Baseline JPEG, 8 bits, three components (YCbCr), the given quality.
 Result<void> encodeJpeg(const QImage& image, QIODevice& out, int quality);
 Result<void> encodeJpegFile(const QImage& image, const QString& path, int quality);
+// The same encoder for a picture given row by row: `rowAt(y)` returns row y (width × 4 bytes in
+// Format_RGB32's layout), asked for once each, top to bottom; the pointer need only stay valid
+// until the next call. For pictures that are never held whole (a photo written turned).
+using JpegRowSupplier = std::function<const uchar*(int y)>;
+Result<void> encodeJpegRows(QSize size, const JpegRowSupplier& rowAt, QIODevice& out, int quality);
 
 struct PngEncodeOptions {
     int zlibLevel = 6;          // -1 leaves libpng's default

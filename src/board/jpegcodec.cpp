@@ -444,16 +444,15 @@ struct JpegEncoder {
     JpegEncoder& operator=(const JpegEncoder&) = delete;
 };
 
-// Baseline, YCbCr, 8 bits; `bits` holds Format_RGB32 rows.
-bool compressRows(JpegEncoder& e, const unsigned char* bits, size_t bytesPerLine, int width,
-                  int height, int quality) {
+// Baseline, YCbCr, 8 bits; `rowAt` gives the Format_RGB32 rows in order.
+bool compressRows(JpegEncoder& e, QSize size, const JpegRowSupplier& rowAt, int quality) {
     if (setjmp(e.err.jump))
         return false;
     j_compress_ptr cinfo = &e.cinfo;
     jpeg_create_compress(cinfo); // clears the struct except err
     cinfo->dest = &e.dest.pub;
-    cinfo->image_width = JDIMENSION(width);
-    cinfo->image_height = JDIMENSION(height);
+    cinfo->image_width = JDIMENSION(size.width());
+    cinfo->image_height = JDIMENSION(size.height());
     cinfo->input_components = 4;
     cinfo->in_color_space = kRgb32Space;
     jpeg_set_defaults(cinfo);
@@ -461,21 +460,17 @@ bool compressRows(JpegEncoder& e, const unsigned char* bits, size_t bytesPerLine
     jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height) {
         // libjpeg never writes through the input rows.
-        auto row = const_cast<JSAMPROW>(bits + size_t(cinfo->next_scanline) * bytesPerLine);
+        auto row = const_cast<JSAMPROW>(rowAt(int(cinfo->next_scanline)));
         jpeg_write_scanlines(cinfo, &row, 1);
     }
     jpeg_finish_compress(cinfo);
     return true;
 }
 
-// The page or photo compressed into `out`.
-Result<void> compressInto(const QImage& image, QIODevice& out, int quality) {
-    if (image.isNull())
-        return codec::codecFailure(QStringLiteral("Aucune image à enregistrer."));
-    const QImage rgb = flattenOnto(image, Qt::white);
+// The rows compressed into `out`.
+Result<void> compressInto(QSize size, const JpegRowSupplier& rowAt, QIODevice& out, int quality) {
     JpegEncoder encoder;
-    if (!compressRows(encoder, rgb.constBits(), size_t(rgb.bytesPerLine()), rgb.width(),
-                      rgb.height(), qBound(1, quality, 100)))
+    if (!compressRows(encoder, size, rowAt, qBound(1, quality, 100)))
         return codec::codecFailure(QStringLiteral("Erreur de compression JPEG (%1).")
                                        .arg(QString::fromUtf8(encoder.err.message)));
     const auto length = qint64(encoder.size());
@@ -484,10 +479,24 @@ Result<void> compressInto(const QImage& image, QIODevice& out, int quality) {
     return {};
 }
 
+// The page or photo compressed into `out`.
+Result<void> compressInto(const QImage& image, QIODevice& out, int quality) {
+    if (image.isNull())
+        return codec::codecFailure(QStringLiteral("Aucune image à enregistrer."));
+    const QImage rgb = flattenOnto(image, Qt::white);
+    return compressInto(rgb.size(), [&rgb](int y) { return rgb.constScanLine(y); }, out, quality);
+}
+
 } // namespace
 
 Result<void> encodeJpeg(const QImage& image, QIODevice& out, int quality) {
     return compressInto(image, out, quality);
+}
+
+Result<void> encodeJpegRows(QSize size, const JpegRowSupplier& rowAt, QIODevice& out, int quality) {
+    if (size.isEmpty())
+        return codec::codecFailure(QStringLiteral("Aucune image à enregistrer."));
+    return compressInto(size, rowAt, out, quality);
 }
 
 Result<void> encodeJpegFile(const QImage& image, const QString& path, int quality) {

@@ -1,101 +1,15 @@
-// libjpeg reports a fatal error through error_exit, which by default ends the process; ours
-// records the message and longjmps back to compressStrips, which touches only C data and
-// buffers owned by its caller between its setjmp and its return.
 #include "photoprep/turnedjpegwriter.h"
 
-#include <csetjmp>
-#include <cstdio>
-#include <cstring>
-#include <jpeglib.h>
-#include <vector>
+#include "board/imagecodecs.h"
 
-// jerror.h needs jpeglib.h first.
-#include <jerror.h>
+#include <new>
+#include <vector>
 
 namespace vizaro {
 namespace {
 
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_BGRA;
-#else
-constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_ARGB;
-#endif
-
 // Rows of the turned picture gathered at a time: 16 pixels of a source row are one 64-byte run.
 constexpr int kStripRows = 16;
-constexpr size_t kOutputChunk = size_t(1) << 16;
-
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void recordAndJump(j_common_ptr cinfo) {
-    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-void ignoreMessage(j_common_ptr, int) {}
-
-// Hands the compressed bytes to the device a chunk at a time.
-struct DeviceDestination {
-    jpeg_destination_mgr pub;
-    QIODevice* device;
-    unsigned char* buffer;
-    bool failed;
-};
-
-void startOutput(j_compress_ptr cinfo) {
-    auto* dest = reinterpret_cast<DeviceDestination*>(cinfo->dest);
-    dest->pub.next_output_byte = dest->buffer;
-    dest->pub.free_in_buffer = kOutputChunk;
-}
-
-bool flush(DeviceDestination* dest, size_t length) {
-    const auto size = qint64(length);
-    if (dest->device->write(reinterpret_cast<const char*>(dest->buffer), size) != size) {
-        dest->failed = true;
-        return false;
-    }
-    return true;
-}
-
-boolean emptyOutput(j_compress_ptr cinfo) {
-    auto* dest = reinterpret_cast<DeviceDestination*>(cinfo->dest);
-    if (!flush(dest, kOutputChunk))
-        ERREXIT(cinfo, JERR_FILE_WRITE);
-    startOutput(cinfo);
-    return TRUE;
-}
-
-void finishOutput(j_compress_ptr cinfo) {
-    auto* dest = reinterpret_cast<DeviceDestination*>(cinfo->dest);
-    if (!flush(dest, kOutputChunk - dest->pub.free_in_buffer))
-        ERREXIT(cinfo, JERR_FILE_WRITE);
-}
-
-struct Encoder {
-    jpeg_compress_struct cinfo{};
-    ErrorManager err{};
-    DeviceDestination dest{};
-    std::vector<unsigned char> output = std::vector<unsigned char>(kOutputChunk);
-
-    explicit Encoder(QIODevice& device) {
-        cinfo.err = jpeg_std_error(&err.pub);
-        err.pub.error_exit = recordAndJump;
-        err.pub.emit_message = ignoreMessage;
-        dest.pub.init_destination = startOutput;
-        dest.pub.empty_output_buffer = emptyOutput;
-        dest.pub.term_destination = finishOutput;
-        dest.device = &device;
-        dest.buffer = output.data();
-    }
-    ~Encoder() { jpeg_destroy_compress(&cinfo); }
-    Encoder(const Encoder&) = delete;
-    Encoder& operator=(const Encoder&) = delete;
-};
 
 // Fills `strip` (kStripRows rows of `height` pixels) with the turned rows first .. first + rows
 // - 1. Clockwise, turned row r is the source column r read upwards; counter-clockwise, the
@@ -119,35 +33,6 @@ void gatherStrip(const QImage& picture, TurnDirection direction, int first, int 
     }
 }
 
-bool compressStrips(Encoder& e, const QImage& picture, TurnDirection direction, int quality,
-                    quint32* strip) {
-    if (setjmp(e.err.jump))
-        return false;
-    j_compress_ptr cinfo = &e.cinfo;
-    jpeg_create_compress(cinfo); // clears the struct except err
-    cinfo->dest = &e.dest.pub;
-    cinfo->image_width = JDIMENSION(picture.height());
-    cinfo->image_height = JDIMENSION(picture.width());
-    cinfo->input_components = 4;
-    cinfo->in_color_space = kRgb32Space;
-    jpeg_set_defaults(cinfo);
-    jpeg_set_quality(cinfo, quality, /*force_baseline=*/TRUE);
-    jpeg_start_compress(cinfo, TRUE);
-    JSAMPROW rows[kStripRows];
-    while (cinfo->next_scanline < cinfo->image_height) {
-        const int first = int(cinfo->next_scanline);
-        const int count = qMin(kStripRows, int(cinfo->image_height) - first);
-        gatherStrip(picture, direction, first, count, strip);
-        for (int r = 0; r < count; ++r)
-            rows[r] = reinterpret_cast<JSAMPROW>(strip + qsizetype(r) * picture.height());
-        JDIMENSION done = 0;
-        while (done < JDIMENSION(count))
-            done += jpeg_write_scanlines(cinfo, rows + done, JDIMENSION(count) - done);
-    }
-    jpeg_finish_compress(cinfo);
-    return true;
-}
-
 } // namespace
 
 Result<void> encodeTurnedJpeg(const QImage& picture, TurnDirection direction, QIODevice& out,
@@ -160,14 +45,20 @@ Result<void> encodeTurnedJpeg(const QImage& picture, TurnDirection direction, QI
     } catch (const std::bad_alloc&) {
         return Failure{QStringLiteral("Mémoire insuffisante pour l'encodage JPEG."), {}};
     }
-    Encoder encoder(out);
-    if (compressStrips(encoder, picture, direction, qBound(1, quality, 100), strip.data()))
-        return {};
-    if (encoder.dest.failed)
-        return Failure{QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()), {}};
-    return Failure{QStringLiteral("Erreur de compression JPEG (%1).")
-                       .arg(QString::fromUtf8(encoder.err.message)),
-                   {}};
+    // The turned picture is picture.height() wide and picture.width() high; its rows are asked
+    // for in order, a strip of them gathered at a time.
+    const QSize turned(picture.height(), picture.width());
+    return encodeJpegRows(
+        turned,
+        [&](int y) {
+            const int first = y - y % kStripRows;
+            if (y == first)
+                gatherStrip(picture, direction, first, qMin(kStripRows, turned.height() - first),
+                            strip.data());
+            return reinterpret_cast<const uchar*>(strip.data() +
+                                                  qsizetype(y - first) * turned.width());
+        },
+        out, quality);
 }
 
 } // namespace vizaro

@@ -1,8 +1,8 @@
 #pragma once
 // Encoding a picture as a JPEG turned a quarter, without ever holding the turned picture: the
-// encoder is fed strips of turned rows gathered from the picture's columns. The bytes are those
-// encodeJpeg writes for the turned picture (baseline, 8 bits, YCbCr, libjpeg's defaults at the
-// given quality). Reentrant: any thread, no shared state.
+// program's JPEG encoder (encodeJpegRows) is fed strips of turned rows gathered from the
+// picture's columns. The bytes are those encodeJpeg writes for the turned picture (baseline,
+// 8 bits, YCbCr, libjpeg's defaults at the given quality). Reentrant: any thread, no shared state.
 #include <QIODevice>
 #include <QImage>
 
@@ -11,7 +11,7 @@
 
 namespace vizaro {
 
-// `picture` must be Format_RGB32 (opaque). Writes to `out` as it goes; a failure carries a French
+// `picture` must be Format_RGB32 (opaque). Writes to `out` once compressed; a failure carries a French
 // message (a write error, a picture of the wrong format).
 Result<void> encodeTurnedJpeg(const QImage& picture, TurnDirection direction, QIODevice& out,
                               int quality);
