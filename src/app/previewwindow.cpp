@@ -19,6 +19,8 @@ constexpr int kDebounceMilliseconds = 150;
 // Thumbnail boxes: square, the smallest side that covers the photo area on the page. A few
 // fixed sides, so that a change of title or ratio usually keeps the photos already decoded.
 constexpr int kBoxSides[] = {128, 256, 512, 1024};
+// Photos asked for ahead of those decoded (the cache keeps at most 256 requests waiting).
+constexpr qsizetype kRequestsAhead = 32;
 const QColor kSuspectColour(220, 0, 0);
 const QColor kAroundColour(128, 128, 128);
 
@@ -388,19 +390,42 @@ ThumbnailCache& PreviewWindow::cacheFor(int box) {
 void PreviewWindow::requestMissingPhotos() {
     for (auto& [side, cache] : m_caches)
         cache->dropWaiting(); // requests of earlier boards
+    m_toRequest.clear();
+    if (!m_layout)
+        return;
+    for (int i = 0; i < m_layout->cells.size(); ++i) {
+        if (!m_photoDrawn[size_t(i)])
+            m_toRequest.push_back(i);
+    }
+    m_nextRequest = 0;
+    requestMorePhotos();
+}
+
+void PreviewWindow::requestMorePhotos() {
     if (!m_layout)
         return;
     ThumbnailCache& cache = cacheFor(m_box);
-    // The cache decodes the latest request first: asked from the last cell up, the photos come
-    // from the top of the board down.
-    for (int i = int(m_layout->cells.size()) - 1; i >= 0; --i) {
-        if (m_photoDrawn[size_t(i)])
-            continue;
-        if (cache.isReady(m_keys.at(i)))
-            photoReady(m_box, m_keys.at(i).path);
-        else
-            cache.thumbnail(m_keys.at(i));
+    // The cache keeps a bounded number of requests waiting and decodes the latest first: the
+    // photos are asked for a batch at a time, each batch from its last cell up, so that they
+    // all come, from the top of the board down.
+    if (m_requesting)
+        return; // a photo already decoded, drawn from the loop below
+    m_requesting = true;
+    const qsizetype total = qsizetype(m_toRequest.size());
+    while (cache.pendingCount() < kRequestsAhead / 4 && m_nextRequest < total) {
+        const qsizetype end = std::min(total, m_nextRequest + kRequestsAhead);
+        const std::vector<int> batch(m_toRequest.begin() + m_nextRequest, m_toRequest.begin() + end);
+        m_nextRequest = end;
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+            if (m_photoDrawn[size_t(*it)])
+                continue;
+            if (cache.isReady(m_keys.at(*it)))
+                photoReady(m_box, m_keys.at(*it).path);
+            else
+                cache.thumbnail(m_keys.at(*it));
+        }
     }
+    m_requesting = false;
 }
 
 void PreviewWindow::photoReady(int box, const QString& path) {
@@ -423,6 +448,7 @@ void PreviewWindow::photoReady(int box, const QString& path) {
             redrawPreviewCell(m_page, *m_layout, index, fittedPicturePainter(thumbnail->image));
         m_view->updateCell(index);
     }
+    requestMorePhotos();
     checkSettled();
 }
 

@@ -112,6 +112,7 @@ private:
     void watchFolder(const QString& folder);
     ThumbnailCache& cacheFor(int box);
     void requestMissingPhotos();
+    void requestMorePhotos();
     void photoReady(int box, const QString& path);
     void checkSettled();
 
@@ -128,6 +129,9 @@ private:
     QList<ThumbnailKey> m_keys;       // each cell's photo as it was on disk
     std::vector<bool> m_photoDrawn;   // each cell's photo drawn (or undecodable)
     QHash<QString, QList<int>> m_cellsOfPath;
+    std::vector<int> m_toRequest;     // cells whose photo was missing when the board came
+    qsizetype m_nextRequest = 0;      // the first of them not asked for yet
+    bool m_requesting = false;
     int m_box = 0;                    // thumbnail box of the cells shown
     QImage m_page;
     QHash<QString, Picture> m_pictures; // decoded photos kept for the next refreshes

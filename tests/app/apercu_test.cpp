@@ -478,5 +478,22 @@ TEST_F(Apercu, TheSavedBoardIsTheSameWithThePreviewOpenAndMatchesItOutsideThePho
     EXPECT_EQ(files, (QStringList{"1.jpg", "2.jpg", "3.jpg"})) << "the preview writes nothing";
 }
 
+TEST_F(Apercu, EveryPhotoOfALargeBoardIsDrawn) {
+    // More photos than the thumbnail cache keeps requests waiting (256).
+    constexpr int count = 300;
+    QByteArray roster;
+    for (int i = 0; i < count; ++i) {
+        addPhoto(folder, QStringLiteral("p%1.jpg").arg(i, 3, 10, QChar(u'0')),
+                 i % 2 ? Qt::red : Qt::blue);
+        roster += QStringLiteral("N%1;P\n").arg(i, 3, 10, QChar(u'0')).toUtf8();
+    }
+    openOn(roster);
+    PreviewWindow& preview = openPreview();
+    ASSERT_EQ(cells().size(), count);
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(near(photoPixel(i), i % 2 ? Qt::red : Qt::blue, 40))
+            << "cell " << i << " " << describe(photoPixel(i)).toStdString();
+}
+
 } // namespace
 } // namespace vizaro::testing
