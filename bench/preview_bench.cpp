@@ -8,12 +8,16 @@
 // did not answer meanwhile and the process's peak memory. The roster is made by the bench: one
 // "NOMnnn;Prénom" line per photo, every row selected.
 //
-//   preview_bench FOLDER [--rounds N] [--size WxH] [--shot FILE.png]
+//   preview_bench FOLDER [--rounds N] [--size WxH] [--shot FILE.png] [--roster FILE.csv]
+//                 [--heading TEXT]
 //
-// With --shot, the main window and the preview are saved side by side as one picture at the end.
+// With --shot, the main window and the preview are saved side by side as one picture at the end
+// (also when the preview shows a message instead of a board; then nothing is timed). --roster
+// takes that roster (first column family names, second first names) instead of making one.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
@@ -61,6 +65,10 @@ int main(int argc, char** argv) {
     const QString folder = QDir(args.first()).absolutePath();
     const int rounds = args.contains("--rounds") ? args.value(args.indexOf("--rounds") + 1).toInt() : 3;
     const QString shot = args.contains("--shot") ? args.value(args.indexOf("--shot") + 1) : QString();
+    const QString givenRoster =
+        args.contains("--roster") ? args.value(args.indexOf("--roster") + 1) : QString();
+    const QString givenTitle =
+        args.contains("--heading") ? args.value(args.indexOf("--heading") + 1) : QString();
     QSize size(900, 650);
     if (args.contains("--size")) {
         const QStringList wh = args.value(args.indexOf("--size") + 1).split('x');
@@ -72,11 +80,13 @@ int main(int argc, char** argv) {
     QByteArray roster;
     for (int i = 1; i <= photos; ++i)
         roster += QStringLiteral("NOM%1;Prénom %1\n").arg(i, 3, 10, QChar(u'0')).toUtf8();
-    const QString rosterPath = work.filePath("classe.csv");
-    QFile file(rosterPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(roster) != roster.size())
-        return 1;
-    file.close();
+    const QString rosterPath =
+        givenRoster.isEmpty() ? work.filePath("classe.csv") : QFileInfo(givenRoster).absoluteFilePath();
+    if (givenRoster.isEmpty()) {
+        QFile file(rosterPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(roster) != roster.size())
+            return 1;
+    }
 
     testing::FakePrompts prompts;
     TFicheVizaro window(prompts, work.path());
@@ -85,6 +95,7 @@ int main(int argc, char** argv) {
     window.setPhotoFolder(folder);
     window.findChild<QComboBox*>("ChampPrenom")->setCurrentIndex(1);
     window.findChild<QTreeView*>("Liste")->selectAll();
+    window.findChild<QLineEdit*>("Titre")->setText(givenTitle);
 
     // The window thread's longest silence, sampled every 5 ms.
     QElapsedTimer clock;
@@ -113,8 +124,23 @@ int main(int argc, char** argv) {
     const qint64 firstBoard = clock.elapsed() - start;
     untilSettled(preview);
     const qint64 open = clock.elapsed() - start;
+    const auto saveShot = [&] {
+        QTest::qWait(300);
+        const QImage main = window.grab().toImage();
+        const QImage side = preview.grab().toImage();
+        QImage both(main.width() + side.width() + 10, std::max(main.height(), side.height()),
+                    QImage::Format_RGB32);
+        both.fill(Qt::darkGray);
+        QPainter painter(&both);
+        painter.drawImage(0, 0, main);
+        painter.drawImage(main.width() + 10, 0, side);
+        painter.end();
+        both.save(shot);
+    };
     if (!preview.currentLayout()) {
         std::fprintf(stderr, "no board: %s\n", qPrintable(preview.messageText()));
+        if (!shot.isEmpty())
+            saveShot();
         return 1;
     }
 
@@ -122,10 +148,13 @@ int main(int argc, char** argv) {
     std::vector<qint64> titles;
     auto* title = window.findChild<QLineEdit*>("Titre");
     for (int r = 0; r < rounds; ++r) {
-        start = clock.elapsed();
-        window.ListeHeaderClick(0);
-        untilSettled(preview);
-        sorts.push_back(clock.elapsed() - start);
+        // Twice: the list goes back to its order, and the shot shows the board as opened.
+        for (int twice = 0; twice < 2; ++twice) {
+            start = clock.elapsed();
+            window.ListeHeaderClick(0);
+            untilSettled(preview);
+            sorts.push_back(clock.elapsed() - start);
+        }
         start = clock.elapsed();
         title->setText(QStringLiteral("Classe %1").arg(r));
         untilSettled(preview);
@@ -139,17 +168,9 @@ int main(int argc, char** argv) {
                 median(titles), longestStall, peakKilobytes() / 1024);
 
     if (!shot.isEmpty()) {
-        QTest::qWait(200);
-        const QImage main = window.grab().toImage();
-        const QImage side = preview.grab().toImage();
-        QImage both(main.width() + side.width() + 10, std::max(main.height(), side.height()),
-                    QImage::Format_RGB32);
-        both.fill(Qt::darkGray);
-        QPainter painter(&both);
-        painter.drawImage(0, 0, main);
-        painter.drawImage(main.width() + 10, 0, side);
-        painter.end();
-        both.save(shot);
+        title->setText(givenTitle);
+        untilSettled(preview);
+        saveShot();
     }
     return 0;
 }
