@@ -14,11 +14,16 @@
 // With --shot, the main window and the preview are saved side by side as one picture at the end
 // (also when the preview shows a message instead of a board; then nothing is timed). --roster
 // takes that roster (first column family names, second first names) instead of making one.
+#include "app/fichevizaro.h"
+#include "app/previewwindow.h"
+#include "roster/photofiles.h"
+#include "support/fakeprompts.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -26,15 +31,9 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest/QTest>
-
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
-
-#include "app/fichevizaro.h"
-#include "app/previewwindow.h"
-#include "roster/photofiles.h"
-#include "support/fakeprompts.h"
 
 using namespace vizaro;
 
@@ -59,12 +58,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: preview_bench FOLDER [--rounds N] [--size WxH] [--shot FILE.png]\n");
+        std::fprintf(stderr,
+                     "usage: preview_bench FOLDER [--rounds N] [--size WxH] [--shot FILE.png]\n");
         return 2;
     }
     const QString folder = QDir(args.first()).absolutePath();
-    const int rounds = args.contains("--rounds") ? args.value(args.indexOf("--rounds") + 1).toInt() : 3;
-    const QString shot = args.contains("--shot") ? args.value(args.indexOf("--shot") + 1) : QString();
+    const int rounds =
+        args.contains("--rounds") ? args.value(args.indexOf("--rounds") + 1).toInt() : 3;
+    const QString shot =
+        args.contains("--shot") ? args.value(args.indexOf("--shot") + 1) : QString();
     const QString givenRoster =
         args.contains("--roster") ? args.value(args.indexOf("--roster") + 1) : QString();
     const QString givenTitle =
@@ -80,8 +82,8 @@ int main(int argc, char** argv) {
     QByteArray roster;
     for (int i = 1; i <= photos; ++i)
         roster += QStringLiteral("NOM%1;Prénom %1\n").arg(i, 3, 10, QChar(u'0')).toUtf8();
-    const QString rosterPath =
-        givenRoster.isEmpty() ? work.filePath("classe.csv") : QFileInfo(givenRoster).absoluteFilePath();
+    const QString rosterPath = givenRoster.isEmpty() ? work.filePath("classe.csv")
+                                                     : QFileInfo(givenRoster).absoluteFilePath();
     if (givenRoster.isEmpty()) {
         QFile file(rosterPath);
         if (!file.open(QIODevice::WriteOnly) || file.write(roster) != roster.size())

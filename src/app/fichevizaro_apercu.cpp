@@ -39,7 +39,9 @@ void TFicheVizaro::connectBoardInputs() {
 void TFicheVizaro::ApercuClick() {
     if (!m_preview) {
         m_preview = new PreviewWindow(
-            [this] { return PreviewInputs{boardSettings(), selectedRowsInDisplayOrder()}; },
+            [this] {
+                return PreviewInputs{boardSettings(), selectedRowsInDisplayOrder()};
+            },
             windowCaption(m_programTitle) + kPreviewCaptionSuffix, this);
         connect(this, &TFicheVizaro::boardInputsChanged, m_preview,
                 &PreviewWindow::scheduleRefresh);
@@ -56,7 +58,8 @@ void TFicheVizaro::openPhotoInImageManager(const QString& path) {
     // The image manager opens on the main window's photo folder; it is not opened while a
     // board is being saved, nor a second time from inside itself.
     if (m_imageManager && !m_generating && !m_imageManager->isVisible() &&
-        QFileInfo(photo).path() == QDir::cleanPath(QFileInfo(m_photos->path()).absoluteFilePath())) {
+        QFileInfo(photo).path() ==
+            QDir::cleanPath(QFileInfo(m_photos->path()).absoluteFilePath())) {
         m_imageManager->selectPhoto(photo);
         Photos_OutilsClick();
         return;

@@ -282,8 +282,8 @@ void PreviewWindow::startRefresh() {
             }
             made.layout = std::move(*layout);
             made.rows = inputs.rows;
-            const QSize area = made.layout.cells.isEmpty() ? QSize()
-                                                           : made.layout.cells.first().photoArea.size();
+            const QSize area =
+                made.layout.cells.isEmpty() ? QSize() : made.layout.cells.first().photoArea.size();
             made.box = boxSideFor(area);
             const int count = int(made.layout.cells.size());
             made.photoDrawn.assign(size_t(count), false);
@@ -414,7 +414,8 @@ void PreviewWindow::requestMorePhotos() {
     const qsizetype total = qsizetype(m_toRequest.size());
     while (cache.pendingCount() < kRequestsAhead / 4 && m_nextRequest < total) {
         const qsizetype end = std::min(total, m_nextRequest + kRequestsAhead);
-        const std::vector<int> batch(m_toRequest.begin() + m_nextRequest, m_toRequest.begin() + end);
+        const std::vector<int> batch(m_toRequest.begin() + m_nextRequest,
+                                     m_toRequest.begin() + end);
         m_nextRequest = end;
         for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
             if (m_photoDrawn[size_t(*it)])

@@ -125,14 +125,14 @@ private:
     QString m_watchedFolder;
 
     std::optional<BoardPreviewLayout> m_layout;
-    QList<QStringList> m_rows;        // fields of each cell's row
-    QList<ThumbnailKey> m_keys;       // each cell's photo as it was on disk
-    std::vector<bool> m_photoDrawn;   // each cell's photo drawn (or undecodable)
+    QList<QStringList> m_rows;      // fields of each cell's row
+    QList<ThumbnailKey> m_keys;     // each cell's photo as it was on disk
+    std::vector<bool> m_photoDrawn; // each cell's photo drawn (or undecodable)
     QHash<QString, QList<int>> m_cellsOfPath;
-    std::vector<int> m_toRequest;     // cells whose photo was missing when the board came
-    qsizetype m_nextRequest = 0;      // the first of them not asked for yet
+    std::vector<int> m_toRequest; // cells whose photo was missing when the board came
+    qsizetype m_nextRequest = 0;  // the first of them not asked for yet
     bool m_requesting = false;
-    int m_box = 0;                    // thumbnail box of the cells shown
+    int m_box = 0; // thumbnail box of the cells shown
     QImage m_page;
     QHash<QString, Picture> m_pictures; // decoded photos kept for the next refreshes
     std::map<int, std::unique_ptr<ThumbnailCache>> m_caches; // by box side

@@ -50,7 +50,8 @@ layoutBoardPreview(const BoardSettings& settings, const QList<QStringList>& sele
     for (int i = 0; i < pairs.size(); ++i) {
         const PhotoPairing& pair = pairs.at(i);
         PreviewCell cell;
-        cell.rect = QRect(cellPosition(layout.page, layout.grid, i, layout.headingBottom), cellSize);
+        cell.rect =
+            QRect(cellPosition(layout.page, layout.grid, i, layout.headingBottom), cellSize);
         cell.photoArea = QRect(cell.rect.topLeft(), area);
         cell.photoFile = pair.photoFile;
         cell.photoPath = folder.filePath(pair.photoFile);

@@ -24,12 +24,12 @@ namespace vizaro {
 
 // One person of the board as it would be drawn.
 struct PreviewCell {
-    QRect rect;        // the cell on the page
-    QRect photoArea;   // its photo area on the page
-    QString photoFile; // name without folder
-    QString photoPath; // full path
-    QString name;      // family name drawn (trimmed)
-    QString firstName; // first name drawn (trimmed; empty when first names are ignored)
+    QRect rect;           // the cell on the page
+    QRect photoArea;      // its photo area on the page
+    QString photoFile;    // name without folder
+    QString photoPath;    // full path
+    QString name;         // family name drawn (trimmed)
+    QString firstName;    // first name drawn (trimmed; empty when first names are ignored)
     bool suspect = false; // the photo's file name holds a name that is not this family name
 };
 

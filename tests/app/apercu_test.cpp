@@ -15,10 +15,10 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QSemaphore>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
-#include <QSemaphore>
 #include <QTreeView>
 #include <atomic>
 
@@ -115,8 +115,8 @@ protected:
         list()->clearSelection();
         for (int row : rows)
             list()->selectionModel()->select(list()->model()->index(row, 0),
-                                              QItemSelectionModel::Select |
-                                                  QItemSelectionModel::Rows);
+                                             QItemSelectionModel::Select |
+                                                 QItemSelectionModel::Rows);
     }
 
     QString folder;
@@ -216,9 +216,9 @@ TEST_F(Apercu, FollowsTheSortTheSelectionTheSettingsAndThePhotoFolder) {
     find<QLineEdit>("Titre")->setText(QStringLiteral("Classe de 5e3"));
     find<QAbstractButton>("Orientation_Portrait")->click();
     waitSettled();
-    EXPECT_EQ(cells(), (QList<Shown>{{"MARTIN", "", "1.jpg"},
-                                     {"LEROY", "", "2.jpg"},
-                                     {"DUPONT", "", "3.jpg"}}));
+    EXPECT_EQ(
+        cells(),
+        (QList<Shown>{{"MARTIN", "", "1.jpg"}, {"LEROY", "", "2.jpg"}, {"DUPONT", "", "3.jpg"}}));
     const BoardSettings settings = window->boardSettings();
     EXPECT_EQ(preview.currentLayout()->page, QSize(990, 1440));
     EXPECT_EQ(preview.currentLayout()->grid, boardGrid(settings, 3, 0.75));
@@ -274,8 +274,7 @@ TEST_F(Apercu, ShowsWhatGenererWouldSayInsteadOfABoard) {
         {"ratio too large", [&] { find<QLineEdit>("Ratio")->setText("5,01"); },
          QStringLiteral("\nLe rapport largeur/hauteur doit être compris entre 0,2 et 5 !")},
         {"ratio back", [&] { find<QLineEdit>("Ratio")->setText("1,5"); }, QString()},
-        {"one row of two", [&] { selectRows({1}); },
-         photoCountMessage(1, 2).replace(u'\r', u'\n')},
+        {"one row of two", [&] { selectRows({1}); }, photoCountMessage(1, 2).replace(u'\r', u'\n')},
         {"no row", [&] { list()->clearSelection(); }, kNoRowSelectedText},
         {"both rows", [&] { list()->selectAll(); }, QString()},
         {"a folder that does not exist",
@@ -309,17 +308,22 @@ TEST_F(Apercu, SuspectPairsAreOutlinedInRedOverTheBoardAndCounted) {
         QList<bool> suspects;
         QString text;
     } steps[] = {
-        {"descending: the first and the last swapped", [&] { window->ListeHeaderClick(0); },
-         {true, false, true}, QStringLiteral("2 photos semblent ne pas correspondre aux noms")},
+        {"descending: the first and the last swapped",
+         [&] { window->ListeHeaderClick(0); },
+         {true, false, true},
+         QStringLiteral("2 photos semblent ne pas correspondre aux noms")},
         {"ascending again", [&] { window->ListeHeaderClick(0); }, {false, false, false}, QString()},
         {"a photo renamed after someone else on disk",
          [&] {
              QFile::rename(QDir(folder).filePath("MARTIN Zoé.jpg"),
                            QDir(folder).filePath("MOREAU Zoé.jpg"));
          },
-         {false, false, true}, QStringLiteral("1 photo semble ne pas correspondre aux noms")},
-        {"first names as family names", [&] { find<QComboBox>("ChampNom")->setCurrentIndex(1); },
-         {false, false, false}, QString()},
+         {false, false, true},
+         QStringLiteral("1 photo semble ne pas correspondre aux noms")},
+        {"first names as family names",
+         [&] { find<QComboBox>("ChampNom")->setCurrentIndex(1); },
+         {false, false, false},
+         QString()},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
@@ -444,9 +448,7 @@ TEST_F(Apercu, TheSavedBoardIsTheSameWithThePreviewOpenAndMatchesItOutsideThePho
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll();
     };
-    const struct {
-        const char* extension;
-    } formats[] = {{"png"}, {"pdf"}};
+    const struct { const char* extension; } formats[] = {{"png"}, {"pdf"}};
     QList<QByteArray> without;
     for (const auto& f : formats)
         without.append(save(QStringLiteral("sans.") + QLatin1String(f.extension)));
@@ -462,7 +464,8 @@ TEST_F(Apercu, TheSavedBoardIsTheSameWithThePreviewOpenAndMatchesItOutsideThePho
     waitSettled();
 
     // The page shown is the saved board everywhere but inside the photo areas.
-    const QImage saved = QImage(programDir.filePath("sans.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage saved =
+        QImage(programDir.filePath("sans.png")).convertToFormat(QImage::Format_RGB32);
     const QImage page = preview.currentPage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(page.size(), saved.size());
     int differing = 0;
@@ -488,7 +491,8 @@ TEST_F(Apercu, EveryPhotoOfALargeBoardIsDrawn) {
         roster += QStringLiteral("N%1;P\n").arg(i, 3, 10, QChar(u'0')).toUtf8();
     }
     openOn(roster);
-    PreviewWindow& preview = openPreview();
+    const PreviewWindow& preview = openPreview();
+    EXPECT_TRUE(preview.isSettled());
     ASSERT_EQ(cells().size(), count);
     for (int i = 0; i < count; ++i)
         ASSERT_TRUE(near(photoPixel(i), i % 2 ? Qt::red : Qt::blue, 40))

@@ -49,8 +49,8 @@ TEST_F(BoardPreviewTest, CellsSitWhereTheGenerationPlacesThemWithTheSamePairing)
     const QStringList photos = {"photo10.jpg", "photo2.jpg", "photo1.jpg", "a.jpeg", "b.JPG"};
     for (const QString& name : photos)
         addPhoto(name);
-    const QList<QStringList> rows = {{" DUPONT ", "Jean"}, {"MARTIN", " Zoé"}, {"LEROY"},
-                                     {"", "Ana"},          {"NOËL", "Léa"}};
+    const QList<QStringList> rows = {
+        {" DUPONT ", "Jean"}, {"MARTIN", " Zoé"}, {"LEROY"}, {"", "Ana"}, {"NOËL", "Léa"}};
     const struct {
         const char* title;
         const char* subtitle;
@@ -173,12 +173,9 @@ TEST_F(BoardPreviewTest, CellsWhosePhotoNameHoldsAnotherNameAreSuspect) {
         const char* family;
         bool suspect;
     } cases[] = {
-        {"01 DUPONT Jean.jpg", "DUPONT", false},
-        {"02 LE GOFF Anne.jpg", "Le Goff", false},
-        {"03 MARTIN Zoé.jpg", "DURAND", true},
-        {"04_IMG_0042.jpg", "PETIT", false},
-        {"05 NOËL Léa.jpg", "NOEL", false},
-        {"06 BERNARD Léa.jpg", "", false},
+        {"01 DUPONT Jean.jpg", "DUPONT", false}, {"02 LE GOFF Anne.jpg", "Le Goff", false},
+        {"03 MARTIN Zoé.jpg", "DURAND", true},   {"04_IMG_0042.jpg", "PETIT", false},
+        {"05 NOËL Léa.jpg", "NOEL", false},      {"06 BERNARD Léa.jpg", "", false},
     };
     QList<QStringList> rows;
     for (const auto& c : cases) {
