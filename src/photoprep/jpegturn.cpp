@@ -106,7 +106,43 @@ constexpr TJPF kRgb32Pixels = TJPF_BGRA; // the A variants set the fourth byte t
 constexpr TJPF kRgb32Pixels = TJPF_ARGB;
 #endif
 
+// A transform of the picture's square group: a left-right mirror (or not) followed by a number
+// of quarter turns clockwise.
+struct Transform {
+    int quarters;
+    bool mirrored;
+};
+
+Transform transformOfOrientation(int orientation) {
+    switch (orientation) {
+    case 2: return {0, true};  // mirrored left-right
+    case 3: return {2, false}; // turned 180°
+    case 4: return {2, true};  // mirrored top-bottom
+    case 5: return {3, true};  // mirrored along the main diagonal
+    case 6: return {1, false}; // turned 90° clockwise
+    case 7: return {1, true};  // mirrored along the other diagonal
+    case 8: return {3, false}; // turned 90° counter-clockwise
+    default: return {0, false};
+    }
+}
+
+// `second` done after `first`. A mirror reverses the direction of the turns done before it.
+Transform followedBy(Transform first, Transform second) {
+    const int quarters = second.mirrored ? second.quarters - first.quarters
+                                         : second.quarters + first.quarters;
+    return {((quarters % 4) + 4) % 4, first.mirrored != second.mirrored};
+}
+
 } // namespace
+
+int losslessTransformFor(int orientation, TurnDirection direction) {
+    const Transform turn{direction == TurnDirection::Clockwise ? 1 : 3, false};
+    const Transform whole = followedBy(transformOfOrientation(orientation), turn);
+    static constexpr int kPlain[4] = {TJXOP_NONE, TJXOP_ROT90, TJXOP_ROT180, TJXOP_ROT270};
+    static constexpr int kMirrored[4] = {TJXOP_HFLIP, TJXOP_TRANSVERSE, TJXOP_VFLIP,
+                                         TJXOP_TRANSPOSE};
+    return whole.mirrored ? kMirrored[whole.quarters] : kPlain[whole.quarters];
+}
 
 Result<QImage> decodeCleanJpeg(const QByteArray& bytes) {
     const Transformer decompressor(tjInitDecompress());
@@ -134,7 +170,8 @@ JpegTurnCheck checkLosslessTurn(const QByteArray& bytes) {
     return check(transformer, bytes);
 }
 
-Result<QByteArray> turnJpegLosslessly(const QByteArray& bytes, TurnDirection direction) {
+Result<QByteArray> turnJpegLosslessly(const QByteArray& bytes, TurnDirection direction,
+                                      int orientation) {
     const Transformer transformer;
     if (!transformer.get())
         return Failure{refusal(QStringLiteral("mémoire insuffisante")), {}};
@@ -142,7 +179,9 @@ Result<QByteArray> turnJpegLosslessly(const QByteArray& bytes, TurnDirection dir
         return Failure{refusal(QStringLiteral("dimensions hors des blocs JPEG")), {}};
 
     tjtransform transform{};
-    transform.op = direction == TurnDirection::Clockwise ? TJXOP_ROT90 : TJXOP_ROT270;
+    // Whole MCUs both ways make every one of the eight transforms perfect (no edge blocks
+    // dropped or left in place).
+    transform.op = losslessTransformFor(orientation, direction);
     transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE;
     TurboBuffer out;
     if (tjTransform(transformer.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
