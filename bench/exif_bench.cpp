@@ -7,8 +7,11 @@
 //   orientation tagged   the same photos with an EXIF block saying "turned 90°" put after SOI
 //   sampled              the board's decoding of every photo into a 170 x 200 photo area
 //   sampled tagged       the same for the tagged photos (stored rows read, grid turned)
+//   whole, whole tagged  decodePhotoData of the first ten photos, untagged and tagged (the
+//                        whole picture decoded, then turned: what the crop viewer pays)
 // Prints the median time per photo of each, and the ratios to the untagged sampled decoding.
 #include "board/exiforientation.h"
+#include "board/imagecodecs.h"
 #include "board/photosampling.h"
 
 #include <QDir>
@@ -90,6 +93,14 @@ int main(int argc, char** argv) {
              for (const auto& b : taggedPhotos)
                  sink += fitPhotoData(b, QStringLiteral("p"), area, Qt::white).ok();
          }, {}},
+        {"whole (10)", [&] {
+             for (size_t i = 0; i < std::min<size_t>(10, photos.size()); ++i)
+                 sink += decodePhotoData(photos[i], QStringLiteral("p")).ok();
+         }, {}},
+        {"whole tagged (10)", [&] {
+             for (size_t i = 0; i < std::min<size_t>(10, photos.size()); ++i)
+                 sink += decodePhotoData(taggedPhotos[i], QStringLiteral("p")).ok();
+         }, {}},
     };
     for (int round = 0; round < rounds; ++round)
         for (Measure& m : measures) {
@@ -101,8 +112,10 @@ int main(int argc, char** argv) {
     const double sampled = median(measures[2].seconds);
     std::printf("%-20s %14s %12s\n", "", "per photo", "/ sampled");
     for (const Measure& m : measures) {
-        const double t = median(m.seconds);
-        std::printf("%-20s %11.3f us %12.5f\n", m.name, t / double(photos.size()) * 1e6, t / sampled);
+        const double count = m.name[0] == 'w' ? double(std::min<size_t>(10, photos.size()))
+                                              : double(photos.size());
+        const double t = median(m.seconds) / count;
+        std::printf("%-20s %11.3f us %12.5f\n", m.name, t * 1e6, t / (sampled / double(photos.size())));
     }
     return sink == -1; // keeps the work from being optimised away
 }
