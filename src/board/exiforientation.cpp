@@ -3,6 +3,8 @@
 // decoded picture upright.
 #include "board/exiforientation.h"
 
+#include "board/mappedpicture.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -212,7 +214,7 @@ QImage applyOrientation(const QImage& picture, int orientation) {
     if (source.isNull())
         return {};
     const QSize stored = source.size();
-    QImage upright(orientedSize(stored, orientation), source.format());
+    QImage upright = mappedPicture(orientedSize(stored, orientation), source.format());
     if (upright.isNull())
         return {};
     const PixelMapping m = mappingFor(stored, orientation);
@@ -220,13 +222,20 @@ QImage applyOrientation(const QImage& picture, int orientation) {
     const uchar* bits = source.constBits();
     // One step to the right in the upright picture, in bytes of the stored picture.
     const qsizetype step = qsizetype(m.by) * bytesPerLine + qsizetype(m.bx) * 4;
-    for (int v = 0; v < upright.height(); ++v) {
-        const qsizetype x = m.ax + qsizetype(m.cx) * v;
-        const qsizetype y = m.ay + qsizetype(m.cy) * v;
-        qsizetype offset = y * bytesPerLine + x * 4;
-        auto* out = reinterpret_cast<quint32*>(upright.scanLine(v));
-        for (int u = 0; u < upright.width(); ++u, offset += step)
-            std::memcpy(out + u, bits + offset, 4);
+    // A turn by a quarter reads the stored picture down its columns: done in strips 64 pixels
+    // wide, so that the stored rows a strip reads stay in the cache. Pictures that keep their
+    // sides are copied row by row.
+    const int tile = orientationSwapsSides(orientation) ? 64 : upright.width();
+    for (int u0 = 0; u0 < upright.width(); u0 += tile) {
+        const int u1 = std::min(upright.width(), u0 + tile);
+        for (int v = 0; v < upright.height(); ++v) {
+            const qsizetype x = m.ax + qsizetype(m.bx) * u0 + qsizetype(m.cx) * v;
+            const qsizetype y = m.ay + qsizetype(m.by) * u0 + qsizetype(m.cy) * v;
+            qsizetype offset = y * bytesPerLine + x * 4;
+            auto* out = reinterpret_cast<quint32*>(upright.scanLine(v));
+            for (int u = u0; u < u1; ++u, offset += step)
+                std::memcpy(out + u, bits + offset, 4);
+        }
     }
     return upright;
 }

@@ -1,8 +1,8 @@
 #include "photoprep/jpegturn.h"
 
 #include "board/imagecodecs.h"
+#include "board/mappedpicture.h"
 
-#include <sys/mman.h>
 #include <turbojpeg.h>
 
 namespace vizaro {
@@ -77,29 +77,6 @@ QString refusal(const QString& cause) {
     return QStringLiteral("Rotation sans perte impossible (%1).").arg(cause);
 }
 
-// Pixel memory of its own, mapped for the picture and unmapped with it.
-struct MappedPixels {
-    void* data;
-    size_t size;
-};
-
-void unmapPixels(void* info) {
-    auto* pixels = static_cast<MappedPixels*>(info);
-    ::munmap(pixels->data, pixels->size);
-    delete pixels;
-}
-
-// An RGB32 picture over freshly mapped memory, advised to be backed by huge pages.
-QImage mappedPicture(int width, int height) {
-    const size_t size = size_t(width) * size_t(height) * 4;
-    void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED)
-        return {};
-    ::madvise(data, size, MADV_HUGEPAGE); // only advice: ignored where huge pages are off
-    return QImage(static_cast<uchar*>(data), width, height, qsizetype(width) * 4,
-                  QImage::Format_RGB32, unmapPixels, new MappedPixels{data, size});
-}
-
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
 constexpr TJPF kRgb32Pixels = TJPF_BGRA; // the A variants set the fourth byte to 0xFF
 #else
@@ -154,7 +131,7 @@ Result<QImage> decodeCleanJpeg(const QByteArray& bytes) {
         return Failure{QStringLiteral("Espace de couleurs laissé au décodeur général."), {}};
     if (qint64(header.width) * header.height > kMaxPixels)
         return Failure{QStringLiteral("Image trop grande."), {}};
-    QImage picture = mappedPicture(header.width, header.height);
+    QImage picture = mappedPicture(QSize(header.width, header.height), QImage::Format_RGB32);
     if (picture.isNull())
         return Failure{QStringLiteral("Mémoire insuffisante."), {}};
     if (tjDecompress2(decompressor.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
