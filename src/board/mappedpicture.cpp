@@ -17,12 +17,18 @@ void unmapPixels(void* info) {
     delete pixels;
 }
 
+// Smaller pictures come from the ordinary heap: a mapping of their own would cost more than the
+// faults it saves.
+constexpr size_t kMappedFrom = size_t(2) << 20;
+
 } // namespace
 
 QImage mappedPicture(QSize size, QImage::Format format) {
     if (size.isEmpty())
         return {};
     const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
+    if (bytes < kMappedFrom)
+        return QImage(size, format);
     void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED)
         return {};

@@ -9,7 +9,7 @@
 namespace vizaro {
 
 // An uninitialised picture of `size` in a 32-bit `format`, its memory unmapped with its last
-// copy; a null picture when the memory cannot be had.
+// copy (below 2 MB of pixels, an ordinary QImage); a null picture when the memory cannot be had.
 QImage mappedPicture(QSize size, QImage::Format format);
 
 } // namespace vizaro
