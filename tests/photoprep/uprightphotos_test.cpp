@@ -210,6 +210,42 @@ TEST_F(UprightPhotos, ATurnOfATaggedPhotoIsTheUprightPictureTurned) {
         GTEST_SKIP() << "SKIPPED: ImageMagick's convert is missing; compared with Qt's turn only";
 }
 
+// A PNG with an eXIf chunk: turned and cropped pixel for pixel from its upright picture, written
+// back without the chunk.
+TEST_F(UprightPhotos, ATaggedPngIsWrittenBackUprightWithoutItsChunk) {
+    codecfixtures::PngFixture fixture;
+    fixture.width = 7;
+    fixture.height = 4;
+    fixture.sample = codecfixtures::noise(3);
+    const QByteArray stored = codecfixtures::makePng(fixture);
+    const Result<QImage> storedPicture = decodePngData(stored, QStringLiteral("p"));
+    ASSERT_TRUE(storedPicture.ok());
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const QByteArray bytes =
+            exiffixtures::withPngExif(stored, exiffixtures::tiffBlock({.orientation = orientation}));
+        const QImage upright = applyOrientation(*storedPicture, orientation);
+
+        const QString turned = writeFile(path(QStringLiteral("turned.png")), bytes);
+        ASSERT_TRUE(rotatePhotoFile(turned, TurnDirection::Clockwise, path(QStringLiteral("work"))).ok());
+        EXPECT_FALSE(readAll(turned).contains("eXIf"));
+        const Result<QImage> turnedBack = decodePngFile(turned);
+        ASSERT_TRUE(turnedBack.ok());
+        EXPECT_EQ(turnedBack->convertToFormat(QImage::Format_RGB32),
+                  turnedPicture(upright, TurnDirection::Clockwise));
+
+        const QString cropped = writeFile(path(QStringLiteral("cropped.png")), bytes);
+        const Result<QImage> shown = decodePhotoFile(cropped);
+        ASSERT_TRUE(shown.ok());
+        ASSERT_TRUE(saveCroppedPhoto(cropped, shown->copy(1, 1, 2, 2)).ok());
+        EXPECT_FALSE(readAll(cropped).contains("eXIf"));
+        const Result<QImage> croppedPicture = decodePngFile(cropped);
+        ASSERT_TRUE(croppedPicture.ok());
+        EXPECT_EQ(croppedPicture->convertToFormat(QImage::Format_RGB32),
+                  upright.copy(1, 1, 2, 2).convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 void sendDoubleClick(QWidget* widget, QPoint pos) {
     QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(pos), QPointF(widget->mapToGlobal(pos)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
