@@ -2,6 +2,7 @@
 // a cell as the board does it. A decoded picture has the size its header gives (or that size
 // scaled), and the three decodings accept and refuse the same files.
 #include "board/imagecodecs.h"
+#include "board/exiforientation.h"
 #include "board/photosampling.h"
 #include "fuzzsupport.h"
 
@@ -104,7 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(!whole.ok() && !fitted.ok(), "a picture above the limit decoded");
         return 0;
     }
-    const PhotoSampling sampling = photoSampling(header.size, area);
+    // The board places the photo upright, by its EXIF orientation.
+    const PhotoSampling sampling =
+        photoSampling(orientedSize(header.size, exifOrientation(bytes)), area);
     if (fitted && sampling.isEmpty())
         check(fitted->pixels.isNull(), "fitted pixels for nothing shown");
     if (!sampling.isEmpty()) {

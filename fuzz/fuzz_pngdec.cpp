@@ -1,6 +1,7 @@
 // A PNG's bytes through the decoder with its limits, whole and sampled into a cell as the board
 // does it. A decoded picture has its header's size, and the board's pixels are those of the
 // whole picture stretched and flattened, pixel for pixel.
+#include "board/exiforientation.h"
 #include "board/imagecodecs.h"
 #include "board/photosampling.h"
 #include "fuzzsupport.h"
@@ -56,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(!whole.ok() && (!fitted.ok() || header.isEmpty()), "a picture above the limit decoded");
         return 0;
     }
-    const PhotoSampling sampling = photoSampling(header, area);
+    // The board places the photo upright, by its EXIF orientation: its samples are those of
+    // the upright picture.
+    const int orientation = exifOrientation(bytes);
+    const PhotoSampling sampling = photoSampling(orientedSize(header, orientation), area);
     if (fitted && sampling.isEmpty())
         check(fitted->pixels.isNull(), "fitted pixels for nothing shown");
     if (sampling.isEmpty())
@@ -65,15 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           fitted.ok() ? whole.error().message : fitted.error().message);
     if (!fitted || !whole)
         return 0;
+    const QImage upright = applyOrientation(*whole, orientation);
     check(fitted->pixels.size() == sampling.drawnSize(), "fitted size");
     for (size_t j = 0; j < sampling.rows.size(); ++j)
         for (size_t i = 0; i < sampling.columns.size(); ++i) {
             const QRgb expected =
-                flattenPixel(whole->pixel(sampling.columns[i], sampling.rows[j]), background);
+                flattenPixel(upright.pixel(sampling.columns[i], sampling.rows[j]), background);
             const QRgb actual = fitted->pixels.pixel(int(i), int(j));
-            check(whole->hasAlphaChannel() ? actual == expected
-                                           : actual == whole->pixel(sampling.columns[i],
-                                                                    sampling.rows[j]),
+            check(upright.hasAlphaChannel() ? actual == expected
+                                            : actual == upright.pixel(sampling.columns[i],
+                                                                      sampling.rows[j]),
                   "a fitted pixel differs from the whole picture's");
         }
 

@@ -2,6 +2,7 @@
 // `fuzz_make_seeds FOLDER` fills FOLDER/<target>/. The seeds are kept in the tree; run it again
 // after changing a fixture writer.
 #include "codecfixtures.h"
+#include "exiffixtures.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -135,7 +136,26 @@ int main(int argc, char** argv) {
         {"semicolon", "A;B c.jpg"},
         {"spaces", "  DUPONT   Jean  .jpg"},
     };
+    // EXIF blocks: every orientation in both byte orders, and the damaged shapes the tests use.
+    std::vector<std::pair<QString, QByteArray>> exifBlocks;
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        for (const bool bigEndian : {false, true})
+            exifBlocks.push_back({QStringLiteral("orientation-%1-%2").arg(orientation).arg(bigEndian ? "mm" : "ii"),
+                                  exiffixtures::tiffBlock({.bigEndian = bigEndian, .orientation = orientation})});
+    exifBlocks.push_back({"sub-ifd-loop", exiffixtures::tiffBlock({.orientation = 6, .withExifPointer = true})});
+    exifBlocks.push_back({"next-ifd-loop", exiffixtures::tiffBlock({.orientation = 6, .nextIfd = 8})});
+    exifBlocks.push_back({"value-offset", exiffixtures::tiffBlock({.orientation = 6, .count = 3, .valueOffset = 20})});
+    exifBlocks.push_back({"count-huge", exiffixtures::tiffBlock({.orientation = 6, .count = 0xFFFFFFFFu})});
     bool ok = true;
+    for (const auto& [name, bytes] : exifBlocks) {
+        ok &= writeSeed(folder, "fuzz_exif", name, bytes);
+        ok &= writeSeed(folder, "fuzz_jpegdec", "tagged-" + name + ".jpg",
+                        exiffixtures::withJpegExif(subsampledJpeg(), bytes));
+    }
+    ok &= writeSeed(folder, "fuzz_pngdec", "tagged-6.png",
+                    exiffixtures::withPngExif(rgbPng(), exiffixtures::tiffBlock({.orientation = 6})));
+    ok &= writeSeed(folder, "fuzz_pngdec", "tagged-7-interlaced.png",
+                    exiffixtures::withPngExif(alpha16InterlacedPng(), exiffixtures::tiffBlock({.bigEndian = true, .orientation = 7})));
     for (const auto& [name, bytes] : jpegs) {
         ok &= writeSeed(folder, "fuzz_jpegdec", name, bytes);
         ok &= writeSeed(folder, "fuzz_jpeg2pdf", name, bytes);

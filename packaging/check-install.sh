@@ -143,7 +143,7 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
       fail "cpack wrote no vizaro_*.deb"
     else
       depends=$(dpkg-deb -f "$deb" Depends)
-      for package in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libpng16-16 libc6 \
+      for package in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libpng16-16 libexif12 libc6 \
         fonts-liberation fonts-dejavu-core; do
         grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package: $depends"
       done

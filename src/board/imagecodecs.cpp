@@ -3,6 +3,7 @@
 #include "board/imagecodecs.h"
 
 #include "board/codecfile.h"
+#include "board/exiforientation.h"
 #include "board/photosampling.h"
 
 #include <QImageWriter>
@@ -19,7 +20,23 @@ bool IsPngFile(const QString& path) {
 }
 
 Result<QImage> decodePhotoFile(const QString& path, QSize target) {
-    return IsPngFile(path) ? decodePngFile(path) : decodeJpegFile(path, target);
+    const Result<QByteArray> file = codec::readPhotoBytes(path);
+    if (!file)
+        return file.error();
+    return decodePhotoData(*file, path, target);
+}
+
+Result<QImage> decodePhotoData(const QByteArray& bytes, const QString& path, QSize target) {
+    const int orientation = exifOrientation(bytes);
+    Result<QImage> stored = bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"))
+                                ? decodePngData(bytes, path)
+                                : decodeJpegData(bytes, path, orientedSize(target, orientation));
+    if (!stored || orientation == kOrientationUpright)
+        return stored;
+    QImage upright = applyOrientation(*stored, orientation);
+    if (upright.isNull())
+        return codec::codecFailure(codec::outOfMemoryMessage(path));
+    return upright;
 }
 
 QImage flattenOnto(const QImage& image, QColor background) {

@@ -21,7 +21,8 @@ inline constexpr qint64 kMaxPixels = 150'000'000;
 // True when the file exists, holds at least 8 bytes and starts with the PNG signature.
 bool IsPngFile(const QString& path);
 
-// Full-resolution decoding, pixels as stored (no orientation metadata applied).
+// Full-resolution decoding, pixels AS STORED (no orientation metadata applied): for the callers
+// that work on the stored picture itself. Pictures that are shown go through decodePhotoFile.
 // JPEG: greyscale, RGB, CMYK/YCCK (Adobe-inverted), baseline and progressive -> Format_RGB32.
 // A JPEG whose data is damaged or cut short still decodes (libjpeg fills the gaps in grey)
 // unless not one row of blocks survives; 12-bit, lossless and hierarchical JPEG are refused.
@@ -38,9 +39,15 @@ Result<QImage> decodePngFile(const QString& path);
 // The same for a file's bytes already in memory; `path` only names the picture in a failure.
 Result<QImage> decodeJpegData(const QByteArray& bytes, const QString& path, QSize target = {});
 Result<QImage> decodePngData(const QByteArray& bytes, const QString& path);
-// Picks the decoder by the file's signature (IsPngFile), never by its extension. Anything but a
-// regular file (folder, FIFO, device) is refused without blocking.
+// A photo as it is meant to be seen: the one entry point for every picture the program shows
+// or draws from a photo file. Picks the decoder by the file's signature (PNG signature, JPEG
+// otherwise), never by its extension, then turns the picture UPRIGHT by the EXIF orientation
+// the file records (exiforientation.h; a damaged or missing tag leaves it as stored). `target`
+// is in upright terms (its sides are swapped for the stored picture of a photo turned a
+// quarter). Anything but a regular file (folder, FIFO, device) is refused without blocking.
 Result<QImage> decodePhotoFile(const QString& path, QSize target = {});
+// The same for a file's bytes already in memory; `path` only names the picture in a failure.
+Result<QImage> decodePhotoData(const QByteArray& bytes, const QString& path, QSize target = {});
 
 // The image with its transparency blended over `background`, as Format_RGB32.
 QImage flattenOnto(const QImage& image, QColor background);

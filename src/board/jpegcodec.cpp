@@ -7,6 +7,7 @@
 // and the buffers it fills are owned by the caller, created before the stage starts, and
 // outlive the jump. The libjpeg handles themselves live in RAII holders in the caller too.
 #include "board/codecfile.h"
+#include "board/exiforientation.h"
 #include "board/imagecodecs.h"
 #include "board/photosampling.h"
 
@@ -362,25 +363,35 @@ Result<FittedPhoto> fitJpegData(const QByteArray& bytes, const QString& path, QS
     const qint64 width = size->width();
     const qint64 height = size->height();
 
-    const PhotoSampling sampling = photoSampling(QSize(int(width), int(height)), area);
+    // The photo is placed upright; its stored rows and columns are read, then the grid of
+    // samples is turned.
+    const int orientation = exifOrientation(bytes);
+    const QSize stored{int(width), int(height)};
+    const PhotoSampling sampling = photoSampling(orientedSize(stored, orientation), area);
     FittedPhoto fitted;
     fitted.topLeft = sampling.target.topLeft();
     if (sampling.isEmpty())
         return fitted; // nothing of it would show
 
-    fitted.pixels = QImage(sampling.drawnSize(), QImage::Format_RGB32);
+    const PhotoSampling read = codec::storedSampling(sampling, stored, orientation);
+    fitted.pixels = QImage(read.drawnSize(), QImage::Format_RGB32);
     std::vector<unsigned char> row(size_t(width) * 4);
     const bool cmyk = isCmyk(decoder.cinfo.jpeg_color_space);
     if (fitted.pixels.isNull())
         return codec::codecFailure(codec::outOfMemoryMessage(path));
-    if (!decodeSampledRows(decoder, cmyk ? JCS_CMYK : kRgb32Space, sampling.rows.data(),
-                           sampling.rows.size(), sampling.columns.data(), sampling.columns.size(),
+    if (!decodeSampledRows(decoder, cmyk ? JCS_CMYK : kRgb32Space, read.rows.data(),
+                           read.rows.size(), read.columns.data(), read.columns.size(),
                            row.data(), fitted.pixels.bits(), size_t(fitted.pixels.bytesPerLine())))
         return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
     if (decoder.err.endedBeforeFirstRow)
         return codec::codecFailure(codec::undecodableMessage(format, path, "no image data"));
     if (cmyk)
         cmykToRgb32(fitted.pixels, decoder.cinfo.saw_Adobe_marker);
+    if (orientation != kOrientationUpright) {
+        fitted.pixels = applyOrientation(fitted.pixels, orientation);
+        if (fitted.pixels.isNull())
+            return codec::codecFailure(codec::outOfMemoryMessage(path));
+    }
     return fitted;
 }
 

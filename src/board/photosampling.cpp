@@ -1,5 +1,6 @@
 #include "board/photosampling.h"
 
+#include "board/exiforientation.h"
 #include "board/imagecodecs.h"
 
 #include <QtMath>
@@ -56,5 +57,34 @@ Result<FittedPhoto> fitPhotoFile(const QString& path, QSize area, QColor backgro
     return IsPngFile(path) ? codec::fitPngFile(path, area, background)
                            : codec::fitJpegFile(path, area, background);
 }
+
+Result<FittedPhoto> fitPhotoData(const QByteArray& bytes, const QString& path, QSize area,
+                                 QColor background) {
+    return bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"))
+               ? codec::fitPngData(bytes, path, area, background)
+               : codec::fitJpegData(bytes, path, area, background);
+}
+
+namespace codec {
+
+PhotoSampling storedSampling(const PhotoSampling& upright, QSize stored, int orientation) {
+    if (orientation < 2 || orientation > 8)
+        return upright;
+    const bool swaps = orientationSwapsSides(orientation);
+    PhotoSampling read;
+    read.target = upright.target;
+    // Each stored coordinate follows one upright coordinate only, forwards or backwards.
+    const auto storedX = [&](int u, int v) { return storedPixelOf({u, v}, stored, orientation).x(); };
+    const auto storedY = [&](int u, int v) { return storedPixelOf({u, v}, stored, orientation).y(); };
+    for (int column : upright.columns)
+        (swaps ? read.rows : read.columns).push_back(swaps ? storedY(column, 0) : storedX(column, 0));
+    for (int row : upright.rows)
+        (swaps ? read.columns : read.rows).push_back(swaps ? storedX(0, row) : storedY(0, row));
+    std::sort(read.columns.begin(), read.columns.end());
+    std::sort(read.rows.begin(), read.rows.end());
+    return read;
+}
+
+} // namespace codec
 
 } // namespace vizaro

@@ -41,10 +41,13 @@ struct FittedPhoto {
 
 // Decodes the photo at `path` (PNG when IsPngFile, JPEG otherwise) and keeps only the pixels
 // it shows in `area`, reading its rows through a buffer of one row: the result is the same as
-// decoding it whole and stretching it into the area, without ever holding the whole picture
-// (an interlaced PNG holds the whole of the rows that show until its last pass). The same
-// photos are refused as by decodePhotoFile.
+// decoding it whole with decodePhotoFile (upright, by its EXIF orientation) and stretching it
+// into the area, without ever holding the whole picture (an interlaced PNG holds the whole of
+// the rows that show until its last pass). The same photos are refused as by decodePhotoFile.
 Result<FittedPhoto> fitPhotoFile(const QString& path, QSize area, QColor background);
+// The same for a file's bytes already in memory; `path` only names the picture in a failure.
+Result<FittedPhoto> fitPhotoData(const QByteArray& bytes, const QString& path, QSize area,
+                                 QColor background);
 
 // The blend of one pixel over `background`, as flattenOnto does it.
 inline QRgb flattenPixel(QRgb pixel, QColor background) {
@@ -57,6 +60,12 @@ inline QRgb flattenPixel(QRgb pixel, QColor background) {
 }
 
 namespace codec {
+// The rows and columns of the STORED picture (of `stored` pixels) to read for `upright`, the
+// sampling of the upright picture of a photo whose EXIF orientation is `orientation`, each list
+// in increasing order. The grid of those samples, itself turned by `orientation`
+// (applyOrientation), is the upright sampling's picture. `upright` itself for orientation 1.
+PhotoSampling storedSampling(const PhotoSampling& upright, QSize stored, int orientation);
+
 // The decoders' halves of fitPhotoFile.
 Result<FittedPhoto> fitJpegFile(const QString& path, QSize area, QColor background);
 Result<FittedPhoto> fitPngFile(const QString& path, QSize area, QColor background);

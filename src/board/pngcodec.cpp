@@ -6,6 +6,7 @@
 // pointers and the libpng handles are owned by the caller, created before the stage, and
 // outlive the jump, so no destructor is ever skipped.
 #include "board/codecfile.h"
+#include "board/exiforientation.h"
 #include "board/imagecodecs.h"
 #include "board/photosampling.h"
 
@@ -265,7 +266,12 @@ Result<FittedPhoto> fitPngData(const QByteArray& bytes, const QString& path, QSi
     const qint64 width = size->width();
     const qint64 height = size->height();
 
-    const PhotoSampling sampling = photoSampling(QSize(int(width), int(height)), area);
+    // The photo is placed upright; its stored rows and columns are read, then the grid of
+    // samples is turned.
+    const int orientation = exifOrientation(bytes);
+    const QSize stored{int(width), int(height)};
+    const PhotoSampling sampling = codec::storedSampling(
+        photoSampling(orientedSize(stored, orientation), area), stored, orientation);
     FittedPhoto fitted;
     fitted.topLeft = sampling.target.topLeft();
     if (sampling.isEmpty())
@@ -300,6 +306,11 @@ Result<FittedPhoto> fitPngData(const QByteArray& bytes, const QString& path, QSi
     if (!decoded)
         return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
     fitted.pixels = withAlpha ? flattenOnto(std::move(sampled), background) : sampled;
+    if (orientation != kOrientationUpright) {
+        fitted.pixels = applyOrientation(fitted.pixels, orientation);
+        if (fitted.pixels.isNull())
+            return codec::codecFailure(codec::outOfMemoryMessage(path));
+    }
     return fitted;
 }
 

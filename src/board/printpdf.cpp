@@ -1,6 +1,7 @@
 #include "board/printpdf.h"
 
 #include "board/codecfile.h"
+#include "board/exiforientation.h"
 #include "board/imagecodecs.h"
 #include "board/photosampling.h"
 
@@ -24,13 +25,14 @@ constexpr int kWriterResolution = 1200;
 
 // The width and height a JPEG declares in its frame header, read from the start of the file
 // without decoding anything; nothing when no frame header is found there.
-std::optional<QSize> jpegFrameSize(const QString& path) {
+std::optional<QSize> jpegFrameSize(const QByteArray& bytes) {
     // Metadata segments come before the frame header; 256 kB holds them in practice.
-    std::vector<char> head(256 * 1024);
-    const qint64 got = codec::readFileHead(path, head.data(), qint64(head.size()));
+    const QByteArrayView head =
+        QByteArrayView(bytes).first(std::min(bytes.size(), qsizetype(256 * 1024)));
+    const qint64 got = head.size();
     if (got < 4)
         return std::nullopt;
-    const auto byte = [&](qint64 at) { return quint8(head[size_t(at)]); };
+    const auto byte = [&](qint64 at) { return quint8(head[qsizetype(at)]); };
     if (byte(0) != 0xFF || byte(1) != 0xD8)
         return std::nullopt;
     qint64 at = 2;
@@ -60,11 +62,10 @@ std::optional<QSize> jpegFrameSize(const QString& path) {
 }
 
 // The width and height in a PNG's header; nothing when the file does not start like a PNG.
-std::optional<QSize> pngHeaderSize(const QString& path) {
-    char head[24];
-    if (codec::readFileHead(path, head, sizeof head) != qint64(sizeof head) ||
-        std::memcmp(head + 12, "IHDR", 4) != 0)
+std::optional<QSize> pngHeaderSize(const QByteArray& bytes) {
+    if (bytes.size() < 24 || std::memcmp(bytes.constData() + 12, "IHDR", 4) != 0)
         return std::nullopt;
+    const char* head = bytes.constData();
     const auto word = [&](int at) {
         return (quint32(quint8(head[at])) << 24) | (quint32(quint8(head[at + 1])) << 16) |
                (quint32(quint8(head[at + 2])) << 8) | quint32(quint8(head[at + 3]));
@@ -136,19 +137,26 @@ PrintMapping printMapping(QSize boardPage, PaperSize paper, bool landscape) {
 
 Result<PrintPhoto> preparePrintPhoto(const QString& path, QSize area, QColor background,
                                      double pixelsPerBoardPixel) {
-    const bool png = IsPngFile(path);
+    const Result<QByteArray> file = codec::readPhotoBytes(path);
+    if (!file)
+        return file.error();
+    const QByteArray& bytes = *file;
+    const bool png = bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
+    // Sizes are those of the upright photo, as the board places it.
+    const int orientation = exifOrientation(bytes);
     Result<QImage> decoded = QImage();
-    QSize stored;
+    QSize upright;
     if (png) {
-        const std::optional<QSize> declared = pngHeaderSize(path);
+        std::optional<QSize> declared = pngHeaderSize(bytes);
         if (declared) {
+            declared = orientedSize(*declared, orientation);
             const QRect target = photoSampling(*declared, area).target;
             const QSize printed(int(std::lround(target.width() * pixelsPerBoardPixel)),
                                 int(std::lround(target.height() * pixelsPerBoardPixel)));
             if (!target.isEmpty() && declared->width() > kPngSupersampling * printed.width() &&
                 declared->height() > kPngSupersampling * printed.height()) {
                 const Result<FittedPhoto> samples =
-                    fitPhotoFile(path, printed * kPngSupersampling, background);
+                    fitPhotoData(bytes, path, printed * kPngSupersampling, background);
                 if (!samples)
                     return samples.error();
                 if (samples->pixels.isNull())
@@ -158,25 +166,25 @@ Result<PrintPhoto> preparePrintPhoto(const QString& path, QSize area, QColor bac
                                   target};
             }
         }
-        decoded = decodePngFile(path);
+        decoded = decodePhotoData(bytes, path);
         if (!decoded)
             return decoded.error();
-        stored = decoded->size();
+        upright = decoded->size();
     } else {
-        const std::optional<QSize> declared = jpegFrameSize(path);
+        const std::optional<QSize> declared = jpegFrameSize(bytes);
         if (!declared || declared->isEmpty()) {
             // No frame header where expected: the decoder says what is wrong, or decodes it
             // whole when it is only further than usual.
-            decoded = decodeJpegFile(path);
+            decoded = decodePhotoData(bytes, path);
             if (!decoded)
                 return decoded.error();
-            stored = decoded->size();
+            upright = decoded->size();
         } else {
-            stored = *declared;
+            upright = orientedSize(*declared, orientation);
         }
     }
     PrintPhoto photo;
-    const PhotoSampling sampling = photoSampling(stored, area);
+    const PhotoSampling sampling = photoSampling(upright, area);
     if (sampling.target.isEmpty())
         return photo;
     photo.target = sampling.target;
@@ -185,7 +193,7 @@ Result<PrintPhoto> preparePrintPhoto(const QString& path, QSize area, QColor bac
     if (decoded->isNull()) {
         // The whole photo fills the rectangle: decoding it at no less than the printed size is
         // enough.
-        decoded = decodeJpegFile(path, printed);
+        decoded = decodePhotoData(bytes, path, printed);
         if (!decoded)
             return decoded.error();
     }

@@ -28,11 +28,13 @@ QString defaultImageCropText(ImageCropTextType type) {
 namespace {
 
 // JPEG and PNG through our own decoders, whatever the extension says; other formats Qt reads
-// (BMP, GIF...) through Qt, with the same size limit.
+// (BMP, GIF...) through Qt, with the same size limit. Either way upright: the frame and the
+// crop refer to the picture as it is seen.
 QImage decodeAnyPicture(const QString& path) {
     if (Result<QImage> decoded = decodePhotoFile(path))
         return std::move(decoded).value();
     QImageReader reader(path);
+    reader.setAutoTransform(true);
     reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)));
     QImage image;
     if (!reader.read(&image))

@@ -1,8 +1,8 @@
 #include "photoprep/jpegturn.h"
 
 #include "board/imagecodecs.h"
+#include "board/mappedpicture.h"
 
-#include <sys/mman.h>
 #include <turbojpeg.h>
 
 namespace vizaro {
@@ -77,36 +77,49 @@ QString refusal(const QString& cause) {
     return QStringLiteral("Rotation sans perte impossible (%1).").arg(cause);
 }
 
-// Pixel memory of its own, mapped for the picture and unmapped with it.
-struct MappedPixels {
-    void* data;
-    size_t size;
-};
-
-void unmapPixels(void* info) {
-    auto* pixels = static_cast<MappedPixels*>(info);
-    ::munmap(pixels->data, pixels->size);
-    delete pixels;
-}
-
-// An RGB32 picture over freshly mapped memory, advised to be backed by huge pages.
-QImage mappedPicture(int width, int height) {
-    const size_t size = size_t(width) * size_t(height) * 4;
-    void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED)
-        return {};
-    ::madvise(data, size, MADV_HUGEPAGE); // only advice: ignored where huge pages are off
-    return QImage(static_cast<uchar*>(data), width, height, qsizetype(width) * 4,
-                  QImage::Format_RGB32, unmapPixels, new MappedPixels{data, size});
-}
-
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
 constexpr TJPF kRgb32Pixels = TJPF_BGRA; // the A variants set the fourth byte to 0xFF
 #else
 constexpr TJPF kRgb32Pixels = TJPF_ARGB;
 #endif
 
+// A transform of the picture's square group: a left-right mirror (or not) followed by a number
+// of quarter turns clockwise.
+struct Transform {
+    int quarters;
+    bool mirrored;
+};
+
+Transform transformOfOrientation(int orientation) {
+    switch (orientation) {
+    case 2: return {0, true};  // mirrored left-right
+    case 3: return {2, false}; // turned 180°
+    case 4: return {2, true};  // mirrored top-bottom
+    case 5: return {3, true};  // mirrored along the main diagonal
+    case 6: return {1, false}; // turned 90° clockwise
+    case 7: return {1, true};  // mirrored along the other diagonal
+    case 8: return {3, false}; // turned 90° counter-clockwise
+    default: return {0, false};
+    }
+}
+
+// `second` done after `first`. A mirror reverses the direction of the turns done before it.
+Transform followedBy(Transform first, Transform second) {
+    const int quarters = second.mirrored ? second.quarters - first.quarters
+                                         : second.quarters + first.quarters;
+    return {((quarters % 4) + 4) % 4, first.mirrored != second.mirrored};
+}
+
 } // namespace
+
+int losslessTransformFor(int orientation, TurnDirection direction) {
+    const Transform turn{direction == TurnDirection::Clockwise ? 1 : 3, false};
+    const Transform whole = followedBy(transformOfOrientation(orientation), turn);
+    static constexpr int kPlain[4] = {TJXOP_NONE, TJXOP_ROT90, TJXOP_ROT180, TJXOP_ROT270};
+    static constexpr int kMirrored[4] = {TJXOP_HFLIP, TJXOP_TRANSVERSE, TJXOP_VFLIP,
+                                         TJXOP_TRANSPOSE};
+    return whole.mirrored ? kMirrored[whole.quarters] : kPlain[whole.quarters];
+}
 
 Result<QImage> decodeCleanJpeg(const QByteArray& bytes) {
     const Transformer decompressor(tjInitDecompress());
@@ -118,7 +131,7 @@ Result<QImage> decodeCleanJpeg(const QByteArray& bytes) {
         return Failure{QStringLiteral("Espace de couleurs laissé au décodeur général."), {}};
     if (qint64(header.width) * header.height > kMaxPixels)
         return Failure{QStringLiteral("Image trop grande."), {}};
-    QImage picture = mappedPicture(header.width, header.height);
+    QImage picture = mappedPicture(QSize(header.width, header.height), QImage::Format_RGB32);
     if (picture.isNull())
         return Failure{QStringLiteral("Mémoire insuffisante."), {}};
     if (tjDecompress2(decompressor.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
@@ -134,7 +147,8 @@ JpegTurnCheck checkLosslessTurn(const QByteArray& bytes) {
     return check(transformer, bytes);
 }
 
-Result<QByteArray> turnJpegLosslessly(const QByteArray& bytes, TurnDirection direction) {
+Result<QByteArray> turnJpegLosslessly(const QByteArray& bytes, TurnDirection direction,
+                                      int orientation) {
     const Transformer transformer;
     if (!transformer.get())
         return Failure{refusal(QStringLiteral("mémoire insuffisante")), {}};
@@ -142,7 +156,9 @@ Result<QByteArray> turnJpegLosslessly(const QByteArray& bytes, TurnDirection dir
         return Failure{refusal(QStringLiteral("dimensions hors des blocs JPEG")), {}};
 
     tjtransform transform{};
-    transform.op = direction == TurnDirection::Clockwise ? TJXOP_ROT90 : TJXOP_ROT270;
+    // Whole MCUs both ways make every one of the eight transforms perfect (no edge blocks
+    // dropped or left in place).
+    transform.op = losslessTransformFor(orientation, direction);
     transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE;
     TurboBuffer out;
     if (tjTransform(transformer.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),

@@ -26,9 +26,16 @@ struct JpegTurnCheck {
 JpegTurnCheck checkLosslessTurn(const QByteArray& bytes);
 
 // The JPEG `bytes` turned a quarter in `direction`, copying no marker (no EXIF, no comment, no
-// colour profile). Refuses a picture that is not made of whole MCUs, and any damaged data
-// (libjpeg's first warning stops the transform): the caller turns such a file the long way.
-Result<QByteArray> turnJpegLosslessly(const QByteArray& bytes, TurnDirection direction);
+// colour profile). `orientation` is the EXIF orientation of the photo (1 to 8): its picture is
+// first turned upright by it, in the same one transform, since the tag is not copied. Refuses a
+// picture that is not made of whole MCUs, and any damaged data (libjpeg's first warning stops
+// the transform): the caller turns such a file the long way.
+Result<QByteArray> turnJpegLosslessly(const QByteArray& bytes, TurnDirection direction,
+                                      int orientation = 1);
+
+// The one lossless transform (TJXOP_*) that turns a picture stored with EXIF orientation
+// `orientation` upright and then a quarter in `direction`.
+int losslessTransformFor(int orientation, TurnDirection direction);
 
 // A clean JPEG (YCbCr or grey, not damaged, within the decoders' limit) decoded at full size
 // into Format_RGB32, the pixels decodeJpegFile gives, in memory the kernel may back with huge

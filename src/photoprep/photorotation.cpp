@@ -3,6 +3,7 @@
 #include "photoprep/turnedjpegwriter.h"
 
 #include "board/codecfile.h"
+#include "board/exiforientation.h"
 #include "board/imagecodecs.h"
 #include "roster/nativenames.h"
 #include "ui/privatefolder.h"
@@ -62,11 +63,11 @@ Result<void> replacePhoto(const QString& path, const codec::DeviceEncoder& encod
 }
 
 Result<TurnMethod> turnLosslessly(const QString& path, const QByteArray& bytes,
-                                  TurnDirection direction, bool* tried) {
+                                  TurnDirection direction, int orientation, bool* tried) {
     *tried = false;
     if (hasPngSignature(bytes) || !checkLosslessTurn(bytes).lossless)
         return Failure{};
-    const Result<QByteArray> turned = turnJpegLosslessly(bytes, direction);
+    const Result<QByteArray> turned = turnJpegLosslessly(bytes, direction, orientation);
     if (!turned)
         return Failure{}; // damaged data: the long way decides what can be done with it
     *tried = true;
@@ -114,14 +115,22 @@ Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction,
     if (!source)
         return notTurned(path, source.error().message);
 
+    // The new photo holds the upright picture turned, and no orientation tag.
+    const int orientation = exifOrientation(*source);
     bool triedLossless = false;
-    if (Result<TurnMethod> lossless = turnLosslessly(path, *source, direction, &triedLossless);
+    if (Result<TurnMethod> lossless =
+            turnLosslessly(path, *source, direction, orientation, &triedLossless);
         triedLossless)
         return lossless;
 
     // A clean JPEG is decoded straight from memory; anything else goes through the decoders.
     if (!hasPngSignature(*source)) {
-        if (const Result<QImage> clean = decodeCleanJpeg(*source); clean) {
+        if (Result<QImage> clean = decodeCleanJpeg(*source); clean) {
+            if (orientation != kOrientationUpright) {
+                clean = applyOrientation(*clean, orientation);
+                if (clean->isNull())
+                    return notTurned(path, codec::outOfMemoryMessage(path));
+            }
             const Result<void> written = replacePhoto(path, [&](QIODevice& out) {
                 return encodeTurnedJpeg(*clean, direction, out, kJpegQuality);
             });
@@ -139,7 +148,7 @@ Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction,
                                    .arg(quoted(copy)));
     const RemovedAtEnd removeCopy(copy);
     const bool png = IsPngFile(copy);
-    const Result<QImage> decoded = png ? decodePngFile(copy) : decodeJpegFile(copy);
+    const Result<QImage> decoded = decodePhotoFile(copy); // upright
     if (!decoded) // the decoders name the file they read: the copy stands for the photo
         return notTurned(path, QString(decoded.error().message).replace(quoted(copy), quoted(path)));
 

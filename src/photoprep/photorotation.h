@@ -34,10 +34,12 @@ QImage turnedPicture(const QImage& picture, TurnDirection direction);
 
 // Turns the photo at `path` a quarter in `direction`, in the format its content says (PNG by its
 // signature, JPEG otherwise, whatever its extension):
-//   - a JPEG made of whole MCUs is turned without loss and without its markers;
-//   - any other photo is decoded at full size (EXIF orientation not applied), flattened onto
-//     white, turned, and encoded again: PNG as 8-bit RGB (zlib level 7, Sub filter), JPEG at
-//     quality 90, baseline, colour. Metadata is not carried over.
+//   - a JPEG made of whole MCUs is turned without loss and without its markers; the turn of
+//     its EXIF orientation tag and the quarter turn are done as one transform;
+//   - any other photo is decoded at full size, turned upright by its EXIF orientation,
+//     flattened onto white, turned, and encoded again: PNG as 8-bit RGB (zlib level 7, Sub
+//     filter), JPEG at quality 90, baseline, colour. Metadata is not carried over.
+// Either way the new photo holds the picture as it was seen, turned, and no orientation tag.
 // The new photo is written beside the old one and renamed over it, so the file is at every
 // instant either the old photo or the new one, complete; it is left writable by its owner. A
 // clean JPEG is decoded from the bytes read once; any other photo is decoded from a copy made in

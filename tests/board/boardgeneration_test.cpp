@@ -7,6 +7,7 @@
 #include "board/outputguard.h"
 
 #include "codecfixtures.h"
+#include "exiffixtures.h"
 #include "referencedrawing.h"
 
 #include <QDir>
@@ -165,6 +166,93 @@ TEST(PairPhotos, TrimsFieldsAndNamesTheCopies) {
     EXPECT_EQ(pairs[0].name, QString());
     EXPECT_EQ(pairs[0].firstName, QString());
     EXPECT_EQ(pairs[0].copyName, QStringLiteral(".Jean.JPG"));
+}
+
+// ---- Photos tagged with an EXIF orientation ------------------------------------------------
+
+// A photo stored as a landscape picture of four solid quadrants (red, green / blue, yellow) with
+// an EXIF orientation tag: on the board it must stand as the tag says, in its upright
+// proportions. The board is read back and the quadrants found by their colours.
+TEST_F(BoardGenerationTest, ATaggedPhotoStandsUprightOnTheBoard) {
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255),
+               yellow = qRgb(255, 255, 0);
+    struct Case {
+        const char* file;
+        int orientation;
+        QRgb topLeft, topRight, bottomLeft, bottomRight; // upright
+    };
+    const Case cases[] = {
+        {"portrait.jpg", 6, blue, red, yellow, green},
+        {"portrait.png", 8, green, yellow, red, blue},
+        {"mirrored.jpg", 5, red, blue, green, yellow},
+        {"turned.png", 3, yellow, blue, green, red},
+        {"plain.jpg", 1, red, green, blue, yellow},
+    };
+    const auto quadrants = codecfixtures::quadrants(
+        {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}}, 80, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QDir(photos()).removeRecursively();
+        QDir().mkpath(photos());
+        const QByteArray tiff = exiffixtures::tiffBlock({.orientation = c.orientation});
+        const bool png = QByteArray(c.file).endsWith(".png");
+        QByteArray bytes;
+        if (png) {
+            codecfixtures::PngFixture fixture;
+            fixture.width = 80;
+            fixture.height = 40;
+            fixture.sample = quadrants;
+            bytes = exiffixtures::withPngExif(codecfixtures::makePng(fixture), tiff);
+        } else {
+            codecfixtures::JpegFixture fixture;
+            fixture.width = 80;
+            fixture.height = 40;
+            fixture.sample = quadrants;
+            bytes = exiffixtures::withJpegExif(codecfixtures::makeJpeg(fixture), tiff);
+        }
+        writeBytes(photo(QString::fromLatin1(c.file)), bytes);
+        const QString board = out(QStringLiteral("board.png"));
+        const QList<QStringList> rows = {{"NOM", "Prénom"}};
+        const GenerationResult result = runGeneration(settings, rows, board, false);
+        ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
+        const QImage page(board);
+        ASSERT_FALSE(page.isNull());
+
+        // The centre and extent of each quadrant's colour on the page.
+        struct Found {
+            double x = 0, y = 0;
+            int count = 0;
+        };
+        const QRgb colours[] = {c.topLeft, c.topRight, c.bottomLeft, c.bottomRight};
+        Found found[4];
+        QRect extent;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb p = page.pixel(x, y);
+                for (int i = 0; i < 4; ++i)
+                    if (std::abs(qRed(p) - qRed(colours[i])) < 30 &&
+                        std::abs(qGreen(p) - qGreen(colours[i])) < 30 &&
+                        std::abs(qBlue(p) - qBlue(colours[i])) < 30) {
+                        found[i].x += x;
+                        found[i].y += y;
+                        ++found[i].count;
+                        extent |= QRect(x, y, 1, 1);
+                    }
+            }
+        for (Found& f : found) {
+            ASSERT_GT(f.count, 100);
+            f.x /= f.count;
+            f.y /= f.count;
+        }
+        EXPECT_LT(found[0].x, found[1].x) << "top-left left of top-right";
+        EXPECT_LT(found[2].x, found[3].x) << "bottom-left left of bottom-right";
+        EXPECT_LT(found[0].y, found[2].y) << "top-left above bottom-left";
+        EXPECT_LT(found[1].y, found[3].y) << "top-right above bottom-right";
+        if (c.orientation >= 5)
+            EXPECT_GT(extent.height(), extent.width() * 3 / 2) << "a portrait";
+        else
+            EXPECT_GT(extent.width(), extent.height() * 3 / 2) << "a landscape";
+    }
 }
 
 // ---- Output format -------------------------------------------------------------------------
@@ -529,6 +617,42 @@ TEST_F(WholeBoardTest, SavedBoardsAreByteForByteThoseDrawnFromWholePhotos) {
         settings.IgnoreFirstName = c.ignoreFirstName;
         const QString generated = out(QString::fromLatin1(c.output));
         const QString expected = out(QStringLiteral("reference-") + QString::fromLatin1(c.output));
+        const GenerationResult result = generateBoard(settings, plan, rows, generated, false);
+        ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
+        ASSERT_TRUE(reference::save(reference::board(settings, plan.photoFiles, rows, plan.ratio),
+                                    expected));
+        const QByteArray bytes = readAll(generated);
+        EXPECT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(bytes == readAll(expected));
+    }
+}
+
+// Tagged photos (every orientation, JPEG and PNG, interlaced too) drawn by the board's sampled
+// decoding are byte for byte those drawn from the whole upright photos.
+TEST_F(WholeBoardTest, TaggedPhotosAreDrawnAsTheirWholeUprightPictures) {
+    plan.photoFiles.clear();
+    rows.clear();
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const QByteArray tiff =
+            exiffixtures::tiffBlock({.bigEndian = orientation % 2 == 0, .orientation = orientation});
+        const QString jpeg = QStringLiteral("%1 jpeg.jpg").arg(orientation);
+        writeBytes(photo(jpeg), exiffixtures::withJpegExif(noisyPhoto(90 + orientation, 61), tiff));
+        codecfixtures::PngFixture fixture;
+        fixture.width = 47;
+        fixture.height = 30 + orientation;
+        fixture.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+        fixture.interlaced = orientation % 2 == 1;
+        fixture.sample = codecfixtures::noise(4);
+        const QString png = QStringLiteral("%1 png.png").arg(orientation);
+        writeBytes(photo(png), exiffixtures::withPngExif(codecfixtures::makePng(fixture), tiff));
+        plan.photoFiles << jpeg << png;
+    }
+    for (int i = 0; i < plan.photoFiles.size(); ++i)
+        rows.append({QStringLiteral("NOM%1").arg(i), QStringLiteral("Prénom %1").arg(i)});
+    for (const char* output : {"board.png", "board.pdf"}) {
+        SCOPED_TRACE(output);
+        const QString generated = out(QString::fromLatin1(output));
+        const QString expected = out(QStringLiteral("reference-") + QString::fromLatin1(output));
         const GenerationResult result = generateBoard(settings, plan, rows, generated, false);
         ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
         ASSERT_TRUE(reference::save(reference::board(settings, plan.photoFiles, rows, plan.ratio),

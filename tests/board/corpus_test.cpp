@@ -1,7 +1,9 @@
 // Robustness of the photo decoders over the shared corpus of real and hostile JPEG/PNG files
 // ($VIZARO_CORPUS, see its MANIFEST.md): every file gives an image or a message, never a crash,
 // a hang or an allocation of the size a forged header claims.
+#include "board/exiforientation.h"
 #include "board/imagecodecs.h"
+#include "board/codecfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -56,6 +58,31 @@ TEST_F(CorpusTest, EveryFileGivesAnImageOrAMessage) {
                     result->format() == QImage::Format_ARGB32);
     }
     EXPECT_GT(decoded, 400);
+}
+
+// No file is refused because of its EXIF block: the upright decoding accepts exactly the files
+// the stored-pixels decoders accept, and gives their pictures turned by the orientation read.
+// The files that carry an orientation are listed.
+TEST_F(CorpusTest, EveryFileDecodesUprightAsItsStoredPictureTurned) {
+    QStringList tagged;
+    for (const QString& path : corpusFiles()) {
+        SCOPED_TRACE(path.toStdString());
+        const Result<QByteArray> bytes = codec::readPhotoBytes(path);
+        if (!bytes)
+            continue;
+        const bool png = bytes->startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
+        const Result<QImage> stored = png ? decodePngData(*bytes, path) : decodeJpegData(*bytes, path);
+        const Result<QImage> upright = decodePhotoData(*bytes, path);
+        ASSERT_EQ(upright.ok(), stored.ok());
+        const int orientation = exifOrientation(*bytes);
+        ASSERT_TRUE(orientation >= 1 && orientation <= 8);
+        if (orientation != 1)
+            tagged << QStringLiteral("%1 %2").arg(orientation).arg(QDir(corpusDir()).relativeFilePath(path));
+        if (stored) {
+            EXPECT_TRUE(*upright == applyOrientation(*stored, orientation));
+        }
+    }
+    std::printf("Files with an orientation tag: %s\n", qPrintable(tagged.join(u", ")));
 }
 
 TEST_F(CorpusTest, PngSuiteValidFilesDecodeAndBrokenOnesFail) {

@@ -522,7 +522,8 @@ TEST_F(PhotoRotation, KeepsTheFormatOfTheContentUnderItsName) {
     expectNoLeftovers(names);
 }
 
-// Comments, EXIF blocks (and the orientation they carry) are neither kept nor applied.
+// Comments and EXIF blocks are not kept; the orientation the EXIF block carries is applied
+// before the turn (the photo as seen, turned), since the new file has no tag any more.
 TEST_F(PhotoRotation, LeavesMetadataBehind) {
     for (const QSize size : {QSize(32, 16), QSize(40, 24)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
@@ -533,7 +534,7 @@ TEST_F(PhotoRotation, LeavesMetadataBehind) {
         EXPECT_FALSE(markers.contains(0xE1));
         EXPECT_FALSE(markers.contains(0xFE));
         EXPECT_FALSE(markers.contains(0xC2)) << "baseline";
-        EXPECT_EQ(decoded(file).size(), size.transposed()) << "one quarter, not the EXIF's";
+        EXPECT_EQ(decoded(file).size(), size) << "the EXIF's quarter, then one more";
     }
 }
 

@@ -1,0 +1,106 @@
+#pragma once
+// Fixtures for the orientation tests: a minimal EXIF block (a TIFF structure whose first IFD
+// holds one Orientation entry) written byte by byte, in either byte order, with the faults a
+// damaged or hostile block may carry; and the surgery that puts it into a JPEG (an APP1 segment
+// right after SOI) or a PNG (an eXIf chunk right after IHDR).
+#include "codecfixtures.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace exiffixtures {
+
+struct TiffBlock {
+    bool bigEndian = false; // "MM" (Motorola) rather than "II" (Intel)
+    int orientation = 1;    // the entry's value
+    quint16 type = 3;       // SHORT, as the tag is defined
+    quint32 count = 1;
+    quint32 ifd0Offset = 8;      // where the first IFD lies (8: right after the header)
+    quint32 nextIfd = 0;         // the first IFD's link to the next one (0: none)
+    quint32 valueOffset = 0;     // for a value that does not fit in the entry: where it lies
+    bool withExifPointer = false; // a second entry: the EXIF sub-IFD, placed at `exifIfd`
+    quint32 exifIfd = 8;
+};
+
+// The TIFF structure: header, then the first IFD at `ifd0Offset` (its entries sorted by tag).
+inline QByteArray tiffBlock(const TiffBlock& b) {
+    QByteArray out;
+    const auto put16 = [&](quint16 v) {
+        if (b.bigEndian) {
+            out.append(char(v >> 8));
+            out.append(char(v));
+        } else {
+            out.append(char(v));
+            out.append(char(v >> 8));
+        }
+    };
+    const auto put32 = [&](quint32 v) {
+        if (b.bigEndian) {
+            put16(quint16(v >> 16));
+            put16(quint16(v));
+        } else {
+            put16(quint16(v));
+            put16(quint16(v >> 16));
+        }
+    };
+    out.append(b.bigEndian ? "MM" : "II");
+    put16(42);
+    put32(b.ifd0Offset);
+    while (out.size() < qsizetype(b.ifd0Offset) && b.ifd0Offset < 4096)
+        out.append('\0');
+    put16(b.withExifPointer ? 2 : 1);
+    put16(0x0112); // Orientation
+    put16(b.type);
+    put32(b.count);
+    if (b.valueOffset != 0) {
+        put32(b.valueOffset);
+    } else if (b.type == 3) {
+        put16(quint16(b.orientation));
+        put16(0);
+    } else {
+        put32(quint32(b.orientation));
+    }
+    if (b.withExifPointer) {
+        put16(0x8769); // the EXIF sub-IFD
+        put16(4);      // LONG
+        put32(1);
+        put32(b.exifIfd);
+    }
+    put32(b.nextIfd);
+    return out;
+}
+
+inline QByteArray exifPayload(const QByteArray& tiff) {
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
+// `jpeg` with an APP1 segment holding `payload` right after its SOI marker.
+inline QByteArray withApp1(const QByteArray& jpeg, const QByteArray& payload) {
+    QByteArray segment("\xFF\xE1\0\0", 4);
+    codecfixtures::writeBigEndian16(segment, 2, quint16(payload.size() + 2));
+    return jpeg.left(2) + segment + payload + jpeg.mid(2);
+}
+
+inline QByteArray withJpegExif(const QByteArray& jpeg, const QByteArray& tiff) {
+    return withApp1(jpeg, exifPayload(tiff));
+}
+
+// A PNG chunk of `type` holding `data`, its CRC right.
+inline QByteArray pngChunk(const char* type, const QByteArray& data) {
+    QByteArray bytes(4, '\0');
+    codecfixtures::writeBigEndian32(bytes, 0, quint32(data.size()));
+    bytes += QByteArray(type, 4) + data + QByteArray(4, '\0');
+    codecfixtures::fixChunkCrc(bytes, 0);
+    return bytes;
+}
+
+// `png` with an eXIf chunk holding `tiff` right after IHDR (or, `afterImageData`, right before
+// IEND).
+inline QByteArray withPngExif(const QByteArray& png, const QByteArray& tiff,
+                              bool afterImageData = false) {
+    const qsizetype at = afterImageData ? codecfixtures::findChunk(png, "IEND")
+                                        : 8 + 12 + codecfixtures::readBigEndian32(png, 8);
+    return png.left(at) + pngChunk("eXIf", tiff) + png.mid(at);
+}
+
+} // namespace exiffixtures
