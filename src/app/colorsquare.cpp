@@ -10,8 +10,11 @@ ColorSquare::ColorSquare(QWidget* parent) : QFrame(parent) {
 }
 
 void ColorSquare::setColor(const QColor& color) {
+    if (color == m_color)
+        return;
     m_color = color;
     update();
+    emit colorChanged(m_color);
 }
 
 void ColorSquare::paintEvent(QPaintEvent*) {

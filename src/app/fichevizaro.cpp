@@ -4,6 +4,7 @@
 #include "app/colorsquare.h"
 #include "ui/folderchooser.h"
 #include "app/linklabel.h"
+#include "app/previewwindow.h"
 #include "ui/privatefolder.h"
 #include "app/rosterlistview.h"
 #include "photoprep/ficheexploration.h"
@@ -86,8 +87,10 @@ void TFicheVizaro::connectControls() {
     connect(m_mail, &LinkLabel::clicked, this, &TFicheVizaro::Label_MailClick);
     connect(m_site, &LinkLabel::clicked, this, &TFicheVizaro::Label_SiteClick);
     connect(m_generer, &QPushButton::clicked, this, &TFicheVizaro::GenererClick);
+    connect(m_apercu, &QPushButton::clicked, this, &TFicheVizaro::ApercuClick);
     connect(m_creerCSV, &QPushButton::clicked, this, &TFicheVizaro::CreerCSVClick);
     m_ratio->installEventFilter(this);
+    connectBoardInputs();
 
     // F1 anywhere in the window, whichever control has the focus.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -160,6 +163,8 @@ void TFicheVizaro::closeEvent(QCloseEvent* event) {
         m_generating = false;
         updateActions();
     }
+    if (m_preview)
+        m_preview->close();
     // The help file lives until the window closes; only our own private folder is touched.
     if (!m_helpFilePath.isEmpty() && isPrivateFolder(QFileInfo(m_helpFilePath).path()))
         QFile::remove(m_helpFilePath);

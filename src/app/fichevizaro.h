@@ -14,6 +14,7 @@
 //   fichevizaro_generer.cpp  the "&Générer" command
 //   fichevizaro_creercsv.cpp the "Créer CSV" command
 //   fichevizaro_outils.cpp   the image manager button
+//   fichevizaro_apercu.cpp   the "&Aperçu" button and its preview window
 #include "ui/backgroundjob.h"
 #include "ui/busycursor.h"
 #include "board/boardgeneration.h"
@@ -41,6 +42,7 @@ namespace vizaro {
 class ColorSquare;
 class FolderChooser;
 class LinkLabel;
+class PreviewWindow;
 class Prompts;
 class RosterListView;
 class TFicheExploration;
@@ -90,10 +92,23 @@ public:
     TFicheExploration* imageManager() const { return m_imageManager; }
     // The built-in help viewer, once F1 had to show the help itself (the desktop could not).
     QDialog* helpViewer() const { return m_helpViewer; }
+    // The preview window, once "&Aperçu" has opened it.
+    PreviewWindow* previewWindow() const { return m_preview; }
+    // Opens a photo of the photo folder in the image manager with that photo selected, or with
+    // the desktop when the image manager cannot be opened now.
+    void openPhotoInImageManager(const QString& path);
+
+signals:
+    // Something a board is made from may have changed: the selection, the sort, the rows, the
+    // name columns, "Ignorer", the ratio, the orientation, the title, the subtitle, the photo
+    // background colour or the photo folder.
+    void boardInputsChanged();
 
 public slots:
     // Commands of the buttons.
     void GenererClick();
+    // Opens (or brings forward) the preview window.
+    void ApercuClick();
     void CreerCSVClick();
     void Photos_OutilsClick();
     void FichierCSV_BoutonClick();
@@ -128,6 +143,7 @@ private:
     QWidget* buildRosterList();
     QWidget* buildFoot();
     void connectControls();
+    void connectBoardInputs();
 
     void FichierCSVChange();
     void LoadRoster();
@@ -186,6 +202,8 @@ private:
     QLabel* m_listeInfos = nullptr;
     QLabel* m_infos = nullptr;
     QPushButton* m_generer = nullptr;
+    QPushButton* m_apercu = nullptr;
+    PreviewWindow* m_preview = nullptr; // a child window of ours, made at the first "&Aperçu"
     LinkLabel* m_mail = nullptr;
     LinkLabel* m_site = nullptr;
     TFicheExploration* m_imageManager = nullptr;

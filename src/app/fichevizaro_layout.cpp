@@ -260,6 +260,9 @@ QWidget* TFicheVizaro::buildFoot() {
 
     m_generer = named(new QPushButton(QStringLiteral("&Générer"), foot), "Generer");
     m_generer->setEnabled(false);
+    m_apercu = named(new QPushButton(QStringLiteral("&Aperçu"), foot), "Apercu");
+    m_apercu->setToolTip(QStringLiteral("Voir le trombinoscope avant de l'enregistrer"));
+    m_apercu->setEnabled(false);
     auto* developedBy = label(QStringLiteral("Développé par"), "Label_DeveloppePar", foot);
     QFont small = developedBy->font();
     small.setPointSize(7);
@@ -271,7 +274,7 @@ QWidget* TFicheVizaro::buildFoot() {
 
     auto* side = new QVBoxLayout;
     side->setSpacing(2);
-    side->addWidget(m_generer);
+    side->addLayout(row({m_apercu, m_generer}));
     side->addLayout(row({nullptr, developedBy, m_mail, nullptr}));
     side->addLayout(row({nullptr, m_site, nullptr}));
     layout->addWidget(panel, 1);

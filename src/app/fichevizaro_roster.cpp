@@ -211,6 +211,7 @@ void TFicheVizaro::updateActions() {
     // A run works on copies of everything it needs; only a second run and the tools that
     // rewrite photos wait for it.
     m_generer->setEnabled(!m_generating && selectedCount() > 0);
+    m_apercu->setEnabled(m_generer->isEnabled()); // the preview shows what "&Générer" would do
     m_photosOutils->setEnabled(!m_generating);
 }
 

@@ -308,6 +308,11 @@ void TFicheExploration::setFolder(const QString& folder) {
     m_repertoire->setPath(folder);
 }
 
+void TFicheExploration::selectPhoto(const QString& path) {
+    m_selectAfterRename = path; // the same wait as for a renamed photo
+    diskContentChanged();
+}
+
 QStringList TFicheExploration::selectedPaths() const {
     QModelIndexList selected = m_explorateur->selectionModel()->selectedIndexes();
     std::sort(selected.begin(), selected.end(),

@@ -77,6 +77,8 @@ public:
 
     QString folder() const;
     void setFolder(const QString& folder);
+    // Selects the photo at `path` (full path) alone, now or as soon as the list shows it.
+    void selectPhoto(const QString& path);
     // Full paths of the selected photos, in list order.
     QStringList selectedPaths() const;
     int photoCount() const;

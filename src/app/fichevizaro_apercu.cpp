@@ -1,0 +1,71 @@
+// The "&Aperçu" button: one preview window, owned by the main window, that follows every
+// parameter a board is made from; and the opening of a photo double-clicked in it.
+#include "app/appidentity.h"
+#include "app/colorsquare.h"
+#include "app/fichevizaro.h"
+#include "app/previewwindow.h"
+#include "app/rosterlistview.h"
+#include "photoprep/ficheexploration.h"
+#include "ui/folderchooser.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QUrl>
+
+namespace vizaro {
+
+void TFicheVizaro::connectBoardInputs() {
+    const auto changed = [this] { emit boardInputsChanged(); };
+    connect(m_liste->selectionModel(), &QItemSelectionModel::selectionChanged, this, changed);
+    connect(&m_roster, &QAbstractItemModel::layoutChanged, this, changed); // a sort
+    connect(&m_roster, &QAbstractItemModel::modelReset, this, changed);    // a reload
+    connect(m_liste, &RosterListView::refreshRequested, this, changed);
+    connect(m_champNom, &QComboBox::currentIndexChanged, this, changed);
+    connect(m_champPrenom, &QComboBox::currentIndexChanged, this, changed);
+    connect(m_champPrenomIgnorer, &QCheckBox::toggled, this, changed);
+    connect(m_ratio, &QLineEdit::textChanged, this, changed);
+    connect(m_paysage, &QRadioButton::toggled, this, changed);
+    connect(m_titre, &QLineEdit::textChanged, this, changed);
+    connect(m_sousTitre, &QLineEdit::textChanged, this, changed);
+    connect(m_remplissage, &ColorSquare::colorChanged, this, changed);
+    connect(m_photos, &FolderChooser::pathChanged, this, changed);
+    connect(m_photos->lineEdit(), &QLineEdit::textChanged, this, changed);
+}
+
+void TFicheVizaro::ApercuClick() {
+    if (!m_preview) {
+        m_preview = new PreviewWindow(
+            [this] {
+                return PreviewInputs{boardSettings(), selectedRowsInDisplayOrder()};
+            },
+            windowCaption(m_programTitle) + kPreviewCaptionSuffix, this);
+        connect(this, &TFicheVizaro::boardInputsChanged, m_preview,
+                &PreviewWindow::scheduleRefresh);
+        connect(m_preview, &PreviewWindow::photoActivated, this,
+                &TFicheVizaro::openPhotoInImageManager);
+    }
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
+}
+
+void TFicheVizaro::openPhotoInImageManager(const QString& path) {
+    const QString photo = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // The image manager opens on the main window's photo folder; it is not opened while a
+    // board is being saved, nor a second time from inside itself.
+    if (m_imageManager && !m_generating && !m_imageManager->isVisible() &&
+        QFileInfo(photo).path() ==
+            QDir::cleanPath(QFileInfo(m_photos->path()).absoluteFilePath())) {
+        m_imageManager->selectPhoto(photo);
+        Photos_OutilsClick();
+        return;
+    }
+    openOrSay(QUrl::fromLocalFile(photo), QStringLiteral("\rImpossible d'ouvrir la photo \"%1\".")
+                                              .arg(QDir::toNativeSeparators(photo)));
+}
+
+} // namespace vizaro

@@ -1,0 +1,463 @@
+#include "app/previewwindow.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace vizaro {
+
+namespace {
+
+// How long the window waits for a burst of changes to end before it refreshes.
+constexpr int kDebounceMilliseconds = 150;
+// Thumbnail boxes: square, the smallest side that covers the photo area on the page. A few
+// fixed sides, so that a change of title or ratio usually keeps the photos already decoded.
+constexpr int kBoxSides[] = {128, 256, 512, 1024};
+// Photos asked for ahead of those decoded (the cache keeps at most 256 requests waiting).
+constexpr qsizetype kRequestsAhead = 32;
+const QColor kSuspectColour(220, 0, 0);
+const QColor kAroundColour(128, 128, 128);
+
+int boxSideFor(QSize area) {
+    const int longest = std::max(area.width(), area.height());
+    for (int side : kBoxSides) {
+        if (longest <= side)
+            return side;
+    }
+    return kBoxSides[std::size(kBoxSides) - 1];
+}
+
+ThumbnailKey keyOf(const QString& path) {
+    const QFileInfo info(path);
+    return {path, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+} // namespace
+
+// The board scaled into the widget, keeping its proportions and centred; the suspect cells
+// outlined in red over it.
+class PreviewBoardView : public QWidget {
+public:
+    explicit PreviewBoardView(PreviewWindow& window) : QWidget(&window), m_window(window) {
+        setObjectName(QStringLiteral("Apercu_Planche"));
+        setMouseTracking(true);
+        setMinimumSize(200, 140);
+    }
+
+    // Where the page is drawn in the widget.
+    QRectF pageRect() const {
+        const QImage& page = m_window.m_page;
+        if (page.isNull())
+            return {};
+        const QSizeF room = QSizeF(size()).shrunkBy(QMarginsF(4, 4, 4, 4));
+        QSizeF shown = QSizeF(page.size()).scaled(room, Qt::KeepAspectRatio);
+        return QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2),
+                      shown);
+    }
+    QRectF toView(const QRect& pageRectangle) const {
+        const QRectF shown = pageRect();
+        const QImage& page = m_window.m_page;
+        if (shown.isEmpty())
+            return {};
+        const double scale = shown.width() / page.width();
+        return QRectF(shown.topLeft() + QPointF(pageRectangle.topLeft()) * scale,
+                      QSizeF(pageRectangle.size()) * scale);
+    }
+    int cellAt(QPoint viewPoint) const {
+        const BoardPreviewLayout* layout = m_window.currentLayout();
+        const QRectF shown = pageRect();
+        if (!layout || shown.isEmpty())
+            return -1;
+        const double scale = shown.width() / m_window.m_page.width();
+        const QPointF onPage = (QPointF(viewPoint) - shown.topLeft()) / scale;
+        return layout->cellAt(QPoint(int(std::floor(onPage.x())), int(std::floor(onPage.y()))));
+    }
+    void updateCell(int index) {
+        const BoardPreviewLayout* layout = m_window.currentLayout();
+        if (layout && index >= 0 && index < layout->cells.size())
+            update(toView(layout->cells.at(index).rect).toAlignedRect().adjusted(-3, -3, 3, 3));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), kAroundColour);
+        const QRectF shown = pageRect();
+        if (shown.isEmpty())
+            return;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(shown, m_window.m_page);
+        const BoardPreviewLayout* layout = m_window.currentLayout();
+        if (!layout)
+            return;
+        QPen pen(kSuspectColour);
+        pen.setWidthF(3);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        for (const PreviewCell& cell : layout->cells) {
+            if (cell.suspect)
+                painter.drawRect(toView(cell.rect).adjusted(1.5, 1.5, -1.5, -1.5));
+        }
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const int index = cellAt(help->pos());
+            if (index >= 0)
+                QToolTip::showText(help->globalPos(), m_window.cellToolTip(index), this,
+                                   toView(m_window.m_layout->cells.at(index).rect).toAlignedRect());
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const int index = cellAt(event->position().toPoint());
+        if (index < 0)
+            return QWidget::mouseDoubleClickEvent(event);
+        event->accept();
+        emit m_window.photoActivated(m_window.m_layout->cells.at(index).photoPath);
+    }
+
+private:
+    PreviewWindow& m_window;
+};
+
+// What a refresh made off the window thread: a layout and its page, or why there is no board.
+struct PreviewWindow::Refreshed {
+    std::optional<GenerationFailure> failure;
+    BoardPreviewLayout layout;
+    QList<QStringList> rows;
+    QImage page;
+    QList<ThumbnailKey> keys;
+    std::vector<bool> photoDrawn;
+    int box = 0;
+    bool cancelled = false;
+};
+
+QString suspectPairsText(int count) {
+    if (count <= 0)
+        return {};
+    if (count == 1)
+        return QStringLiteral("1 photo semble ne pas correspondre aux noms");
+    return QStringLiteral("%1 photos semblent ne pas correspondre aux noms").arg(count);
+}
+
+QString previewCellToolTip(const PreviewCell& cell, const QStringList& fields) {
+    QString text = cell.photoFile + u'\n' + fields.join(QStringLiteral(" ; "));
+    if (cell.suspect)
+        text += QStringLiteral("\nLe nom de la photo ne correspond pas au nom de famille");
+    return text;
+}
+
+PreviewWindow::PreviewWindow(InputSource source, const QString& caption, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_source(std::move(source)) {
+    setObjectName(QStringLiteral("FicheApercu"));
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    m_view = new PreviewBoardView(*this);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("Apercu_Message"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setMargin(16);
+    m_message->hide();
+    m_check = new QLabel(this);
+    m_check->setObjectName(QStringLiteral("Apercu_Controle"));
+    m_check->setAlignment(Qt::AlignCenter);
+    QPalette red = m_check->palette();
+    red.setColor(QPalette::WindowText, kSuspectColour);
+    m_check->setPalette(red);
+    QFont bold = m_check->font();
+    bold.setBold(true);
+    m_check->setFont(bold);
+    m_check->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_message, 1);
+    layout->addWidget(m_check);
+    resize(760, 580);
+
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(kDebounceMilliseconds);
+    connect(&m_debounce, &QTimer::timeout, this, &PreviewWindow::startRefresh);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            &PreviewWindow::scheduleRefresh);
+}
+
+PreviewWindow::~PreviewWindow() {
+    m_job.cancelAndWait();
+}
+
+void PreviewWindow::scheduleRefresh() {
+    if (!isVisible())
+        return;
+    m_wasSettled = false;
+    m_debounce.start();
+}
+
+void PreviewWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_wasSettled = false;
+    m_debounce.stop();
+    startRefresh(); // at once: the window was just opened
+}
+
+void PreviewWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_debounce.stop();
+    m_stopRun->store(true);
+    for (auto& [side, cache] : m_caches)
+        cache->dropWaiting();
+}
+
+bool PreviewWindow::isSettled() const {
+    if (m_debounce.isActive() || m_job.isRunning() || m_refreshAgain)
+        return false;
+    return std::all_of(m_photoDrawn.begin(), m_photoDrawn.end(), [](bool drawn) { return drawn; });
+}
+
+QString PreviewWindow::messageText() const {
+    return m_message->isVisible() || !m_layout ? m_message->text() : QString();
+}
+
+QString PreviewWindow::checkText() const {
+    return m_check->text();
+}
+
+QString PreviewWindow::cellToolTip(int index) const {
+    if (!m_layout || index < 0 || index >= m_layout->cells.size())
+        return {};
+    return previewCellToolTip(m_layout->cells.at(index), m_rows.value(index));
+}
+
+QWidget* PreviewWindow::boardView() const {
+    return m_view;
+}
+
+QRect PreviewWindow::cellRectInView(int index) const {
+    if (!m_layout || index < 0 || index >= m_layout->cells.size())
+        return {};
+    return m_view->toView(m_layout->cells.at(index).rect).toAlignedRect();
+}
+
+void PreviewWindow::startRefresh() {
+    if (m_job.isRunning()) {
+        // The latest request wins: the running one stops and this one starts when it has.
+        m_refreshAgain = true;
+        m_stopRun->store(true);
+        return;
+    }
+    m_refreshAgain = false;
+    PreviewInputs inputs = m_source ? m_source() : PreviewInputs{};
+    watchFolder(inputs.settings.PhotoFolder);
+    if (inputs.rows.isEmpty()) {
+        showMessage(kNoRowSelectedText);
+        return;
+    }
+    // The photos already decoded, for the cells whose file has not changed since.
+    const QHash<QString, Picture> pictures = m_pictures;
+    // A run is stopped through a flag of its own rather than by cancelling the job, so that it
+    // always returns and the next one starts from its end.
+    m_stopRun = std::make_shared<std::atomic<bool>>(false);
+    m_job.start(
+        [inputs = std::move(inputs), pictures, stop = m_stopRun](const JobControl&) {
+            Refreshed made;
+            auto layout = layoutBoardPreview(inputs.settings, inputs.rows);
+            if (!layout) {
+                made.failure = layout.error();
+                return made;
+            }
+            made.layout = std::move(*layout);
+            made.rows = inputs.rows;
+            const QSize area =
+                made.layout.cells.isEmpty() ? QSize() : made.layout.cells.first().photoArea.size();
+            made.box = boxSideFor(area);
+            const int count = int(made.layout.cells.size());
+            made.photoDrawn.assign(size_t(count), false);
+            QList<QImage> ready(count);
+            for (int i = 0; i < count; ++i) {
+                const ThumbnailKey key = keyOf(made.layout.cells.at(i).photoPath);
+                made.keys.append(key);
+                const auto found = pictures.constFind(key.path);
+                if (found != pictures.constEnd() && found->key == key && found->box == made.box) {
+                    ready[i] = found->image;
+                    made.photoDrawn[size_t(i)] = true;
+                }
+            }
+            made.page = drawBoardPreview(
+                made.layout, [&](int i) { return fittedPicturePainter(ready.at(i)); },
+                [&stop] { return stop->load(); });
+            made.cancelled = made.page.isNull();
+            return made;
+        },
+        [this](Refreshed made) {
+            if (m_refreshAgain || made.cancelled) {
+                if (isVisible())
+                    startRefresh();
+                return;
+            }
+            showRefreshed(std::move(made));
+        });
+}
+
+void PreviewWindow::showMessage(const QString& text) {
+    m_layout.reset();
+    m_rows.clear();
+    m_keys.clear();
+    m_photoDrawn.clear();
+    m_cellsOfPath.clear();
+    m_page = QImage();
+    for (auto& [side, cache] : m_caches)
+        cache->dropWaiting();
+    QString shown = text;
+    shown.replace(u'\r', u'\n');
+    m_message->setText(shown);
+    m_view->hide();
+    m_message->show();
+    m_check->clear();
+    m_check->hide();
+    ++m_refreshCount;
+    checkSettled();
+}
+
+void PreviewWindow::showRefreshed(Refreshed&& made) {
+    if (made.failure) {
+        showMessage(made.failure->message);
+        return;
+    }
+    m_layout = std::move(made.layout);
+    m_rows = std::move(made.rows);
+    m_keys = std::move(made.keys);
+    m_photoDrawn = std::move(made.photoDrawn);
+    m_page = std::move(made.page);
+    m_box = made.box;
+    m_cellsOfPath.clear();
+    for (int i = 0; i < m_layout->cells.size(); ++i)
+        m_cellsOfPath[m_layout->cells.at(i).photoPath].append(i);
+    // Only the photos of this board are kept (the caches keep more, within their limit).
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        if (m_cellsOfPath.contains(it.key()))
+            ++it;
+        else
+            it = m_pictures.erase(it);
+    }
+    m_message->hide();
+    m_message->clear();
+    m_view->show();
+    const QString check = suspectPairsText(m_layout->suspectCount());
+    m_check->setText(check);
+    m_check->setVisible(!check.isEmpty());
+    m_view->update();
+    ++m_refreshCount;
+    requestMissingPhotos();
+    checkSettled();
+}
+
+void PreviewWindow::watchFolder(const QString& folder) {
+    const QString wanted = QFileInfo(folder).isDir() ? QDir::cleanPath(folder) : QString();
+    if (wanted == m_watchedFolder)
+        return;
+    if (!m_watchedFolder.isEmpty())
+        m_watcher.removePath(m_watchedFolder);
+    m_watchedFolder = wanted;
+    if (!wanted.isEmpty())
+        m_watcher.addPath(wanted);
+}
+
+ThumbnailCache& PreviewWindow::cacheFor(int box) {
+    std::unique_ptr<ThumbnailCache>& cache = m_caches[box];
+    if (!cache) {
+        cache = std::make_unique<ThumbnailCache>(QSize(box, box));
+        connect(cache.get(), &ThumbnailCache::thumbnailReady, this,
+                [this, box](const QString& path) { photoReady(box, path); });
+    }
+    return *cache;
+}
+
+void PreviewWindow::requestMissingPhotos() {
+    for (auto& [side, cache] : m_caches)
+        cache->dropWaiting(); // requests of earlier boards
+    m_toRequest.clear();
+    if (!m_layout)
+        return;
+    for (int i = 0; i < m_layout->cells.size(); ++i) {
+        if (!m_photoDrawn[size_t(i)])
+            m_toRequest.push_back(i);
+    }
+    m_nextRequest = 0;
+    requestMorePhotos();
+}
+
+void PreviewWindow::requestMorePhotos() {
+    if (!m_layout)
+        return;
+    ThumbnailCache& cache = cacheFor(m_box);
+    // The cache keeps a bounded number of requests waiting and decodes the latest first: the
+    // photos are asked for a batch at a time, each batch from its last cell up, so that they
+    // all come, from the top of the board down.
+    if (m_requesting)
+        return; // a photo already decoded, drawn from the loop below
+    m_requesting = true;
+    const qsizetype total = qsizetype(m_toRequest.size());
+    while (cache.pendingCount() < kRequestsAhead / 4 && m_nextRequest < total) {
+        const qsizetype end = std::min(total, m_nextRequest + kRequestsAhead);
+        const std::vector<int> batch(m_toRequest.begin() + m_nextRequest,
+                                     m_toRequest.begin() + end);
+        m_nextRequest = end;
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+            if (m_photoDrawn[size_t(*it)])
+                continue;
+            if (cache.isReady(m_keys.at(*it)))
+                photoReady(m_box, m_keys.at(*it).path);
+            else
+                cache.thumbnail(m_keys.at(*it));
+        }
+    }
+    m_requesting = false;
+}
+
+void PreviewWindow::photoReady(int box, const QString& path) {
+    if (!m_layout || box != m_box)
+        return;
+    const auto cells = m_cellsOfPath.constFind(path);
+    if (cells == m_cellsOfPath.constEnd())
+        return;
+    ThumbnailCache& cache = cacheFor(box);
+    const ThumbnailKey key = m_keys.at(cells->first());
+    if (!cache.isReady(key))
+        return; // another version of the file; the folder watcher brings a refresh
+    const Thumbnail* thumbnail = cache.thumbnail(key);
+    m_pictures.insert(path, Picture{key, box, thumbnail->image, thumbnail->broken});
+    for (int index : *cells) {
+        if (m_photoDrawn[size_t(index)])
+            continue;
+        m_photoDrawn[size_t(index)] = true;
+        if (!thumbnail->broken)
+            redrawPreviewCell(m_page, *m_layout, index, fittedPicturePainter(thumbnail->image));
+        m_view->updateCell(index);
+    }
+    requestMorePhotos();
+    checkSettled();
+}
+
+void PreviewWindow::checkSettled() {
+    const bool settledNow = isSettled();
+    if (settledNow && !m_wasSettled)
+        emit settled();
+    m_wasSettled = settledNow;
+}
+
+} // namespace vizaro

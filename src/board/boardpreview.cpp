@@ -1,0 +1,119 @@
+#include "board/boardpreview.h"
+
+#include "board/photosampling.h"
+#include "roster/pairingcheck.h"
+#include "roster/textrules.h"
+
+#include <QDir>
+#include <QPainter>
+
+namespace vizaro {
+
+int BoardPreviewLayout::suspectCount() const {
+    return int(std::count_if(cells.begin(), cells.end(),
+                             [](const PreviewCell& cell) { return cell.suspect; }));
+}
+
+int BoardPreviewLayout::cellAt(QPoint pagePoint) const {
+    for (int i = 0; i < cells.size(); ++i) {
+        if (cells.at(i).rect.contains(pagePoint))
+            return i;
+    }
+    return -1;
+}
+
+Result<BoardPreviewLayout, GenerationFailure>
+layoutBoardPreview(const BoardSettings& settings, const QList<QStringList>& selectedRows) {
+    const auto plan = prepareGeneration(settings, int(selectedRows.size()));
+    if (!plan)
+        return plan.error();
+    const int count = int(plan->photoFiles.size());
+
+    BoardPreviewLayout layout;
+    layout.settings = settings;
+    layout.page = pageSize(settings.orientation == Orientation::Paysage);
+    layout.headingBottom = layoutHeading(layout.page, trimLowCodes(settings.Title),
+                                         trimLowCodes(settings.Subtitle), settings.TitleFontName)
+                               .bottom;
+    const int pageWidth = layout.page.width();
+    layout.grid = ComputeGrid(pageWidth - (2 * pageWidth) / 40,
+                              layout.page.height() - layout.headingBottom, count, plan->ratio);
+    if (layout.grid.isEmpty() && count > 0)
+        return GenerationFailure{Refusal::EmptyGrid, kEmptyGridMessage, {}};
+
+    const QDir folder(settings.PhotoFolder);
+    const QSize cellSize(layout.grid.cellWidth, layout.grid.cellHeight);
+    const QSize area =
+        photoAreaSize(layout.grid.cellWidth, layout.grid.cellHeight, settings.IgnoreFirstName);
+    const QList<PhotoPairing> pairs = pairPhotos(settings, plan->photoFiles, selectedRows);
+    layout.cells.reserve(pairs.size());
+    for (int i = 0; i < pairs.size(); ++i) {
+        const PhotoPairing& pair = pairs.at(i);
+        PreviewCell cell;
+        cell.rect =
+            QRect(cellPosition(layout.page, layout.grid, i, layout.headingBottom), cellSize);
+        cell.photoArea = QRect(cell.rect.topLeft(), area);
+        cell.photoFile = pair.photoFile;
+        cell.photoPath = folder.filePath(pair.photoFile);
+        cell.name = pair.name;
+        cell.firstName = pair.firstName;
+        cell.suspect = pairLooksWrong(pair.photoFile, pair.name);
+        layout.cells.append(cell);
+    }
+    return layout;
+}
+
+QRect fittedPhotoRect(QSize picture, QSize area) {
+    return photoSampling(picture, area).target;
+}
+
+PhotoPainter fittedPicturePainter(const QImage& picture) {
+    if (picture.isNull())
+        return {};
+    return [picture](QPainter& painter, const QSize& area) {
+        const QRect target = fittedPhotoRect(picture.size(), area);
+        if (target.isEmpty())
+            return;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (picture.size() == target.size())
+            painter.drawImage(target.topLeft(), picture);
+        else
+            painter.drawImage(target.topLeft(), picture.scaled(target.size(), Qt::IgnoreAspectRatio,
+                                                               Qt::SmoothTransformation));
+    };
+}
+
+namespace {
+
+QImage renderCell(const BoardPreviewLayout& layout, int index, const PhotoPainter& drawPhoto) {
+    const PreviewCell& cell = layout.cells.at(index);
+    return RenderCell(layout.grid.cellWidth, layout.grid.cellHeight, cell.name, cell.firstName,
+                      layout.settings.IgnoreFirstName, layout.settings.PhotoBackground, drawPhoto);
+}
+
+} // namespace
+
+QImage drawBoardPreview(const BoardPreviewLayout& layout,
+                        const std::function<PhotoPainter(int index)>& photoFor,
+                        const std::function<bool()>& isCancelled) {
+    QImage page = CreatePage(layout.settings.orientation == Orientation::Paysage);
+    DrawHeading(page, trimLowCodes(layout.settings.Title), trimLowCodes(layout.settings.Subtitle),
+                layout.settings.TitleFontName);
+    for (int i = 0; i < layout.cells.size(); ++i) {
+        if (isCancelled && isCancelled())
+            return {};
+        PlaceCell(page, layout.grid, i, layout.headingBottom,
+                  renderCell(layout, i, photoFor ? photoFor(i) : PhotoPainter{}));
+    }
+    return page;
+}
+
+void redrawPreviewCell(QImage& page, const BoardPreviewLayout& layout, int index,
+                       const PhotoPainter& drawPhoto) {
+    if (index < 0 || index >= layout.cells.size())
+        return;
+    PlaceCell(page, layout.grid, index, layout.headingBottom, renderCell(layout, index, drawPhoto));
+}
+
+} // namespace vizaro
