@@ -595,6 +595,19 @@ protected:
         settings.Subtitle = QStringLiteral("Année 2026-2027");
         settings.PhotoBackground = QColor(40, 90, 200);
     }
+    // Generates the board into `output` and expects the very bytes of the reference drawing
+    // from whole photos, saved the same way.
+    void expectSavedAsReference(const char* output) {
+        const QString generated = out(QString::fromLatin1(output));
+        const QString expected = out(QStringLiteral("reference-") + QString::fromLatin1(output));
+        const GenerationResult result = generateBoard(settings, plan, rows, generated, false);
+        ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
+        ASSERT_TRUE(reference::save(reference::board(settings, plan.photoFiles, rows, plan.ratio),
+                                    expected));
+        const QByteArray bytes = readAll(generated);
+        EXPECT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(bytes == readAll(expected));
+    }
     GenerationPlan plan;
     QList<QStringList> rows;
 };
@@ -615,15 +628,7 @@ TEST_F(WholeBoardTest, SavedBoardsAreByteForByteThoseDrawnFromWholePhotos) {
         SCOPED_TRACE(c.output);
         settings.orientation = c.orientation;
         settings.IgnoreFirstName = c.ignoreFirstName;
-        const QString generated = out(QString::fromLatin1(c.output));
-        const QString expected = out(QStringLiteral("reference-") + QString::fromLatin1(c.output));
-        const GenerationResult result = generateBoard(settings, plan, rows, generated, false);
-        ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
-        ASSERT_TRUE(reference::save(reference::board(settings, plan.photoFiles, rows, plan.ratio),
-                                    expected));
-        const QByteArray bytes = readAll(generated);
-        EXPECT_FALSE(bytes.isEmpty());
-        EXPECT_TRUE(bytes == readAll(expected));
+        expectSavedAsReference(c.output);
     }
 }
 
@@ -651,15 +656,7 @@ TEST_F(WholeBoardTest, TaggedPhotosAreDrawnAsTheirWholeUprightPictures) {
         rows.append({QStringLiteral("NOM%1").arg(i), QStringLiteral("Prénom %1").arg(i)});
     for (const char* output : {"board.png", "board.pdf"}) {
         SCOPED_TRACE(output);
-        const QString generated = out(QString::fromLatin1(output));
-        const QString expected = out(QStringLiteral("reference-") + QString::fromLatin1(output));
-        const GenerationResult result = generateBoard(settings, plan, rows, generated, false);
-        ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
-        ASSERT_TRUE(reference::save(reference::board(settings, plan.photoFiles, rows, plan.ratio),
-                                    expected));
-        const QByteArray bytes = readAll(generated);
-        EXPECT_FALSE(bytes.isEmpty());
-        EXPECT_TRUE(bytes == readAll(expected));
+        expectSavedAsReference(output);
     }
 }
 

@@ -3,6 +3,7 @@
 // test needs them (colour space, progressive, bit depth, palette, interlace), and the byte
 // surgery that turns a valid file into a forged one (SOF/IHDR sizes, CRCs).
 #include <QByteArray>
+#include <QList>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -302,6 +303,20 @@ inline void writeBigEndian32(QByteArray& bytes, qsizetype at, quint32 value) {
 inline void writeBigEndian16(QByteArray& bytes, qsizetype at, quint16 value) {
     bytes[at] = char(value >> 8);
     bytes[at + 1] = char(value);
+}
+
+// The JPEG markers of a file, in order, up to the start of its entropy-coded data.
+inline QList<int> jpegMarkers(const QByteArray& jpeg) {
+    QList<int> markers;
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF) {
+        const int marker = quint8(jpeg[at + 1]);
+        markers.append(marker);
+        if (marker == 0xDA)
+            break;
+        at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
+    }
+    return markers;
 }
 
 // Offset of the first frame marker (FF C0..CF but C4, C8, CC), walking the segments.

@@ -111,20 +111,6 @@ QByteArray jpegOf(const QImage& image, int quality = 90) {
     return bytes;
 }
 
-// The JPEG markers of a file, in order, up to the start of its entropy-coded data.
-QList<int> jpegMarkers(const QByteArray& jpeg) {
-    QList<int> markers;
-    qsizetype at = 2;
-    while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF) {
-        const int marker = quint8(jpeg[at + 1]);
-        markers.append(marker);
-        if (marker == 0xDA)
-            break;
-        at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
-    }
-    return markers;
-}
-
 // A comment and an EXIF block saying "rotate 90°", put right after SOI.
 QByteArray withMetadata(const QByteArray& jpeg) {
     const QByteArray comment = QByteArrayLiteral("\xFF\xFE\x00\x07hello");

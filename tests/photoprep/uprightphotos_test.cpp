@@ -49,20 +49,6 @@ QByteArray tagged(const QByteArray& jpeg, int orientation) {
     return exiffixtures::withJpegExif(jpeg, exiffixtures::tiffBlock({.orientation = orientation}));
 }
 
-// The JPEG markers of a file up to its image data.
-QList<int> jpegMarkers(const QByteArray& jpeg) {
-    QList<int> markers;
-    qsizetype at = 2;
-    while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF) {
-        const int marker = quint8(jpeg[at + 1]);
-        markers.append(marker);
-        if (marker == 0xDA)
-            break;
-        at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
-    }
-    return markers;
-}
-
 // The largest difference of one channel, and the mean difference, between two pictures.
 struct Difference {
     int largest = 256;
@@ -183,7 +169,7 @@ TEST_F(UprightPhotos, ATurnOfATaggedPhotoIsTheUprightPictureTurned) {
                     rotatePhotoFile(file, direction, path(QStringLiteral("work")));
                 ASSERT_TRUE(turned.ok()) << turned.error().detail.toStdString();
                 EXPECT_EQ(*turned, s.method);
-                EXPECT_FALSE(jpegMarkers(readAll(file)).contains(0xE1)) << "no EXIF block";
+                EXPECT_FALSE(codecfixtures::jpegMarkers(readAll(file)).contains(0xE1)) << "no EXIF block";
                 const QImage result = decodedAsStored(file);
 
                 const QImage upright = applyOrientation(decodedAsStored(source), orientation);
@@ -274,7 +260,7 @@ TEST_F(UprightPhotos, ACropOfATaggedPhotoIsTheCropOfTheUprightPicture) {
         ASSERT_EQ(bitmap.size(), part.size());
         ASSERT_TRUE(saveCroppedPhoto(file, bitmap).ok());
 
-        EXPECT_FALSE(jpegMarkers(readAll(file)).contains(0xE1)) << "no EXIF block";
+        EXPECT_FALSE(codecfixtures::jpegMarkers(readAll(file)).contains(0xE1)) << "no EXIF block";
         const QImage result = decodedAsStored(file);
         const QImage expected =
             applyOrientation(decodedAsStored(source), orientation).copy(part);
