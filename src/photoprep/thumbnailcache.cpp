@@ -22,11 +22,13 @@ size_t qHash(const ThumbnailKey& key, size_t seed) {
     return qHashMulti(seed, key.path, key.size, key.modified);
 }
 
-Thumbnail decodeThumbnail(const QString& path, QSize box) {
-    const Result<QImage> decoded = decodePhotoFile(path, box);
+Thumbnail decodeThumbnail(const QString& path, QSize box, ThumbnailTransparency transparency) {
+    Result<QImage> decoded = decodePhotoFile(path, box);
     if (!decoded)
         return {QImage(), true};
-    QImage image = flattenOnto(*decoded, Qt::white);
+    QImage image = transparency == ThumbnailTransparency::Kept
+                       ? std::move(*decoded)
+                       : flattenOnto(std::move(*decoded), Qt::white);
     if (image.width() > box.width() || image.height() > box.height())
         image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (image.isNull())
@@ -34,8 +36,8 @@ Thumbnail decodeThumbnail(const QString& path, QSize box) {
     return {image, false};
 }
 
-ThumbnailCache::ThumbnailCache(QSize box, QObject* parent)
-    : QObject(parent), m_box(box), m_ready(kCacheKilobytes) {
+ThumbnailCache::ThumbnailCache(QSize box, QObject* parent, ThumbnailTransparency transparency)
+    : QObject(parent), m_box(box), m_transparency(transparency), m_ready(kCacheKilobytes) {
     m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
 }
 
@@ -104,7 +106,7 @@ void ThumbnailCache::decodeNext() {
         key = m_waiting.front();
         m_waiting.pop_front();
     }
-    const Thumbnail thumbnail = decodeThumbnail(key.path, m_box);
+    const Thumbnail thumbnail = decodeThumbnail(key.path, m_box, m_transparency);
     QMetaObject::invokeMethod(this, [this, key, thumbnail] { deliver(key, thumbnail); },
                               Qt::QueuedConnection);
 }

@@ -38,13 +38,21 @@ struct Thumbnail {
     bool broken = false; // the file could not be decoded
 };
 
+// How a thumbnail shows a photo's transparent parts.
+enum class ThumbnailTransparency {
+    OverWhite, // blended over white, as a file browser shows them
+    Kept,      // kept (Format_ARGB32), for a caller that draws the photo over its own background
+};
+
 // Decodes one thumbnail of at most `box`, keeping proportions. Any thread.
-Thumbnail decodeThumbnail(const QString& path, QSize box);
+Thumbnail decodeThumbnail(const QString& path, QSize box,
+                          ThumbnailTransparency transparency = ThumbnailTransparency::OverWhite);
 
 class ThumbnailCache : public QObject {
     Q_OBJECT
 public:
-    explicit ThumbnailCache(QSize box, QObject* parent = nullptr);
+    explicit ThumbnailCache(QSize box, QObject* parent = nullptr,
+                            ThumbnailTransparency transparency = ThumbnailTransparency::OverWhite);
     ~ThumbnailCache() override;
 
     QSize box() const { return m_box; }
@@ -68,6 +76,7 @@ private:
     void deliver(const ThumbnailKey& key, const Thumbnail& thumbnail);
 
     const QSize m_box;
+    const ThumbnailTransparency m_transparency;
     QCache<ThumbnailKey, Thumbnail> m_ready;
     QSet<ThumbnailKey> m_queued; // waiting or being decoded
     mutable QMutex m_mutex;      // guards m_waiting and m_stopping

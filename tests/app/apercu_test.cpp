@@ -3,6 +3,7 @@
 // selection, the settings and the photo folder (also photos added or removed on disk); the
 // generation's refusals shown in its place; the pairing check; hover and double-click; and the
 // board saved with the window open is the board saved without it.
+#include "app/colorsquare.h"
 #include "app/previewwindow.h"
 #include "app/windowtestfixture.h"
 #include "board/boardgeneration.h"
@@ -256,6 +257,25 @@ TEST_F(Apercu, FollowsTheSortTheSelectionTheSettingsAndThePhotoFolder) {
     addPhoto(other, "d.jpg", Qt::cyan);
     waitRefreshAfter(refreshes);
     EXPECT_EQ(preview.messageText(), photoCountMessage(2, 3).replace(u'\r', u'\n'));
+}
+
+// A photo's transparent parts show the photo background colour, as on the saved board, and
+// follow a change of that colour.
+TEST_F(Apercu, TransparentPartsOfAPhotoShowTheBackgroundColour) {
+    QImage clear(40, 30, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    ASSERT_TRUE(clear.save(QDir(folder).filePath("1.png"))); // keeps its alpha channel
+    addPhoto(folder, "2.jpg", Qt::red);
+    openOn("DUPONT;Jean\nMARTIN;Zoé\n");
+    find<ColorSquare>("Remplissage")->setColor(QColor(0, 0, 255));
+    PreviewWindow& preview = openPreview();
+    ASSERT_NE(preview.currentLayout(), nullptr);
+    EXPECT_TRUE(near(photoPixel(0), QColor(0, 0, 255))) << describe(photoPixel(0)).toStdString();
+    EXPECT_TRUE(near(photoPixel(1), Qt::red)) << describe(photoPixel(1)).toStdString();
+
+    find<ColorSquare>("Remplissage")->setColor(QColor(0, 160, 0));
+    waitSettled();
+    EXPECT_TRUE(near(photoPixel(0), QColor(0, 160, 0))) << describe(photoPixel(0)).toStdString();
 }
 
 TEST_F(Apercu, ShowsWhatGenererWouldSayInsteadOfABoard) {
