@@ -12,11 +12,19 @@
 
 namespace vizaro {
 
+namespace {
+constexpr char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+}
+
 bool IsPngFile(const QString& path) {
-    static constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     char head[8];
     return codec::readFileHead(path, head, sizeof head) == qint64(sizeof head) &&
-           std::memcmp(head, kSignature, sizeof head) == 0;
+           std::memcmp(head, kPngSignature, sizeof head) == 0;
+}
+
+bool hasPngSignature(const QByteArray& bytes) {
+    return bytes.size() >= qsizetype(sizeof kPngSignature) &&
+           std::memcmp(bytes.constData(), kPngSignature, sizeof kPngSignature) == 0;
 }
 
 Result<QImage> decodePhotoFile(const QString& path, QSize target) {
@@ -28,7 +36,7 @@ Result<QImage> decodePhotoFile(const QString& path, QSize target) {
 
 Result<QImage> decodePhotoData(const QByteArray& bytes, const QString& path, QSize target) {
     const int orientation = exifOrientation(bytes);
-    Result<QImage> stored = bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"))
+    Result<QImage> stored = hasPngSignature(bytes)
                                 ? decodePngData(bytes, path)
                                 : decodeJpegData(bytes, path, orientedSize(target, orientation));
     if (!stored || orientation == kOrientationUpright)

@@ -60,7 +60,7 @@ Result<FittedPhoto> fitPhotoFile(const QString& path, QSize area, QColor backgro
 
 Result<FittedPhoto> fitPhotoData(const QByteArray& bytes, const QString& path, QSize area,
                                  QColor background) {
-    return bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"))
+    return hasPngSignature(bytes)
                ? codec::fitPngData(bytes, path, area, background)
                : codec::fitJpegData(bytes, path, area, background);
 }

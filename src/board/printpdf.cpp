@@ -141,7 +141,7 @@ Result<PrintPhoto> preparePrintPhoto(const QString& path, QSize area, QColor bac
     if (!file)
         return file.error();
     const QByteArray& bytes = *file;
-    const bool png = bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
+    const bool png = hasPngSignature(bytes);
     // Sizes are those of the upright photo, as the board places it.
     const int orientation = exifOrientation(bytes);
     Result<QImage> decoded = QImage();

@@ -21,10 +21,6 @@ namespace {
 constexpr int kJpegQuality = 90;
 const PngEncodeOptions kPngOptions{/*zlibLevel=*/7, /*subFilterOnly=*/true};
 
-bool hasPngSignature(const QByteArray& bytes) {
-    return bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
-}
-
 QString quoted(const QString& path) {
     return QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(path));
 }
