@@ -20,22 +20,16 @@
 #include <QtTest/QTest>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 #include "photoprep/ficheexploration.h"
 #include "photoprep/photofoldermodel.h"
 #include "photoprep/thumbnailcache.h"
 #include "support/fakeprompts.h"
+#include "windowwatch.h"
 
 using namespace vizaro;
 
 namespace {
-
-long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // Tells whether every item shown in the list's viewport has its thumbnail.
 bool visibleThumbnailsReady(QListView& list, PhotoFolderModel& model, ThumbnailCache& cache) {
@@ -82,19 +76,8 @@ int main(int argc, char** argv) {
     PhotoFolderModel& model = window.photoModel();
     ThumbnailCache& cache = window.thumbnails();
 
-    // The window thread's longest silence, sampled every 5 ms.
-    QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 longestStall = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestStall = std::max(longestStall, now - lastTick);
-        lastTick = now;
-    });
-
+    StallMeter clock; // the window thread's longest silence, and the times below
     clock.start();
-    ticker.start(5);
     window.setFolder(folder);
     QTest::qWaitFor([&] { return model.photoCount() == expected; }, 120000);
     const qint64 listed = clock.elapsed();
@@ -108,11 +91,11 @@ int main(int argc, char** argv) {
         scroll->setValue(scroll->value() + scroll->pageStep());
     }
     const qint64 all = clock.elapsed();
-    ticker.stop();
+    clock.stop();
 
     std::printf("photos %d  listed %lld ms  first screenful %lld ms  all %lld ms  "
                 "longest stall %lld ms  peak %ld MB\n",
-                model.photoCount(), listed, firstScreen, all, longestStall, peakKilobytes() / 1024);
+                model.photoCount(), listed, firstScreen, all, clock.longestStall(), peakKilobytes() / 1024);
 
     if (!shot.isEmpty()) {
         scroll->setValue(0);

@@ -18,6 +18,7 @@
 #include "app/previewwindow.h"
 #include "roster/photofiles.h"
 #include "support/fakeprompts.h"
+#include "windowwatch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,17 +34,10 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace vizaro;
 
 namespace {
-
-long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 qint64 median(std::vector<qint64> values) {
     if (values.empty())
@@ -99,18 +93,8 @@ int main(int argc, char** argv) {
     window.findChild<QTreeView*>("Liste")->selectAll();
     window.findChild<QLineEdit*>("Titre")->setText(givenTitle);
 
-    // The window thread's longest silence, sampled every 5 ms.
-    QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 longestStall = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestStall = std::max(longestStall, now - lastTick);
-        lastTick = now;
-    });
+    StallMeter clock; // the window thread's longest silence, and the times below
     clock.start();
-    ticker.start(5);
 
     const auto untilSettled = [&](PreviewWindow& preview) {
         if (!QTest::qWaitFor([&] { return preview.isSettled(); }, 600000))
@@ -162,12 +146,12 @@ int main(int argc, char** argv) {
         untilSettled(preview);
         titles.push_back(clock.elapsed() - start);
     }
-    ticker.stop();
+    clock.stop();
 
     std::printf("photos %d  first board %lld ms  open (cold) %lld ms  sort (warm) %lld ms  "
                 "title (warm) %lld ms  longest stall %lld ms  peak %ld MB\n",
                 int(preview.currentLayout()->cells.size()), firstBoard, open, median(sorts),
-                median(titles), longestStall, peakKilobytes() / 1024);
+                median(titles), clock.longestStall(), peakKilobytes() / 1024);
 
     if (!shot.isEmpty()) {
         title->setText(givenTitle);
