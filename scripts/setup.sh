@@ -11,7 +11,7 @@ packages=(
   fonts-liberation fonts-dejavu-core fontconfig
   xvfb xauth qpdf poppler-utils imagemagick
   qt6-translations-l10n
-  librsvg2-bin desktop-file-utils appstream man-db
+  librsvg2-bin desktop-file-utils appstream man-db file dpkg-dev
   clang libclang-rt-14-dev llvm
 )
 
