@@ -3,7 +3,8 @@
 #include "app/cli_options.h"
 #include "app/commandline.h"
 #include "app/consoletext.h"
-#include "photoprep/photorotation.h"
+#include "photoedit/photorotation.h"
+#include "photoedit/workingfolder.h"
 
 #include <QCommandLineParser>
 
@@ -61,6 +62,7 @@ int runRotateCommand(const QStringList& args) {
 
     const TurnDirection direction =
         parser.isSet(right) ? TurnDirection::Clockwise : TurnDirection::CounterClockwise;
+    removeLeftoverWorkingFolders();
     int status = kExitDone;
     for (const QString& file : files) {
         const Result<TurnMethod> turned = rotatePhotoFile(file, direction);

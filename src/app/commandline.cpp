@@ -5,6 +5,7 @@
 #include "app/cli_rosterfromphotos.h"
 #include "app/cli_rotate.h"
 #include "app/consoletext.h"
+#include "roster/nativenames.h"
 
 #include <QCommandLineParser>
 #include <QString>
@@ -51,9 +52,10 @@ int usageError(const QString& error) {
 } // namespace
 
 int runCommandLine(int argc, char** argv) {
+    // Paths keep their exact bytes, also when they are not UTF-8.
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+        args.append(fileNameFromNative(argv[i]));
     if (args.isEmpty())
         return kExitUsage;
 

@@ -5,7 +5,7 @@
 #include "ui/folderchooser.h"
 #include "app/linklabel.h"
 #include "app/previewwindow.h"
-#include "ui/privatefolder.h"
+#include "photoedit/workingfolder.h"
 #include "app/rosterlistview.h"
 #include "photoprep/ficheexploration.h"
 
@@ -64,7 +64,7 @@ TFicheVizaro::TFicheVizaro(Prompts& prompts, const QString& programFolder,
     m_photos->setPath(m_programFolder);
 
     // The image manager exists from start-up on, with the main window's size and place.
-    m_imageManager = new TFicheExploration(m_prompts, m_programTitle, this);
+    m_imageManager = new TFicheExploration(m_prompts, windowCaption(m_programTitle), this);
 }
 
 TFicheVizaro::~TFicheVizaro() {

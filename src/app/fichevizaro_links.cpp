@@ -3,7 +3,7 @@
 #include "ui/busycursor.h"
 #include "app/colorsquare.h"
 #include "app/fichevizaro.h"
-#include "ui/privatefolder.h"
+#include "photoedit/workingfolder.h"
 #include "ui/prompts.h"
 
 #include <QDialog>

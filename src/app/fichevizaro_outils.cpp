@@ -2,7 +2,7 @@
 #include "app/fichevizaro.h"
 
 #include "photoprep/ficheexploration.h"
-#include "photoprep/photofolderrules.h"
+#include "photoedit/photofolderrules.h"
 #include "ui/folderchooser.h"
 
 #include <QCheckBox>

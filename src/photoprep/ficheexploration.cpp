@@ -1,8 +1,11 @@
 #include "photoprep/ficheexploration.h"
 
+#include "photoedit/trash.h"
+#include "photoedit/workingfolder.h"
+#include "roster/nativenames.h"
 #include "photoprep/imagecrop.h"
 #include "photoprep/photofoldermodel.h"
-#include "photoprep/photofolderrules.h"
+#include "photoedit/photofolderrules.h"
 #include "photoprep/photoicons.h"
 #include "photoprep/thumbnailcache.h"
 #include "ui/busycursor.h"
@@ -31,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace vizaro {
 
@@ -51,6 +55,7 @@ const QString kRotateLeftHint = QStringLiteral("Pivoter de 90° sur la gauche");
 const QString kRotateRightHint = QStringLiteral("Pivoter de 90° sur la droite");
 const QString kOkHint = QStringLiteral("Retour à la création du trombinoscope");
 const QString kFolderDialogPrompt = QStringLiteral("Choisissez le dossier des images");
+const QString kNoSuchFolderMessage = QStringLiteral("Le dossier « %1 » n'existe pas.");
 
 // Every item fills its thumbnail cell, so that long names wrap on two lines; the name editor of
 // F2 gets the file's name once, when it opens. (A view refills an open editor whenever its item
@@ -122,6 +127,7 @@ TFicheExploration::TFicheExploration(Prompts& prompts, const QString& applicatio
     setPalette(windowPalette);
     setAutoFillBackground(true);
 
+    removeLeftoverWorkingFolders();
     m_thumbnails = new ThumbnailCache(kThumbnailBox, this);
     m_model = new PhotoFolderModel(*m_thumbnails, this);
     buildControls();
@@ -142,6 +148,9 @@ TFicheExploration::~TFicheExploration() {
 
 void TFicheExploration::buildControls() {
     m_repertoire = named(new FolderChooser(m_prompts, kFolderDialogPrompt, this), "Repertoire");
+    m_repertoire->setRefusal([](const QString& path) {
+        return path.isEmpty() || QFileInfo(path).isDir() ? QString() : kNoSuchFolderMessage.arg(path);
+    });
     QPalette boxPalette = m_repertoire->lineEdit()->palette();
     boxPalette.setColor(QPalette::Base, kFolderBoxColor);
     m_repertoire->lineEdit()->setPalette(boxPalette);
@@ -275,8 +284,9 @@ void TFicheExploration::connectControls() {
             diskContentChanged();
         });
     });
+    connect(m_repertoire, &FolderChooser::refused, this, [this] { m_explorateur->setFocus(); });
     connect(m_model, &PhotoFolderModel::renameFailed, this,
-            [this](const QString& message) { m_prompts.showError(this, message); });
+            [this](const QString& message) { showMessage(message); });
     connect(m_model, &PhotoFolderModel::renamed, this,
             [this](const QString& newPath) { m_selectAfterRename = newPath; });
     connect(m_imageCrop, &TImageCrop::getText, this, &TFicheExploration::ImageCropGetText,
@@ -292,6 +302,9 @@ void TFicheExploration::connectControls() {
 }
 
 std::optional<QString> TFicheExploration::openOn(const QString& folder, QColor background) {
+    // The same folder is read again: it may have come back since (a USB stick plugged in again).
+    if (folder == this->folder())
+        m_model->reload();
     setFolder(folder);
     m_imageCrop->setCouleurFond(background);
     ArrangeLayout();
@@ -428,7 +441,8 @@ void TFicheExploration::diskContentChanged() {
     }
     // A photo shown in the crop frame that was removed or renamed on disk is not kept on show.
     const QString shown = m_imageCrop->fileName();
-    if (!shown.isEmpty() && !QFileInfo::exists(shown))
+    struct stat status {};
+    if (!shown.isEmpty() && ::stat(toNativePath(shown).constData(), &status) != 0)
         ExplorateurItemSelectionChanged();
 }
 
@@ -455,7 +469,7 @@ void TFicheExploration::ImageCropValidate(const QImage& bitmap) {
     }
     m_model->refreshThumbnail(path);
     if (!saved)
-        m_prompts.showError(this, kCropFailedMessage.arg(saved.error().message));
+        showMessage(kCropFailedMessage.arg(saved.error().message));
 }
 
 void TFicheExploration::Pivoter_DroiteClick(RotationDirection direction) {
@@ -493,7 +507,7 @@ void TFicheExploration::moveSelectionToTrash() {
     if (paths.isEmpty())
         return;
     const QString question = paths.size() == 1
-                                 ? kTrashOneQuestion.arg(QFileInfo(paths.first()).fileName())
+                                 ? kTrashOneQuestion.arg(displayName(QFileInfo(paths.first()).fileName()))
                                  : kTrashSeveralQuestion.arg(paths.size());
     if (!m_prompts.askYesNo(this, question))
         return;
@@ -501,12 +515,18 @@ void TFicheExploration::moveSelectionToTrash() {
     {
         const BusyCursor busy;
         for (const QString& path : paths) {
-            if (!QFile::moveToTrash(path))
-                failed.append(QFileInfo(path).fileName());
+            if (!moveToTrash(path))
+                failed.append(displayName(QFileInfo(path).fileName()));
         }
     }
     if (!failed.isEmpty())
-        m_prompts.showError(this, kTrashFailedMessage.arg(failed.join(u'\r')));
+        showMessage(kTrashFailedMessage.arg(failed.join(u'\r')));
+}
+
+void TFicheExploration::showMessage(const QString& text) {
+    m_prompts.showError(this, text);
+    // The message took the keyboard: it goes back to the list, for F2, DEL and the arrows.
+    m_explorateur->setFocus();
 }
 
 void TFicheExploration::openWithDesktop(const QModelIndex& index) {
@@ -571,6 +591,8 @@ void TFicheExploration::showEvent(QShowEvent* event) {
             move(desktop->availableGeometry().center() - rect().center());
     }
     QDialog::showEvent(event);
+    // The list has the keyboard at every opening, not the folder box.
+    m_explorateur->setFocus();
 }
 
 } // namespace vizaro

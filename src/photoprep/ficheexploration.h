@@ -124,6 +124,8 @@ private:
     void Pivoter_DroiteClick(RotationDirection direction);
     void Progression_StopClick();
     void moveSelectionToTrash();
+    // An error in a message box, then the keyboard back to the list.
+    void showMessage(const QString& text);
     void openWithDesktop(const QModelIndex& index);
     void diskContentChanged();
     bool isInThisWindow(QObject* object) const;

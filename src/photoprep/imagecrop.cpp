@@ -13,6 +13,9 @@
 #include <cmath>
 
 #include "board/imagecodecs.h"
+#include "roster/nativenames.h"
+
+#include <sys/stat.h>
 
 namespace vizaro {
 
@@ -82,14 +85,22 @@ void TImageThumb::mousePressEvent(QMouseEvent* event) {
 void TImageThumb::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
 
 void TImageThumb::mouseMoveEvent(QMouseEvent* event) {
+    // While the button is held the picture gets every move, inside it or not (the window system
+    // sends no enter or leave then): the drag pauses while the pointer is off the picture and
+    // resumes from the point where it comes back.
     const QPoint p = event->position().toPoint();
-    // The picture keeps no hold of the mouse: a drag ends when the pointer leaves it.
-    if (!rect().contains(p)) {
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    if (!rect().contains(p) || !m_crop->rect().contains(mapToParent(p))) {
         m_dragging = false;
         return;
     }
-    if ((event->buttons() & Qt::LeftButton) && m_dragging)
-        m_crop->moveTo(p.x() - m_dragAnchor.x() + x(), p.y() - m_dragAnchor.y() + y());
+    if (!m_dragging) {
+        m_dragging = true;
+        m_dragAnchor = p;
+        return;
+    }
+    m_crop->moveTo(p.x() - m_dragAnchor.x() + x(), p.y() - m_dragAnchor.y() + y());
 }
 
 void TImageThumb::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -165,7 +176,8 @@ void TImageCrop::loadPicture(const QString& fileName) {
     repaint();
 
     QImage picture;
-    if (QFileInfo(fileName).isFile())
+    struct stat status {};
+    if (::stat(toNativePath(fileName).constData(), &status) == 0 && S_ISREG(status.st_mode))
         picture = decodeAnyPicture(fileName);
     if (!picture.isNull() && isCroppableSize(picture.size())) {
         if (m_couleurFond.isValid()) {
@@ -256,6 +268,12 @@ void TImageCrop::mouseDoubleClickEvent(QMouseEvent* event) {
 void TImageCrop::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_statusLabel->setGeometry(rect());
+    // A picture loaded while the frame had another size (the window laid out hidden, the crop
+    // ratio changed since) is fitted again: what is shown is what a double-click saves.
+    if (m_geometry.hasPicture() && m_geometry.viewport != size() && !size().isEmpty()) {
+        m_geometry.load(m_geometry.picture, size());
+        applyGeometry();
+    }
     m_geometry.viewport = size();
 }
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "photoprep/cropgeometry.h"
+#include "photoedit/cropgeometry.h"
 
 class QLabel;
 

@@ -1,6 +1,6 @@
 #include "photoprep/imageworker.h"
 
-#include "photoprep/photorotation.h"
+#include "photoedit/photorotation.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>

@@ -1,14 +1,22 @@
 #include "photoprep/photofoldermodel.h"
 
-#include "photoprep/photofolderrules.h"
+#include "photoedit/photofolderrules.h"
 #include "photoprep/thumbnailcache.h"
 #include "roster/naturalorder.h"
+
+#include "roster/nativenames.h"
+#include "roster/photofiles.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
+
+#include <algorithm>
+#include <sys/stat.h>
 
 namespace vizaro {
 
@@ -49,107 +57,175 @@ QString typeOf(const QString& name) {
 } // namespace
 
 PhotoFolderModel::PhotoFolderModel(ThumbnailCache& thumbnails, QObject* parent)
-    : QSortFilterProxyModel(parent), m_thumbnails(thumbnails),
+    : QAbstractListModel(parent), m_thumbnails(thumbnails),
       m_waitingIcon(waitingIcon(thumbnails.box())), m_brokenIcon(brokenIcon(thumbnails.box())) {
-    m_files.setIconProvider(&m_iconProvider);
-    m_files.setReadOnly(true); // renames go through setData below
-    m_files.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    m_files.setResolveSymlinks(false);
-    setSourceModel(&m_files);
-    setDynamicSortFilter(true);
-    sort(0, Qt::AscendingOrder);
-
     connect(&m_thumbnails, &ThumbnailCache::thumbnailReady, this, [this](const QString& path) {
         const QModelIndex index = indexOfPath(path);
         if (index.isValid())
             emit dataChanged(index, index, {Qt::DecorationRole});
     });
-    connect(&m_files, &QFileSystemModel::directoryLoaded, this, &PhotoFolderModel::contentChanged);
-    connect(this, &QAbstractItemModel::rowsInserted, this, &PhotoFolderModel::contentChanged);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, &PhotoFolderModel::contentChanged);
-    connect(this, &QAbstractItemModel::modelReset, this, &PhotoFolderModel::contentChanged);
-    connect(this, &QAbstractItemModel::layoutChanged, this, &PhotoFolderModel::contentChanged);
-    connect(&m_folderWatcher, &QFileSystemWatcher::directoryChanged, this,
-            &PhotoFolderModel::folderChangedOnDisk);
+    m_readAgain.setSingleShot(true);
+    m_readAgain.setInterval(100);
+    connect(&m_readAgain, &QTimer::timeout, this, &PhotoFolderModel::reload);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_readAgain.start(); });
 }
 
 QModelIndex PhotoFolderModel::setFolder(const QString& folder) {
-    if (!m_folderWatcher.directories().isEmpty())
-        m_folderWatcher.removePaths(m_folderWatcher.directories());
-    m_thumbnails.dropWaiting();
-    m_sortKeys.clear();
-    m_folder = QDir::cleanPath(folder);
-    m_folderGone = folder.isEmpty() || !QFileInfo(m_folder).isDir();
-    if (!m_folderGone)
-        m_folderWatcher.addPath(m_folder);
-    m_files.setRootPath(m_folderGone ? QString() : m_folder);
-    invalidateFilter();
+    const QString cleaned = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+    if (cleaned != m_folder) {
+        m_thumbnails.dropWaiting();
+        beginResetModel();
+        m_folder = cleaned;
+        m_photos.clear();
+        endResetModel();
+    }
+    reload();
+    return {};
+}
+
+void PhotoFolderModel::reload() {
+    m_readAgain.stop();
+    watchFolder();
+    applyListing(readFolder());
     emit contentChanged();
-    return folderIndex();
 }
 
-QModelIndex PhotoFolderModel::folderIndex() const {
-    if (m_folderGone)
-        return {};
-    return mapFromSource(m_files.index(m_folder));
+bool PhotoFolderModel::inOrder(const Photo& a, const Photo& b) {
+    const int order = a.key.compare(b.key);
+    return order != 0 ? order < 0 : a.name < b.name; // names equal but for case: a fixed order
 }
 
-int PhotoFolderModel::photoCount() const {
-    const QModelIndex root = folderIndex();
-    return root.isValid() ? rowCount(root) : 0;
+std::vector<PhotoFolderModel::Photo> PhotoFolderModel::readFolder() const {
+    std::vector<Photo> listing;
+    if (m_folder.isEmpty())
+        return listing;
+    const QByteArray folder = toNativePath(m_folder) + '/';
+    for (const QString& name : ListPhotoFiles(m_folder)) {
+        struct stat info {};
+        if (::stat((folder + toNativePath(name)).constData(), &info) != 0)
+            continue;
+        listing.push_back({name, naturalSortKey(name), qint64(info.st_size),
+                           qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000});
+    }
+    std::sort(listing.begin(), listing.end(), inOrder);
+    return listing;
+}
+
+// Brings the rows to `listing` (both in order) row by row, so that the rows that stay keep their
+// selection: a row before the next new one that is not the same name is gone; a new one that
+// is not a row yet is inserted there.
+void PhotoFolderModel::applyListing(std::vector<Photo> listing) {
+    size_t row = 0;
+    for (Photo& photo : listing) {
+        while (row < m_photos.size() && m_photos[row].name != photo.name && inOrder(m_photos[row], photo)) {
+            beginRemoveRows({}, int(row), int(row));
+            m_photos.erase(m_photos.begin() + qsizetype(row));
+            endRemoveRows();
+        }
+        if (row < m_photos.size() && m_photos[row].name == photo.name) {
+            const bool changed = m_photos[row].size != photo.size || m_photos[row].modified != photo.modified;
+            m_photos[row] = std::move(photo);
+            if (changed)
+                emit dataChanged(index(int(row)), index(int(row)));
+        } else {
+            beginInsertRows({}, int(row), int(row));
+            m_photos.insert(m_photos.begin() + qsizetype(row), std::move(photo));
+            endInsertRows();
+        }
+        ++row;
+    }
+    if (row < m_photos.size()) {
+        beginRemoveRows({}, int(row), int(m_photos.size()) - 1);
+        m_photos.erase(m_photos.begin() + qsizetype(row), m_photos.end());
+        endRemoveRows();
+    }
+}
+
+void PhotoFolderModel::watchFolder() {
+    if (!m_watcher.directories().isEmpty())
+        m_watcher.removePaths(m_watcher.directories());
+    if (m_folder.isEmpty())
+        return;
+    // The folder for its photos; the folder above it tells when the folder itself is moved or
+    // removed, and, while it is missing, when it comes back.
+    QStringList watched;
+    if (QFileInfo(m_folder).isDir())
+        watched.append(m_folder);
+    QString above = QFileInfo(m_folder).path();
+    while (!QFileInfo(above).isDir() && QFileInfo(above).path() != above)
+        above = QFileInfo(above).path();
+    if (above != m_folder && QFileInfo(above).isDir())
+        watched.append(above);
+    if (!watched.isEmpty())
+        m_watcher.addPaths(watched);
 }
 
 QString PhotoFolderModel::filePath(const QModelIndex& index) const {
-    return m_files.filePath(mapToSource(index));
+    if (!index.isValid() || index.row() >= int(m_photos.size()))
+        return {};
+    return QDir(m_folder).filePath(m_photos[size_t(index.row())].name);
 }
 
 QString PhotoFolderModel::fileName(const QModelIndex& index) const {
-    return m_files.fileName(mapToSource(index));
+    if (!index.isValid() || index.row() >= int(m_photos.size()))
+        return {};
+    return m_photos[size_t(index.row())].name;
 }
 
 QModelIndex PhotoFolderModel::indexOfPath(const QString& path) const {
-    if (m_folderGone || QFileInfo(path).path() != m_folder)
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0 || QDir::cleanPath(path.left(slash)) != m_folder)
         return {};
-    return mapFromSource(m_files.index(path));
+    const QString name = path.mid(slash + 1);
+    for (size_t row = 0; row < m_photos.size(); ++row)
+        if (m_photos[row].name == name)
+            return index(int(row));
+    return {};
 }
 
 void PhotoFolderModel::refreshThumbnail(const QString& path) {
     m_thumbnails.forget(path);
+    // The file may have been rewritten within the same millisecond and at the same size.
+    applyListing(readFolder());
     const QModelIndex index = indexOfPath(path);
     if (index.isValid())
         emit dataChanged(index, index, {Qt::DecorationRole});
 }
 
+int PhotoFolderModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_photos.size());
+}
+
 QVariant PhotoFolderModel::data(const QModelIndex& index, int role) const {
-    if (index.column() != 0 || index.parent() != folderIndex() || !index.isValid())
-        return QSortFilterProxyModel::data(index, role);
+    if (!index.isValid() || index.row() >= int(m_photos.size()))
+        return {};
+    const Photo& photo = m_photos[size_t(index.row())];
     switch (role) {
+    case Qt::DisplayRole:
+        return displayName(photo.name);
+    case Qt::EditRole:
+        return photo.name;
     case Qt::DecorationRole: {
-        const QFileInfo info = m_files.fileInfo(mapToSource(index));
-        const ThumbnailKey key{info.filePath(), info.size(),
-                               info.lastModified().toMSecsSinceEpoch()};
+        const ThumbnailKey key{filePath(index), photo.size, photo.modified};
         const Thumbnail* thumbnail = const_cast<ThumbnailCache&>(m_thumbnails).thumbnail(key);
         if (!thumbnail)
             return m_waitingIcon;
         return thumbnail->broken ? m_brokenIcon : thumbnail->image;
     }
     case Qt::ToolTipRole: {
-        const QFileInfo info = m_files.fileInfo(mapToSource(index));
         const QLocale french(QLocale::French, QLocale::France);
         return QStringLiteral("%1\nType : %2\nTaille : %3\nModifiée le : %4")
-            .arg(info.fileName(), typeOf(info.fileName()),
-                 french.formattedDataSize(info.size(), 1, QLocale::DataSizeTraditionalFormat),
-                 french.toString(info.lastModified(), QLocale::ShortFormat));
+            .arg(displayName(photo.name), typeOf(photo.name),
+                 french.formattedDataSize(photo.size, 1, QLocale::DataSizeTraditionalFormat),
+                 french.toString(QDateTime::fromMSecsSinceEpoch(photo.modified), QLocale::ShortFormat));
     }
-    case Qt::EditRole:
-        return fileName(index);
     default:
-        return QSortFilterProxyModel::data(index, role);
+        return {};
     }
 }
 
 bool PhotoFolderModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || index.column() != 0 || index.parent() != folderIndex())
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= int(m_photos.size()))
         return false;
     const QString oldName = fileName(index);
     const QString typed = value.toString();
@@ -161,51 +237,32 @@ bool PhotoFolderModel::setData(const QModelIndex& index, const QVariant& value, 
         emit renameFailed(renamed.error().message);
         return false;
     }
+    reload();
     emit this->renamed(*renamed);
     return true;
 }
 
 Qt::ItemFlags PhotoFolderModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags flags = QSortFilterProxyModel::flags(index) & ~Qt::ItemIsDropEnabled;
-    if (index.isValid() && index.column() == 0 && index.parent() == folderIndex())
-        flags |= Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
-    return flags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+           Qt::ItemNeverHasChildren;
 }
 
-bool PhotoFolderModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-    if (m_folderGone)
-        return false;
-    const QModelIndex source = m_files.index(sourceRow, 0, sourceParent);
-    const QString path = m_files.filePath(source);
-    if (m_files.filePath(sourceParent) != m_folder) {
-        // Above the folder: only the folders leading to it, so that it has an index.
-        return m_folder == path || m_folder.startsWith(path.endsWith(u'/') ? path : path + u'/');
+QStringList PhotoFolderModel::mimeTypes() const {
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData* PhotoFolderModel::mimeData(const QModelIndexList& indexes) const {
+    QList<QUrl> urls;
+    for (const QModelIndex& index : indexes) {
+        // The file's own bytes in the address, so that a name that is not UTF-8 is found.
+        const QByteArray native = toNativePath(QFileInfo(filePath(index)).absoluteFilePath());
+        urls.append(QUrl::fromEncoded("file://" + native.toPercentEncoding("/")));
     }
-    return !m_files.isDir(source) && isManagedPhotoName(m_files.fileName(source));
-}
-
-bool PhotoFolderModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const auto keyOf = [this](const QString& name) -> const QCollatorSortKey& {
-        auto it = m_sortKeys.find(name);
-        if (it == m_sortKeys.end())
-            it = m_sortKeys.emplace(name, naturalSortKey(name)).first;
-        return it->second;
-    };
-    const QString leftName = m_files.fileName(left);
-    const QString rightName = m_files.fileName(right);
-    if (leftName.isEmpty() || rightName.isEmpty())
-        return naturalCompare(leftName, rightName) < 0;
-    return keyOf(leftName).compare(keyOf(rightName)) < 0;
-}
-
-void PhotoFolderModel::folderChangedOnDisk() {
-    if (m_folderGone || QFileInfo(m_folder).isDir())
-        return;
-    // The folder was removed or renamed: nothing is listed any more.
-    m_folderGone = true;
-    m_thumbnails.dropWaiting();
-    invalidateFilter();
-    emit contentChanged();
+    auto* mime = new QMimeData;
+    mime->setUrls(urls);
+    return mime;
 }
 
 } // namespace vizaro

@@ -1,34 +1,37 @@
 #pragma once
 // The image manager's list of photos: the .jpg, .jpeg and .png files of one folder (any case, no
-// sub-folders), in the program's natural order of names, with their thumbnails. It sits over a
-// QFileSystemModel, which reads the folder in the background and follows changes on disk.
-// Renaming an item renames its file with the image manager's extension rule, never over another
-// file. User-interface thread only.
-#include <QAbstractFileIconProvider>
+// sub-folders; photofiles.h), in the program's natural order of names, with their thumbnails.
+// The folder is read with the program's own native names, so that a photo whose name is not
+// UTF-8 is listed, shown and edited under its very name. It follows the disk: a change in the
+// folder, or the folder going away and coming back (a USB stick plugged back in), is listed
+// again; rows that stay keep their place in the view's selection. Renaming an item renames its
+// file with the image manager's extension rule, never over another file.
+// User-interface thread only.
+#include <QAbstractListModel>
 #include <QCollator>
-#include <QFileSystemModel>
 #include <QFileSystemWatcher>
 #include <QImage>
-#include <QSortFilterProxyModel>
+#include <QTimer>
 
-#include <unordered_map>
+#include <vector>
 
 namespace vizaro {
 
 class ThumbnailCache;
 
-class PhotoFolderModel : public QSortFilterProxyModel {
+class PhotoFolderModel : public QAbstractListModel {
     Q_OBJECT
 public:
     PhotoFolderModel(ThumbnailCache& thumbnails, QObject* parent = nullptr);
 
-    // Shows another folder; returns the index whose children are its photos (invalid while the
-    // folder does not exist).
+    // Shows `folder` (read again even when it is the one shown). The view's root index: the
+    // list is flat, so always the invalid index.
     QModelIndex setFolder(const QString& folder);
+    // Reads the folder again now.
+    void reload();
     QString folder() const { return m_folder; }
-    QModelIndex folderIndex() const;
     // Number of photos listed now.
-    int photoCount() const;
+    int photoCount() const { return int(m_photos.size()); }
 
     QString filePath(const QModelIndex& index) const;
     QString fileName(const QModelIndex& index) const;
@@ -36,9 +39,14 @@ public:
     // Asks for the thumbnail of that file to be made again.
     void refreshThumbnail(const QString& path);
 
+    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Photos are dragged out as files; nothing is dropped in.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
     Qt::DropActions supportedDropActions() const override { return Qt::IgnoreAction; }
     bool canDropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) const override {
         return false;
@@ -52,32 +60,23 @@ signals:
     // A file was renamed by the user; its item comes back under the new name.
     void renamed(const QString& newPath);
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
-
 private:
-    void folderChangedOnDisk();
-
-    // Names the type of every file without looking into it: the folder model asks for each
-    // file's type and icon while it lists, and a content check of thousands of files stalls it.
-    class PlainIconProvider : public QAbstractFileIconProvider {
-    public:
-        QIcon icon(const QFileInfo&) const override { return {}; }
-        QString type(const QFileInfo& info) const override {
-            return info.isDir() ? QStringLiteral("Dossier") : QStringLiteral("Fichier");
-        }
+    struct Photo {
+        QString name; // native name (see nativenames.h)
+        QCollatorSortKey key;
+        qint64 size = 0;
+        qint64 modified = 0; // ms since the epoch
     };
+    static bool inOrder(const Photo& a, const Photo& b);
+    std::vector<Photo> readFolder() const;
+    void applyListing(std::vector<Photo> listing);
+    void watchFolder();
 
     ThumbnailCache& m_thumbnails;
-    PlainIconProvider m_iconProvider; // before m_files, which uses it
-    QFileSystemModel m_files;
-    QFileSystemWatcher m_folderWatcher; // tells when the folder itself goes away
     QString m_folder;
-    bool m_folderGone = false;
-    // The names' collation keys, made once per name: sorting thousands of names compares each
-    // many times.
-    mutable std::unordered_map<QString, QCollatorSortKey> m_sortKeys;
+    std::vector<Photo> m_photos; // in natural order
+    QFileSystemWatcher m_watcher; // the folder, or while it is missing the nearest folder above
+    QTimer m_readAgain;           // a burst of changes on disk is read once
     QImage m_waitingIcon;
     QImage m_brokenIcon;
 };

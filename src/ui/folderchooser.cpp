@@ -33,10 +33,9 @@ FolderChooser::FolderChooser(Prompts& prompts, const QString& dialogPrompt, QWid
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_button);
 
-    connect(m_edit, &QLineEdit::editingFinished, this,
-            [this] { setPath(expandHome(m_edit->text())); });
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] { choose(expandHome(m_edit->text())); });
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
-            &FolderChooser::setPath);
+            &FolderChooser::choose);
     connect(m_button, &QToolButton::clicked, this, &FolderChooser::browse);
 }
 
@@ -51,6 +50,18 @@ void FolderChooser::setPath(const QString& path) {
         return;
     m_path = path;
     emit pathChanged(m_path);
+}
+
+void FolderChooser::choose(const QString& path) {
+    if (path != m_path && m_refusal && isVisible()) {
+        if (const QString refusal = m_refusal(path); !refusal.isEmpty()) {
+            m_edit->setText(m_path);
+            m_prompts.showError(window(), refusal);
+            emit refused();
+            return;
+        }
+    }
+    setPath(path);
 }
 
 QString FolderChooser::expandHome(const QString& typed) {

@@ -7,6 +7,8 @@
 // with "~" ("~" alone or "~/...") means the user's home. User-interface thread only.
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 class QToolButton;
 
@@ -33,15 +35,25 @@ public:
 
     QLineEdit* lineEdit() const { return m_edit; }
 
+    // A rule for the paths the user types or picks (setPath is not checked): it gives the French
+    // message of a refusal, or an empty text. A refused path is shown in a message, the box goes
+    // back to the last path, and nothing is reported but refused().
+    void setRefusal(std::function<QString(const QString&)> refusal) { m_refusal = std::move(refusal); }
+
 signals:
     void pathChanged(const QString& path);
+    // A path the user gave was refused (its message was shown).
+    void refused();
 
 private:
     void browse();
+    // A path the user typed or picked.
+    void choose(const QString& path);
 
     Prompts& m_prompts;
     QString m_dialogPrompt;
     QString m_path;
+    std::function<QString(const QString&)> m_refusal;
     QLineEdit* m_edit;
     QToolButton* m_button;
 };

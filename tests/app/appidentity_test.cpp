@@ -1,6 +1,6 @@
 // The program's title rule, its link addresses, message texts and the private temporary folder.
 #include "app/appidentity.h"
-#include "ui/privatefolder.h"
+#include "photoedit/workingfolder.h"
 #include "ui/qtprompts.h"
 
 #include <QDir>

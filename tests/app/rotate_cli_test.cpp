@@ -261,8 +261,8 @@ TEST_F(RotateCommand, KilledAtAnyInstantLeavesNoHalfWrittenPhoto) {
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
 
+    // The photos are written afresh for each run; whatever a killed run left beside them stays.
     const auto fillFolder = [&](const QString& folder) {
-        QDir(folder).removeRecursively();
         EXPECT_TRUE(QDir().mkpath(folder));
         QStringList args{QStringLiteral("rotate"), QStringLiteral("--right")};
         for (const Photo& photo : photos) {
@@ -314,7 +314,8 @@ TEST_F(RotateCommand, KilledAtAnyInstantLeavesNoHalfWrittenPhoto) {
         // What a kill may leave beside the photos is never taken for a photo.
         for (const QString& name : QDir(batch).entryList(QDir::Files | QDir::Hidden))
             if (std::none_of(photos.begin(), photos.end(),
-                             [&](const Photo& p) { return p.name == name; }))
+                             [&](const Photo& p) { return p.name == name; }) &&
+                !strangers.contains(name))
                 strangers.append(name);
     }
     EXPECT_GT(killedHalfWay, 0) << "no kill fell within the batch";
@@ -323,4 +324,22 @@ TEST_F(RotateCommand, KilledAtAnyInstantLeavesNoHalfWrittenPhoto) {
             << name.toStdString();
     std::cout << "runs of " << runMs << " ms; killed half-way " << killedHalfWay
               << " times; leftovers beside the photos " << strangers.size() << "\n";
+
+    // The next run removes what the killed ones left, beside the photos and in the private
+    // folder (where earlier versions made a working folder per rotation).
+    ASSERT_TRUE(QDir().mkpath(runtime + QStringLiteral("/vizaro/rotation-Ab12Cd")));
+    QFile::setPermissions(runtime + QStringLiteral("/vizaro"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.start(qEnvironmentVariable("VIZARO_BINARY"), fillFolder(batch));
+    ASSERT_TRUE(next.waitForFinished(60'000));
+    ASSERT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
+    QStringList names;
+    for (const Photo& photo : photos)
+        names.append(photo.name);
+    names.sort();
+    EXPECT_EQ(QDir(batch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), names);
+    EXPECT_EQ(QDir(runtime + QStringLiteral("/vizaro")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
 }

@@ -25,9 +25,15 @@
 #include "photoprep/ficheexploration.h"
 #include "photoprep/imagecrop.h"
 #include "photoprep/photofoldermodel.h"
-#include "photoprep/photofolderrules.h"
+#include "photoedit/photofolderrules.h"
 #include "photoprep/thumbnailcache.h"
+#include "roster/nativenames.h"
 #include "support/fakeprompts.h"
+#include "ui/folderchooser.h"
+#include "ui/qtprompts.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 using namespace vizaro;
 using vizaro::testing::FakePrompts;
@@ -345,6 +351,35 @@ TEST_F(ImageManagerTest, DeleteMovesToTheTrashAfterConfirmation) {
     qputenv("XDG_DATA_HOME", savedDataHome);
 }
 
+TEST_F(ImageManagerTest, DeleteOnAFreshAccountPutsThePhotosInTheHomeTrash) {
+    // No ~/.local/share yet and no XDG_DATA_HOME: the trash is made under the home folder, never
+    // in the folder the program was started from.
+    QTemporaryDir home, startFolder;
+    const QByteArray savedHome = qgetenv("HOME"), savedDataHome = qgetenv("XDG_DATA_HOME");
+    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_DATA_HOME");
+    const QString savedCurrent = QDir::currentPath();
+    QDir::setCurrent(startFolder.path());
+    writeJpeg("a.jpg");
+    writeJpeg("b.jpg");
+    showFolder(2);
+    showWindow();
+    select({"a.jpg"});
+    list()->setFocus();
+    prompts.answers.enqueue(true);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.jpg")));
+    EXPECT_TRUE(QFile::exists(home.filePath(".local/share/Trash/files/a.jpg")));
+    EXPECT_TRUE(QFile::exists(home.filePath(".local/share/Trash/info/a.jpg.trashinfo")));
+    EXPECT_TRUE(QDir(startFolder.path()).isEmpty()) << "nothing written where the program started";
+    EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
+    QDir::setCurrent(savedCurrent);
+    qputenv("HOME", savedHome);
+    if (hadDataHome)
+        qputenv("XDG_DATA_HOME", savedDataHome);
+}
+
 TEST_F(ImageManagerTest, ValidatingACropWritesThePhotoInItsFormat) {
     writePng("portrait.png", {300, 400});
     writeJpeg("paysage.jpg", {400, 300});
@@ -521,4 +556,164 @@ TEST_F(ImageManagerTest, TheWheelZoomsTheCropFrameScrollsTheListAndNothingElse) 
 
     wheelOver(list()->viewport());
     EXPECT_LT(scroll->value(), scrolled) << "the list scrolls under the pointer";
+}
+
+// A folder moved away and back (a USB stick unplugged and plugged in again) is listed again,
+// while the window is open and when it is opened again on the same path.
+TEST_F(ImageManagerTest, AFolderThatComesBackIsListedAgain) {
+    writeJpeg("a.jpg");
+    writeJpeg("b.jpg");
+    showFolder(2);
+    const QString away = dir.path() + QStringLiteral("-ailleurs");
+    ASSERT_TRUE(QDir().rename(dir.path(), away));
+    EXPECT_TRUE(waitFor([&] { return window->photoCount() == 0; }));
+    ASSERT_TRUE(QDir().rename(away, dir.path()));
+    EXPECT_TRUE(waitFor([&] { return window->photoCount() == 2; })) << "back while open";
+
+    ASSERT_TRUE(QDir().rename(dir.path(), away));
+    EXPECT_TRUE(waitFor([&] { return window->photoCount() == 0; }));
+    ASSERT_TRUE(QDir().rename(away, dir.path()));
+    int listedAtOpening = -1;
+    QTimer::singleShot(0, window.get(), [&] {
+        listedAtOpening = window->photoCount();
+        window->accept();
+    });
+    EXPECT_EQ(window->openOn(dir.path(), Qt::white), std::optional<QString>(dir.path()));
+    EXPECT_EQ(listedAtOpening, 2);
+}
+
+// The list has the keyboard when the window opens and after every message; a typed folder that
+// does not exist is refused in French and never handed back to the main window.
+TEST_F(ImageManagerTest, TheListKeepsTheKeyboard) {
+    writeJpeg("a.jpg");
+    writeJpeg("b.jpg");
+    QWidget* focusAtOpening = nullptr;
+    std::optional<QString> handedBack;
+    QTimer::singleShot(0, window.get(), [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        focusAtOpening = QApplication::focusWidget();
+        // A folder typed in the box that does not exist: refused, the list keeps what it shows.
+        QLineEdit* box = find<FolderChooser>("Repertoire")->lineEdit();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("/dossier/absent"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(window->photoCount(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), list());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    handedBack = window->openOn(dir.path(), Qt::white);
+    EXPECT_EQ(focusAtOpening, list());
+    ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Error).size(), 1);
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Error).first().text,
+              "Le dossier « /dossier/absent » n'existe pas.");
+    EXPECT_EQ(handedBack, std::optional<QString>(dir.path()));
+}
+
+// A refused rename shows a real message box; once it is closed, F2 renames again at once.
+TEST(ImageManagerKeyboard, AfterARefusedRenameF2RenamesAgain) {
+    QTemporaryDir dir;
+    for (const char* name : {"a.jpg", "b.jpg"})
+        ASSERT_TRUE(encodeJpegFile(patterned(40, 30), dir.filePath(name), 90));
+    QtPrompts prompts;
+    TFicheExploration window(prompts, QStringLiteral("Vizaro"), nullptr);
+    window.setFolder(dir.path());
+    ASSERT_TRUE(waitFor([&] { return window.photoCount() == 2; }));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* list = window.findChild<QListView*>(QStringLiteral("Explorateur"));
+    list->selectionModel()->setCurrentIndex(window.photoModel().indexOfPath(dir.filePath("a.jpg")),
+                                            QItemSelectionModel::ClearAndSelect);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+
+    // The message box is closed with Enter, as a user would.
+    bool messageSeen = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget(); box && box != &window) {
+            messageSeen = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    closer.start(50);
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "F2 opens the name editor";
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("b"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return messageSeen && !QApplication::activeModalWidget(); }));
+    // The window manager gives the window back the keyboard; the list must be the one to get it.
+    EXPECT_EQ(window.focusWidget(), list)
+        << "focus on " << (window.focusWidget() ? window.focusWidget()->objectName().toStdString() : "nothing");
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_F2);
+    EXPECT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "F2 works again";
+    EXPECT_TRUE(QFile::exists(dir.filePath("a.jpg")));
+}
+
+// Names that are not UTF-8 (a Windows-1252 name copied from an old disk) are listed, turned,
+// cropped, renamed and put in the trash under their very name, as UTF-8 names are.
+TEST_F(ImageManagerTest, NamesThatAreNotUtf8AreEditedUnderTheirOwnName) {
+    QTemporaryDir dataHome;
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const auto nativeSize = [&](const QByteArray& name) {
+        const Result<QImage> picture = decodePhotoFile(fileNameFromNative(folder + name));
+        return picture ? picture->size() : QSize();
+    };
+    const auto entries = [&] { // the folder's names as bytes
+        QList<QByteArray> names;
+        DIR* d = ::opendir(folder.constData());
+        while (const dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.')
+                names.append(QByteArray(e->d_name));
+        ::closedir(d);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const QByteArray& name : {QByteArray("P\xC3\xA9pin Jean.jpg"), QByteArray("P\xE9pin Jean.jpg")}) {
+        SCOPED_TRACE(name.toPercentEncoding().constData());
+        const QString path = fileNameFromNative(folder + name);
+        ASSERT_TRUE(encodeJpegFile(patterned(160, 120), QStringLiteral("%1/source.jpg").arg(dir.path()), 90));
+        ASSERT_EQ(::rename((folder + "source.jpg").constData(), (folder + name).constData()), 0);
+        showFolder(1);
+        EXPECT_EQ(listedNames(), QStringList{QStringLiteral("Pépin Jean.jpg")}) << "listed";
+
+        window->selectPhoto(path);
+        ASSERT_TRUE(waitFor([&] { return window->selectedPaths() == QStringList{path}; }));
+        find<QToolButton>("Pivoter_Droite")->click();
+        ASSERT_TRUE(waitFor([&] { return window->isIdle(); }));
+        EXPECT_EQ(nativeSize(name), QSize(120, 160)) << "turned";
+
+        ASSERT_TRUE(waitFor([&] { return crop()->fileName() == path; }));
+        QImage validated;
+        const auto connection = QObject::connect(crop(), &TImageCrop::validated,
+                                                 [&](const QImage& bitmap) { validated = bitmap; });
+        crop()->validate();
+        QObject::disconnect(connection);
+        EXPECT_EQ(nativeSize(name), validated.size()) << "cropped";
+        EXPECT_EQ(entries(), QList<QByteArray>{name}) << "no stray file";
+        EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
+
+        ASSERT_TRUE(list()->model()->setData(window->photoModel().indexOfPath(path), QStringLiteral("Pépin Marie")));
+        EXPECT_EQ(entries(), QList<QByteArray>{"P\xC3\xA9pin Marie.jpg"}) << "renamed";
+
+        const QString renamed = dir.filePath(QStringLiteral("Pépin Marie.jpg"));
+        ASSERT_TRUE(::rename(toNativePath(renamed).constData(), (folder + name).constData()) == 0);
+        showFolder(1);
+        window->selectPhoto(path);
+        ASSERT_TRUE(waitFor([&] { return window->selectedPaths() == QStringList{path}; }));
+        list()->setFocus();
+        prompts.answers.enqueue(true);
+        QTest::keyClick(list(), Qt::Key_Delete);
+        EXPECT_TRUE(entries().isEmpty()) << "in the trash";
+        struct stat trashed {};
+        EXPECT_EQ(::stat((QFile::encodeName(dataHome.path()) + "/Trash/files/" + name).constData(), &trashed), 0);
+        showFolder(0);
+    }
+    qputenv("XDG_DATA_HOME", savedDataHome);
 }

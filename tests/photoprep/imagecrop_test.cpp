@@ -198,9 +198,9 @@ TEST_F(ImageCropTest, DragMovesAndStopsAtTheEdges) {
     sendMouse(thumb, QEvent::MouseMove, {150, 100}, Qt::NoButton, Qt::RightButton);
     EXPECT_EQ(thumb->pos(), QPoint(-110, -55));
     // Past the left and top edges: it stops where the edges meet.
-    sendMouse(thumb, QEvent::MouseMove, {400, 300}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(thumb, QEvent::MouseMove, {300, 200}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(thumb->pos(), QPoint(0, 0));
-    sendMouse(thumb, QEvent::MouseButtonRelease, {400, 300}, Qt::LeftButton, Qt::NoButton);
+    sendMouse(thumb, QEvent::MouseButtonRelease, {300, 200}, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(thumb->dragging());
     sendMouse(thumb, QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(thumb->pos(), QPoint(0, 0));
@@ -260,6 +260,8 @@ TEST_F(ImageCropTest, ValidateGivesTheVisiblePhotoPixels) {
     EXPECT_EQ(calls, 1);
 }
 
+// Through the window system, as a mouse gives them: while the button is held every move goes to
+// the picture, inside the view or not, and no enter or leave comes.
 TEST_F(ImageCropTest, DragResumesWhenThePointerComesBackWithTheButtonHeld) {
     const QString file = writePng("photo.png", patterned(1000, 750));
     QWidget window;
@@ -272,23 +274,46 @@ TEST_F(ImageCropTest, DragResumesWhenThePointerComesBackWithTheButtonHeld) {
     crop->setZoom(0.5, crop->thumb()->mapToGlobal(QPoint(0, 0)));
     crop->moveTo(-100, -50);
     auto* thumb = crop->thumb();
+    QWindow* handle = window.windowHandle();
 
-    // The button goes down through the window system, so that the application knows it is held.
-    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
-    ASSERT_TRUE(QGuiApplication::mouseButtons() & Qt::LeftButton);
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(thumb, &leave);
+    QTest::mouseMove(handle, QPoint(100, 100));
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(handle, QPoint(90, 95));
+    EXPECT_EQ(thumb->pos(), QPoint(-110, -55));
+    // Off the view (the picture goes on beyond it, hidden): nothing moves.
+    QTest::mouseMove(handle, QPoint(250, 100));
+    QTest::mouseMove(handle, QPoint(240, 60));
+    EXPECT_EQ(thumb->pos(), QPoint(-110, -55));
     EXPECT_FALSE(thumb->dragging());
-    QEnterEvent enter(QPointF(120, 90), QPointF(120, 90), QPointF(thumb->mapToGlobal(QPoint(120, 90))));
-    QApplication::sendEvent(thumb, &enter);
-    EXPECT_TRUE(thumb->dragging());
-    EXPECT_EQ(thumb->dragAnchor(), QPoint(120, 90));
-    sendMouse(thumb, QEvent::MouseMove, {110, 80}, Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(thumb->pos(), QPoint(-110, -60));
-    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+    // Back over the picture, the button still held: the drag goes on from there.
+    QTest::mouseMove(handle, QPoint(150, 120));
+    EXPECT_EQ(thumb->pos(), QPoint(-110, -55));
+    QTest::mouseMove(handle, QPoint(140, 110));
+    EXPECT_EQ(thumb->pos(), QPoint(-120, -65));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(140, 110));
 
-    // Coming in with no button held does not drag.
-    QApplication::sendEvent(thumb, &leave);
-    QApplication::sendEvent(thumb, &enter);
-    EXPECT_FALSE(thumb->dragging());
+    // Moving with no button held does not drag.
+    QTest::mouseMove(handle, QPoint(120, 100));
+    QTest::mouseMove(handle, QPoint(100, 80));
+    EXPECT_EQ(thumb->pos(), QPoint(-120, -65));
+}
+
+// A picture loaded while the view had another size (a window laid out hidden, a crop ratio
+// changed since) is fitted to the view it is shown in: a double-click saves what is shown.
+TEST_F(ImageCropTest, APictureLoadedAtAnotherViewSizeIsFittedAgain) {
+    const QImage image = patterned(1000, 750);
+    const QString file = writePng("photo.png", image);
+    QWidget window;
+    auto* crop = new TImageCrop(&window);
+    crop->setGeometry(10, 10, 198, 131); // the frame of a crop ratio of 1.5
+    crop->loadPicture(file);
+    crop->setGeometry(10, 10, 148, 198); // then 0.75, before the window is shown
+    window.resize(300, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(crop->thumb()->geometry(), QRect(0, 43, 148, 111)) << "the whole photo, fitted";
+    QImage received;
+    QObject::connect(crop, &TImageCrop::validated, [&](const QImage& bitmap) { received = bitmap; });
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(80, 100));
+    EXPECT_EQ(received.size(), QSize(1000, 750));
 }

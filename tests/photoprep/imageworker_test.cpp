@@ -3,7 +3,7 @@
 // the program quitting in the middle of a rotation.
 #include "board/imagecodecs.h"
 #include "photoprep/imageworker.h"
-#include "photoprep/photorotation.h"
+#include "photoedit/photorotation.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
 #include "photoprep/imagecrop.h"
-#include "photoprep/jpegturn.h"
-#include "photoprep/photofolderrules.h"
-#include "photoprep/photorotation.h"
+#include "photoedit/jpegturn.h"
+#include "photoedit/photofolderrules.h"
+#include "photoedit/photorotation.h"
 #include "photoprep/thumbnailcache.h"
 
 #include <QApplication>
@@ -166,7 +166,7 @@ TEST_F(UprightPhotos, ATurnOfATaggedPhotoIsTheUprightPictureTurned) {
                 const QString file = writeFile(path(QStringLiteral("photo.jpg")),
                                                tagged(stored, orientation));
                 const Result<TurnMethod> turned =
-                    rotatePhotoFile(file, direction, path(QStringLiteral("work")));
+                    rotatePhotoFile(file, direction);
                 ASSERT_TRUE(turned.ok()) << turned.error().detail.toStdString();
                 EXPECT_EQ(*turned, s.method);
                 EXPECT_FALSE(codecfixtures::jpegMarkers(readAll(file)).contains(0xE1)) << "no EXIF block";
@@ -213,7 +213,7 @@ TEST_F(UprightPhotos, ATaggedPngIsWrittenBackUprightWithoutItsChunk) {
         const QImage upright = applyOrientation(*storedPicture, orientation);
 
         const QString turned = writeFile(path(QStringLiteral("turned.png")), bytes);
-        ASSERT_TRUE(rotatePhotoFile(turned, TurnDirection::Clockwise, path(QStringLiteral("work"))).ok());
+        ASSERT_TRUE(rotatePhotoFile(turned, TurnDirection::Clockwise).ok());
         EXPECT_FALSE(readAll(turned).contains("eXIf"));
         const Result<QImage> turnedBack = decodePngFile(turned);
         ASSERT_TRUE(turnedBack.ok());

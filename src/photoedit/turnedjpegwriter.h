@@ -6,7 +6,7 @@
 #include <QIODevice>
 #include <QImage>
 
-#include "photoprep/jpegturn.h"
+#include "photoedit/jpegturn.h"
 #include "roster/result.h"
 
 namespace vizaro {

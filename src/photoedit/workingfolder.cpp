@@ -1,4 +1,4 @@
-#include "ui/privatefolder.h"
+#include "photoedit/workingfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +52,18 @@ bool writeNewFile(const QString& path, const QByteArray& bytes) {
         return false;
     }
     return true;
+}
+
+int removeLeftoverWorkingFolders() {
+    const QString folder = privateTempFolderPath();
+    if (!isPrivateFolder(folder))
+        return 0;
+    int removed = 0;
+    const QStringList leftovers = QDir(folder).entryList({QStringLiteral("rotation-??????")},
+                                                         QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
+    for (const QString& name : leftovers)
+        removed += QDir(QDir(folder).filePath(name)).removeRecursively();
+    return removed;
 }
 
 } // namespace vizaro

@@ -3,10 +3,11 @@
 // attribute, the working copy's name, and photos that cannot be turned left byte for byte.
 #include "board/codecfixtures.h"
 #include "board/imagecodecs.h"
-#include "photoprep/jpegturn.h"
-#include "photoprep/photorotation.h"
-#include "photoprep/turnedjpegwriter.h"
-#include "ui/privatefolder.h"
+#include "photoedit/jpegturn.h"
+#include "photoedit/photorotation.h"
+#include "photoedit/turnedjpegwriter.h"
+#include "photoedit/workingfolder.h"
+#include "roster/nativenames.h"
 
 #include <QBuffer>
 
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -149,7 +152,7 @@ protected:
     }
 
     Result<TurnMethod> rotate(const QString& file, TurnDirection direction) const {
-        return rotatePhotoFile(file, direction, work());
+        return rotatePhotoFile(file, direction);
     }
 
     // Nothing but the photos themselves is left beside them or in the working folder.
@@ -686,68 +689,74 @@ std::vector<CopiedPhoto> copiedPhotos() {
     return {{"photo.png", "Vizaro.png", png}, {"photo.JPG", "Vizaro.JPG", makeJpeg(cmyk)}};
 }
 
-// A leftover working copy that cannot be deleted does not stop the rotation, and stays as it
-// was; a deletable one of the next name is replaced, then removed.
-TEST_F(PhotoRotation, StubbornLeftoverLeadsToTheNumberedCopy) {
-    for (const CopiedPhoto& photo : copiedPhotos()) {
-        SCOPED_TRACE(photo.name);
-        QDir(work()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(work()));
-        const QDir folder(work());
-        const QString stubborn = QString::fromLatin1(photo.copyName);
-        QString next = stubborn;
-        next.insert(next.lastIndexOf(u'.'), QStringLiteral(" (2)"));
-        ASSERT_TRUE(folder.mkdir(stubborn));
-        {
-            QFile inside(folder.filePath(stubborn + QStringLiteral("/keep")));
-            ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
-            QFile stale(folder.filePath(next));
-            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-            stale.write("stale");
-        }
-        const QString file = write(QString::fromLatin1(photo.name), photo.bytes);
-        const QImage before = decoded(file);
-        const Result<TurnMethod> turned = rotate(file, TurnDirection::Clockwise);
-        ASSERT_TRUE(turned.ok()) << turned.error().detail.toStdString();
-        EXPECT_LE(meanDifference(decoded(file), turnedPicture(before, TurnDirection::Clockwise)), 4.0);
-        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{stubborn})
-            << "the numbered copy, " << next.toStdString() << ", was used and removed";
-        EXPECT_TRUE(QFileInfo::exists(folder.filePath(stubborn + QStringLiteral("/keep"))));
-    }
-}
-
-// A link planted under the working copy's name is never followed.
-TEST_F(PhotoRotation, LinkUnderTheWorkingNameIsNotFollowed) {
-    const QString target = write(QStringLiteral("target.bin"), "untouched");
-    for (const CopiedPhoto& photo : copiedPhotos()) {
-        SCOPED_TRACE(photo.name);
-        const QString link = QDir(work()).filePath(QString::fromLatin1(photo.copyName));
-        ASSERT_TRUE(QFile::link(target, link));
-        const QString file = write(QString::fromLatin1(photo.name), photo.bytes);
-        ASSERT_TRUE(rotate(file, TurnDirection::Clockwise).ok());
-        EXPECT_EQ(readAll(target), QByteArray("untouched"));
-        EXPECT_FALSE(QFileInfo(link).isSymLink());
-    }
-}
-
-// Without a working folder given, the call makes one of its own in the private temporary folder
-// and removes it.
-TEST_F(PhotoRotation, MakesAndRemovesItsOwnWorkingFolder) {
+// PNGs and the JPEGs the fast decoder leaves to the general one are decoded from the bytes read
+// once: nothing is written but the new photo beside the old one, not even in the private
+// temporary folder, and a name that is not UTF-8 is written back under that very name.
+TEST_F(PhotoRotation, PhotosTheLongWayAreTurnedWithoutAnyWorkingCopy) {
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     const QString runtime = path(QStringLiteral("runtime"));
     ASSERT_TRUE(QDir().mkpath(runtime));
     ::chmod(QFile::encodeName(runtime).constData(), 0700);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    const QString file = write(QStringLiteral("photo.jpg"), jpegOf(pattern(30, 20)));
-    const Result<TurnMethod> turned = rotatePhotoFile(file, TurnDirection::Clockwise);
+    for (const CopiedPhoto& photo : copiedPhotos()) {
+        for (const QByteArray& name : {QByteArray(photo.name), "P\xE9pin " + QByteArray(photo.name)}) {
+            SCOPED_TRACE(name.constData());
+            const QString file = fileNameFromNative(QFile::encodeName(dir.path()) + '/' + name);
+            {
+                const int fd = ::open(toNativePath(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::write(fd, photo.bytes.constData(), size_t(photo.bytes.size())), photo.bytes.size());
+                ::close(fd);
+            }
+            const Result<QImage> before = decodePhotoFile(file);
+            ASSERT_TRUE(before.ok());
+            const Result<TurnMethod> turned = rotate(file, TurnDirection::Clockwise);
+            ASSERT_TRUE(turned.ok()) << turned.error().detail.toStdString();
+            const Result<QImage> after = decodePhotoFile(file);
+            ASSERT_TRUE(after.ok());
+            EXPECT_LE(meanDifference(*after, turnedPicture(*before, TurnDirection::Clockwise)), 4.0);
+            ::unlink(toNativePath(file).constData());
+        }
+    }
     if (saved.isNull())
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", saved);
-    ASSERT_TRUE(turned.ok()) << turned.error().detail.toStdString();
-    EXPECT_EQ(decoded(file).size(), QSize(20, 30));
-    const QString privateFolder = runtime + QStringLiteral("/vizaro");
-    EXPECT_TRUE(isPrivateFolder(privateFolder));
-    EXPECT_EQ(QDir(privateFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList());
+    EXPECT_EQ(QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "nothing left beside the photos";
+}
+
+// Leftovers of earlier versions' working folders, and of a new photo whose writer was killed
+// half-way, are removed; those of a program still running are not.
+TEST_F(PhotoRotation, LeftoversOfKilledEditsAreRemovedByTheNextOne) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const QString runtime = path(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime + QStringLiteral("/vizaro/rotation-Ab12Cd")));
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    ::chmod(QFile::encodeName(runtime + QStringLiteral("/vizaro")).constData(), 0700);
+    write(QStringLiteral("runtime/vizaro/rotation-Ab12Cd/Vizaro.jpg"), "copy");
+    ASSERT_TRUE(QDir().mkpath(runtime + QStringLiteral("/vizaro/help")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    EXPECT_EQ(removeLeftoverWorkingFolders(), 1);
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
+    EXPECT_EQ(QDir(runtime + QStringLiteral("/vizaro")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("help")});
+
+    // A process that is gone: a child that has ended and been waited for.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const QString gone = QStringLiteral(".vizaro-%1-photo.jpg-Xy12Zt").arg(child);
+    const QString running = QStringLiteral(".vizaro-%1-photo.jpg-Xy12Zt").arg(::getppid());
+    write(gone, "half");
+    write(running, "half");
+    const QString file = write(QStringLiteral("photo.jpg"), jpegOf(pattern(32, 16)));
+    ASSERT_TRUE(rotate(file, TurnDirection::Clockwise).ok());
+    EXPECT_FALSE(QFile::exists(path(gone)));
+    EXPECT_TRUE(QFile::exists(path(running)));
 }

@@ -1,4 +1,4 @@
-#include "photoprep/cropgeometry.h"
+#include "photoedit/cropgeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,6 @@
-#include "photoprep/photofolderrules.h"
+#include "photoedit/photofolderrules.h"
+
+#include "photoedit/replacephoto.h"
 
 #include "board/boardsettings.h"
 #include "board/codecfile.h"
@@ -91,15 +93,14 @@ Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
 
 Result<void> saveCroppedPhoto(const QString& path, const QImage& crop) {
     if (crop.isNull())
-        return codec::codecFailure(QStringLiteral("Le recadrage de %1 est vide.").arg(path));
-    // A write-protected photo is made writable, as the user asked to change it.
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+        return codec::codecFailure(
+            QStringLiteral("Le recadrage de « %1 » est vide.").arg(displayName(path)));
     if (IsPngFile(path)) {
-        return codec::saveAtomically(path, [&crop](QIODevice& out) {
+        return replacePhoto(path, [&crop](QIODevice& out) {
             return encodePng(crop, out, PngEncodeOptions{kCropPngLevel, true});
         });
     }
-    return codec::saveAtomically(path, [&crop](QIODevice& out) {
+    return replacePhoto(path, [&crop](QIODevice& out) {
         return encodeJpeg(crop, out, kCropJpegQuality);
     });
 }

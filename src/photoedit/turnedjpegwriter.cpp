@@ -1,4 +1,4 @@
-#include "photoprep/turnedjpegwriter.h"
+#include "photoedit/turnedjpegwriter.h"
 
 #include "board/imagecodecs.h"
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "board/imagecodecs.h"
-#include "photoprep/photofolderrules.h"
+#include "photoedit/photofolderrules.h"
 #include "support/filesizelimit.h"
 
 using namespace vizaro;

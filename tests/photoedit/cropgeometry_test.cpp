@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "photoprep/cropgeometry.h"
+#include "photoedit/cropgeometry.h"
 
 using vizaro::CropGeometry;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The user's private temporary folder: the help file and other working files live there, never
-// under a predictable name in the shared /tmp. The folder is $XDG_RUNTIME_DIR/vizaro when the
+// under a predictable name in the shared /tmp. Photo edits need no working copy: they read the
+// photo's bytes once and write the new photo beside the old one (replacephoto.h). The folder is $XDG_RUNTIME_DIR/vizaro when the
 // session has a runtime folder, ~/.cache/vizaro/tmp otherwise. Any thread.
 #include <QString>
 
@@ -22,5 +23,10 @@ bool ensurePrivateFolder(const QString& path);
 // refuses to follow a symbolic link). Returns true when the file was written; a partly written
 // file is removed.
 bool writeNewFile(const QString& path, const QByteArray& bytes);
+
+// Removes the working folders that earlier versions made for each rotation ("rotation-XXXXXX",
+// one photo's copy each) and left behind when they were killed. Nothing makes them any more, so
+// every one found is a leftover. Returns how many were removed.
+int removeLeftoverWorkingFolders();
 
 } // namespace vizaro

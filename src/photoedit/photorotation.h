@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-#include "photoprep/jpegturn.h"
+#include "photoedit/jpegturn.h"
 #include "roster/result.h"
 
 namespace vizaro {
@@ -16,14 +16,14 @@ enum class TurnMethod {
     Reencoded, // decoded, turned and encoded again (PNG, or JPEG at quality 90)
 };
 
-// The first free name for a working file in `folder`: base + extension ("Vizaro.jpg"), then
-// base + " (2)" + extension, " (3)"... With `deleteFirst`, each candidate is deleted before it
-// is looked at (a failure to delete is ignored), so a numbered name is used only when a leftover
-// of that name cannot be removed. `extension` keeps its dot and its case; it may be empty.
+// The first free name in `folder` for base + extension ("Vizaro.jpg"), then base + " (2)" +
+// extension, " (3)"... With `deleteFirst`, each candidate is deleted before it is looked at (a
+// failure to delete is ignored), so a numbered name is used only when a leftover of that name
+// cannot be removed. `extension` keeps its dot and its case; it may be empty.
 QString UniqueTempName(const QString& folder, const QString& base, const QString& extension,
                        bool deleteFirst);
 
-// The extension of a photo's file name for its working copy: from the name's last dot, dot
+// The extension of a photo's file name: from the name's last dot, dot
 // included; empty when the name has no dot. Dots in the folder names do not count.
 QString workingExtension(const QString& path);
 
@@ -36,21 +36,13 @@ QImage turnedPicture(const QImage& picture, TurnDirection direction);
 // signature, JPEG otherwise, whatever its extension):
 //   - a JPEG made of whole MCUs is turned without loss and without its markers; the turn of
 //     its EXIF orientation tag and the quarter turn are done as one transform;
-//   - any other photo is decoded at full size, turned upright by its EXIF orientation,
-//     flattened onto white, turned, and encoded again: PNG as 8-bit RGB (zlib level 7, Sub
-//     filter), JPEG at quality 90, baseline, colour. Metadata is not carried over.
-// Either way the new photo holds the picture as it was seen, turned, and no orientation tag.
-// The new photo is written beside the old one and renamed over it, so the file is at every
-// instant either the old photo or the new one, complete; it is left writable by its owner. A
-// clean JPEG is decoded from the bytes read once; any other photo is decoded from a copy made in
-// `workFolder` (a folder private to the user) under UniqueTempName's name, created exclusively
-// and deleted before returning.
+//   - any other photo is decoded at full size from the bytes read once, turned upright by its
+//     EXIF orientation, flattened onto white, turned, and encoded again: PNG as 8-bit RGB (zlib
+//     level 7, Sub filter), JPEG at quality 90, baseline, colour. Metadata is not carried over.
+// Either way the new photo holds the picture as it was seen, turned, and no orientation tag. It
+// replaces the old one through replacePhoto (replacephoto.h): the file is at every instant
+// either the old photo or the new one, complete, and nothing is written anywhere else.
 // On failure the photo is byte for byte what it was, and the message names it.
-Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction,
-                                   const QString& workFolder);
-
-// The same, with a working folder of its own made for the call in the user's private temporary
-// folder (so that two rotations running at once never share a working copy).
 Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction);
 
 } // namespace vizaro

@@ -1,4 +1,4 @@
-#include "photoprep/jpegturn.h"
+#include "photoedit/jpegturn.h"
 
 #include "board/imagecodecs.h"
 #include "board/mappedpicture.h"
