@@ -7,6 +7,7 @@
 #include "app/rosterlistview.h"
 #include "photoprep/ficheexploration.h"
 #include "ui/folderchooser.h"
+#include "ui/windowplacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QUrl>
 
 namespace vizaro {
@@ -47,6 +49,11 @@ void TFicheVizaro::ApercuClick() {
                 &PreviewWindow::scheduleRefresh);
         connect(m_preview, &PreviewWindow::photoActivated, this,
                 &TFicheVizaro::openPhotoInImageManager);
+        // The first time beside the main window; later where the user left it.
+        if (const QScreen* screen = this->screen()) {
+            const QSize frame = m_preview->size() + (frameGeometry().size() - size());
+            m_preview->move(placeBeside(frameGeometry(), frame, screen->availableGeometry()));
+        }
     }
     m_preview->show();
     m_preview->raise();

@@ -34,6 +34,14 @@ Result<QImage> decodePhotoFile(const QString& path, QSize target) {
     return decodePhotoData(*file, path, target);
 }
 
+Result<QSize> photoDataSize(const QByteArray& bytes, const QString& path) {
+    const Result<QSize> stored =
+        hasPngSignature(bytes) ? pngDataSize(bytes, path) : jpegDataSize(bytes, path);
+    if (!stored)
+        return stored;
+    return orientedSize(*stored, exifOrientation(bytes));
+}
+
 Result<QImage> decodePhotoData(const QByteArray& bytes, const QString& path, QSize target) {
     const int orientation = exifOrientation(bytes);
     Result<QImage> stored = hasPngSignature(bytes)

@@ -41,6 +41,12 @@ Result<QImage> decodePngFile(const QString& path);
 // The same for a file's bytes already in memory; `path` only names the picture in a failure.
 Result<QImage> decodeJpegData(const QByteArray& bytes, const QString& path, QSize target = {});
 Result<QImage> decodePngData(const QByteArray& bytes, const QString& path);
+// The stored size its header gives, checked against the decoders' limit, without decoding pixels.
+Result<QSize> jpegDataSize(const QByteArray& bytes, const QString& path);
+Result<QSize> pngDataSize(const QByteArray& bytes, const QString& path);
+// The size of the photo in `bytes` as it is meant to be seen (upright, as decodePhotoData gives
+// it at full size), from its header.
+Result<QSize> photoDataSize(const QByteArray& bytes, const QString& path);
 // A photo as it is meant to be seen: the one entry point for every picture the program shows
 // or draws from a photo file. Picks the decoder by the file's signature (PNG signature, JPEG
 // otherwise), never by its extension, then turns the picture UPRIGHT by the EXIF orientation

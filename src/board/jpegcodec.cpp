@@ -234,6 +234,11 @@ Result<QSize> readCheckedHeader(JpegDecoder& decoder, const QByteArray& bytes,
 
 } // namespace
 
+Result<QSize> jpegDataSize(const QByteArray& bytes, const QString& path) {
+    JpegDecoder decoder;
+    return readCheckedHeader(decoder, bytes, path);
+}
+
 Result<QImage> decodeJpegFile(const QString& path, QSize target) {
     const Result<QByteArray> file = codec::readPhotoBytes(path);
     if (!file)

@@ -223,6 +223,11 @@ Result<QImage> decodePngFile(const QString& path) {
     return decodePngData(*file, path);
 }
 
+Result<QSize> pngDataSize(const QByteArray& bytes, const QString& path) {
+    PngDecoder decoder(reinterpret_cast<const png_byte*>(bytes.constData()), size_t(bytes.size()));
+    return readCheckedHeader(decoder, path);
+}
+
 Result<QImage> decodePngData(const QByteArray& bytes, const QString& path) {
     const QString format = QStringLiteral("PNG");
 

@@ -50,6 +50,7 @@ constexpr int kCropFrameTop = 70;
 constexpr int kRotateButtonSide = 40;
 constexpr int kProgressHeight = 21;
 constexpr int kOkHeight = 56;
+constexpr int kClearAboveFrame = 6; // between the crop steps and the crop frame
 
 const QString kRotateLeftHint = QStringLiteral("Pivoter de 90° sur la gauche");
 const QString kRotateRightHint = QStringLiteral("Pivoter de 90° sur la droite");
@@ -90,15 +91,15 @@ QToolButton* flatButton(QWidget* parent, const char* name, QSize size) {
     return button;
 }
 
-// Shrinks the label's font (down to 9 pixels) until its word-wrapped text fits its height: the
-// faces that stand in for Tahoma are wider.
+// Shrinks the label's font (down to 9 pixels) until its word-wrapped text fits its height, less
+// a few pixels kept clear above the crop frame: the faces that stand in for Tahoma are wider.
 void fitTextToHeight(QLabel* label) {
     QFont font = label->parentWidget()->font();
     for (int pixels = font.pixelSize(); pixels >= 9; --pixels) {
         font.setPixelSize(pixels);
         const QRect needed = QFontMetrics(font).boundingRect(
             QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
-        if (needed.height() <= label->height())
+        if (needed.height() <= label->height() - kClearAboveFrame)
             break;
     }
     label->setFont(font);
@@ -359,7 +360,9 @@ void TFicheExploration::ArrangeLayout() {
     // thumbnail cell and its scroll bar) with the column sets the smallest width.
     m_panelDroite->setMinimumHeight(okTop + kOkHeight + 10);
 
-    m_labelInfos->setText(displayText(kCropStepsText));
+    // "ci-dessous" is never cut at its hyphen.
+    m_labelInfos->setText(displayText(kCropStepsText).replace(QStringLiteral("ci-dessous"),
+                                                              QStringLiteral("ci\u2011dessous")));
     fitTextToHeight(m_labelInfos);
     m_pivoterInfos->setText(displayText(kRotateHintText));
     ExplorateurItemSelectionChanged();
@@ -395,6 +398,8 @@ void TFicheExploration::ExplorateurItemSelectionChanged() {
         m_imageCrop->loadPicture(QString());
     }
     if (!m_idle) {
+        // Nothing can be renamed or deleted meanwhile: the status bar says what is going on.
+        m_statut->showMessage(kRotationRunningCaption);
         setRotateButtonsEnabled(false);
         m_imageCrop->loadPicture(QString());
         m_imageCrop->setCaption(kRotationRunningCaption);
@@ -417,6 +422,7 @@ void TFicheExploration::SetIdle(bool idle) {
         if (m_explorateur->isVisible())
             m_explorateur->setFocus();
     } else {
+        m_statut->showMessage(kRotationRunningCaption);
         m_imageCrop->loadPicture(QString());
         m_imageCrop->setCaption(kRotationRunningCaption);
         m_imageCrop->repaint();

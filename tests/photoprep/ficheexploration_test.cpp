@@ -32,8 +32,11 @@
 #include "ui/folderchooser.h"
 #include "ui/qtprompts.h"
 
+#include <QBuffer>
+
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 
 using namespace vizaro;
 using vizaro::testing::FakePrompts;
@@ -259,8 +262,16 @@ TEST_F(ImageManagerTest, CropFrameAndButtonsFollowTheCropRatio) {
         EXPECT_EQ(find<QWidget>("PanelDroite")->minimumHeight(), c.rotateTop + 101 + 66);
     }
     EXPECT_EQ(find<QLabel>("Label_Infos")->text(),
-              "1. Sélectionnez une image à recadrer\n2. Zoomez avec la molette dans l'aperçu ci-dessous\n"
-              "3. Ajustez la position de l'image avec la souris\n4. Double-cliquez pour valider le recadrage");
+              "1. Sélectionnez une image à recadrer\n2. Zoomez avec la molette dans l'aperçu ci\u2011dessous\n"
+              "3. Ajustez la position de l'image avec la souris\n4. Double-cliquez pour valider le recadrage")
+        << "the hyphen of ci-dessous does not break";
+    // The steps end above the crop frame, clear of it.
+    {
+        auto* steps = find<QLabel>("Label_Infos");
+        const QRect used = QFontMetrics(steps->font()).boundingRect(
+            QRect(0, 0, steps->width(), 10000), Qt::TextWordWrap, steps->text());
+        EXPECT_LE(steps->y() + (steps->height() + used.height()) / 2, find<QWidget>("Panel")->y() - 2);
+    }
     EXPECT_EQ(find<QToolButton>("OK")->text(), "&Fermer");
     EXPECT_EQ(find<QToolButton>("OK")->toolTip(), "Retour à la création du trombinoscope");
 }
@@ -478,6 +489,7 @@ TEST_F(ImageManagerTest, RotatingSeveralPhotosShowsProgressAndRefusesToCloseUnti
     EXPECT_FALSE(find<QToolButton>("OK")->isEnabled());
     EXPECT_FALSE(list()->isEnabled());
     EXPECT_FALSE(find<QToolButton>("Pivoter_Droite")->isEnabled());
+    EXPECT_EQ(status(), "Rotation en cours...") << "not an invitation to press DEL";
     EXPECT_TRUE(find<QLabel>("Pivoter_Infos")->isHidden());
     EXPECT_FALSE(find<QProgressBar>("Progression")->isHidden());
     EXPECT_FALSE(stop->isHidden());
@@ -716,4 +728,63 @@ TEST_F(ImageManagerTest, NamesThatAreNotUtf8AreEditedUnderTheirOwnName) {
         showFolder(0);
     }
     qputenv("XDG_DATA_HOME", savedDataHome);
+}
+
+// A photo rewritten in place by another program at the same byte size (its orientation tag
+// rewritten, say) gets a new thumbnail: the cache knows a photo by its modification time too,
+// and the image manager asks for the new one.
+TEST_F(ImageManagerTest, APhotoRewrittenAtTheSameSizeGetsANewThumbnail) {
+    const auto solidJpeg = [](QColor colour) {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(colour);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(encodeJpeg(image, buffer, 90).ok());
+        return buffer.data();
+    };
+    QByteArray red = solidJpeg(Qt::red), blue = solidJpeg(Qt::blue);
+    // The same length: what follows the end of a JPEG is not read.
+    red.append(std::max<qsizetype>(0, blue.size() - red.size()), '\0');
+    blue.append(std::max<qsizetype>(0, red.size() - blue.size()), '\0');
+    ASSERT_EQ(red.size(), blue.size());
+    const QString path = dir.filePath("a.jpg");
+    const auto rewriteInPlace = [&](const QByteArray& bytes, qint64 seconds) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)); // no truncation: the size never changes
+        file.write(bytes);
+        file.close();
+        const struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
+    };
+    const auto isMostly = [](const QImage& image, QRgb colour) {
+        if (image.isNull())
+            return false;
+        const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
+        return std::abs(qRed(centre) - qRed(colour)) < 40 && std::abs(qBlue(centre) - qBlue(colour)) < 40;
+    };
+    rewriteInPlace(red, 1'700'000'000);
+
+    // The cache alone.
+    ThumbnailCache cache(QSize(120, 100));
+    const auto thumbnailOf = [&](qint64 seconds) {
+        const ThumbnailKey key{path, red.size(), seconds * 1000};
+        const Thumbnail* found = nullptr;
+        EXPECT_TRUE(waitFor([&] { return (found = cache.thumbnail(key)) != nullptr; }));
+        return found ? found->image : QImage();
+    };
+    EXPECT_TRUE(isMostly(thumbnailOf(1'700'000'000), qRgb(255, 0, 0)));
+    rewriteInPlace(blue, 1'700'000'010);
+    EXPECT_TRUE(isMostly(thumbnailOf(1'700'000'010), qRgb(0, 0, 255)));
+
+    // The image manager, opened again on the folder.
+    rewriteInPlace(red, 1'700'000'020);
+    showFolder(1);
+    const auto shown = [&] { return list()->model()->index(0, 0).data(Qt::DecorationRole).value<QImage>(); };
+    EXPECT_TRUE(waitFor([&] { return isMostly(shown(), qRgb(255, 0, 0)); }));
+    rewriteInPlace(blue, 1'700'000'030);
+    QTimer::singleShot(0, window.get(), [&] {
+        EXPECT_TRUE(waitFor([&] { return isMostly(shown(), qRgb(0, 0, 255)); }));
+        window->accept();
+    });
+    window->openOn(dir.path(), Qt::white);
 }

@@ -60,6 +60,7 @@ TEST(PhotoNameHoldsName, CameraCountersAndDatesHoldNoName) {
         {u"0042.jpg"_qs, false},
         {u"2024-01-05 10.12.03.jpg"_qs, false},
         {u"a.jpg"_qs, false}, // one letter is an initial, not a name
+        {u"J. D.jpg"_qs, false},
         {u".jpg"_qs, false},
         {QString(), false},
         {u"DUPONT Jean.jpg"_qs, true},
@@ -71,6 +72,8 @@ TEST(PhotoNameHoldsName, CameraCountersAndDatesHoldNoName) {
         {u"ÉLÈVE.jpg"_qs, true},
         {u"P\xDCE9pin.jpg"_qs, true}, // a non-UTF-8 name
         {u"DUPONT"_qs, true},         // without extension
+        {u"Li.jpg"_qs, true},         // two letters are a name
+        {u"NG Anh.jpg"_qs, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(photoNameHoldsName(c.file), c.holdsName) << displayName(c.file).toStdString();
@@ -118,6 +121,8 @@ TEST(PairLooksWrong, FamilyNameMustOccurInAPhotoNameThatHoldsOne) {
         {u"IMG_0042 Jean.jpg"_qs, u"DUPONT"_qs, true},
         {u"P\xDCE9pin Louis.jpg"_qs, u"PAPIN"_qs, true},
         {u"dupont.jpg"_qs, u"DUPONTEL"_qs, true}, // a longer name is another name
+        {u"Li.jpg"_qs, u"MARTIN"_qs, true},       // the shortest names count
+        {u"Li.jpg"_qs, u"LI"_qs, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(pairLooksWrong(c.file, c.family), c.wrong)
