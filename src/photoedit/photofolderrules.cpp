@@ -8,7 +8,9 @@
 #include "roster/nativenames.h"
 #include "roster/textrules.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImageReader>
 #include <QFile>
 #include <QFileInfo>
 
@@ -89,6 +91,49 @@ Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
         return Failure{kRenameExistsMessage.arg(newName), {}};
     return Failure{kRenameFailedMessage.arg(displayName(oldName), QString::fromLocal8Bit(std::strerror(error))),
                    QString::fromLocal8Bit(std::strerror(error))};
+}
+
+Result<QImage> decodeEditablePicture(const QString& path, QSize target) {
+    const Result<QByteArray> bytes = codec::readPhotoBytes(path);
+    if (!bytes)
+        return bytes.error();
+    Result<QImage> decoded = decodePhotoData(*bytes, path, target);
+    if (decoded)
+        return decoded;
+    QBuffer buffer(const_cast<QByteArray*>(&*bytes));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)));
+    QImage image;
+    if (!reader.read(&image))
+        return decoded.error(); // what our decoders said of it
+    return image;
+}
+
+Result<QSize> editablePictureSize(const QString& path) {
+    const Result<QByteArray> bytes = codec::readPhotoBytes(path);
+    if (!bytes)
+        return bytes.error();
+    if (const Result<QSize> size = photoDataSize(*bytes, path))
+        return size;
+    const Result<QImage> whole = decodeEditablePicture(path);
+    if (!whole)
+        return whole.error();
+    return whole->size();
+}
+
+Result<void> cropPhotoFile(const QString& path, QRect source) {
+    Result<QImage> whole = decodeEditablePicture(path);
+    if (!whole)
+        return whole.error();
+    if (source.isEmpty() || !whole->rect().contains(source))
+        return codec::codecFailure(QStringLiteral("Le recadrage de « %1 » sort de l'image.").arg(displayName(path)));
+    QImage crop = whole->copy(source);
+    *whole = QImage(); // the whole photo is not kept while the crop is encoded
+    if (crop.hasAlphaChannel())
+        crop = flattenOnto(std::move(crop), Qt::white);
+    return saveCroppedPhoto(path, crop);
 }
 
 Result<void> saveCroppedPhoto(const QString& path, const QImage& crop) {

@@ -3,6 +3,7 @@
 // keeps the photo's extension, the crop frame's proportions and size, and the file operations
 // behind renaming and cropping. Each can be called from any thread.
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -30,6 +31,21 @@ QSize cropFrameSize(double cropRatio);
 // an empty name, a name holding "/", "." and ".." with a French message. The new full path.
 Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
                                 const QString& newName);
+
+// A photo to show or edit, upright: JPEG and PNG through the program's decoders whatever the
+// extension says (decodePhotoData; `target` as there), other formats Qt reads (BMP, GIF...)
+// through Qt, whole, with the same size limit. The bytes are read once, by the photo's native
+// name. Any thread.
+Result<QImage> decodeEditablePicture(const QString& path, QSize target = {});
+
+// The photo's size as decodeEditablePicture gives it whole, read from its header where the
+// program's decoders know the format (no pixel is decoded), else from a whole decoding.
+Result<QSize> editablePictureSize(const QString& path);
+
+// The crop of a double-click in the crop viewer: the part `source` of the photo (in its upright
+// pixels, as the viewer shows it) decoded whole, its transparency blended onto white, saved
+// over the photo by saveCroppedPhoto. A part outside the picture is refused. Any thread.
+Result<void> cropPhotoFile(const QString& path, QRect source);
 
 // Writes a cropped picture over its photo: PNG when the file holds PNG data (8-bit RGB,
 // level 7, Sub filter), JPEG quality 90 otherwise. The photo's write protection is lifted first.

@@ -129,6 +129,7 @@ TFicheExploration::TFicheExploration(Prompts& prompts, const QString& applicatio
     setAutoFillBackground(true);
 
     removeLeftoverWorkingFolders();
+    m_cropSaving = new BackgroundJob(this);
     m_thumbnails = new ThumbnailCache(kThumbnailBox, this);
     m_model = new PhotoFolderModel(*m_thumbnails, this);
     buildControls();
@@ -389,10 +390,8 @@ void TFicheExploration::ExplorateurItemSelectionChanged() {
         m_imageCrop->loadPicture(QString());
     } else if (paths.size() == 1) {
         m_statut->showMessage(kOneSelectedText);
-        if (m_idle) {
-            const BusyCursor busy;
+        if (m_idle)
             m_imageCrop->loadPicture(paths.first());
-        }
     } else {
         m_statut->showMessage(kSeveralSelectedText);
         m_imageCrop->loadPicture(QString());
@@ -461,26 +460,30 @@ void TFicheExploration::ImageCropGetText(ImageCropTextType type, QString* text) 
 }
 
 void TFicheExploration::ImageCropImageLoaded() {
-    setRotateButtonsEnabled(true);
+    setRotateButtonsEnabled(!m_cropSaving->isRunning());
 }
 
-void TFicheExploration::ImageCropValidate(const QImage& bitmap) {
+void TFicheExploration::ImageCropValidate(QRect source) {
     const QString path = m_imageCrop->fileName();
-    if (path.isEmpty())
+    if (path.isEmpty() || m_cropSaving->isRunning())
         return;
-    Result<void> saved;
-    {
-        const BusyCursor busy;
-        saved = saveCroppedPhoto(path, bitmap);
-    }
-    m_model->refreshThumbnail(path);
-    if (!saved)
-        showMessage(kCropFailedMessage.arg(saved.error().message));
+    // Decoded whole and written back off the window thread; meanwhile the photo is not turned.
+    QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    setRotateButtonsEnabled(false);
+    m_cropSaving->start([path, source](const JobControl&) { return cropPhotoFile(path, source); },
+                        [this, path](const Result<void>& saved) {
+                            QApplication::restoreOverrideCursor();
+                            setRotateButtonsEnabled(m_idle && (selectedPaths().size() > 1 ||
+                                                               !m_imageCrop->fileName().isEmpty()));
+                            m_model->refreshThumbnail(path);
+                            if (!saved)
+                                showMessage(kCropFailedMessage.arg(saved.error().message));
+                        });
 }
 
 void TFicheExploration::Pivoter_DroiteClick(RotationDirection direction) {
     const QStringList paths = selectedPaths();
-    if (paths.isEmpty())
+    if (paths.isEmpty() || m_cropSaving->isRunning())
         return;
     startRotation(m_imageWorker, paths, direction == RotationDirection::Right ? 1 : -1, this, this);
 }

@@ -6,6 +6,7 @@
 // window only when the window is left with "&Fermer" or Escape.
 // User-interface thread only. Dialogs go through the Prompts given at construction.
 #include "photoprep/imageworker.h"
+#include "ui/backgroundjob.h"
 
 #include <QColor>
 #include <QDialog>
@@ -96,6 +97,8 @@ public:
     void showProgress(int position, int maximum, bool visible) override;
     void showStopButton(bool visible, bool enabled) override;
     void refreshThumbnails(int count) override;
+    // True while a crop is being saved.
+    bool cropSaving() const { return m_cropSaving->isRunning(); }
     // True while a rotation runs and was not asked to stop: the window refuses to close.
     bool rotationRunning() const { return m_imageWorker && !m_imageWorker->Terminated(); }
     // The current or last rotation worker, if any.
@@ -120,7 +123,7 @@ private:
     void setRotateButtonsEnabled(bool enabled);
     void ImageCropGetText(ImageCropTextType type, QString* text);
     void ImageCropImageLoaded();
-    void ImageCropValidate(const QImage& bitmap);
+    void ImageCropValidate(QRect source);
     void Pivoter_DroiteClick(RotationDirection direction);
     void Progression_StopClick();
     void moveSelectionToTrash();
@@ -137,6 +140,7 @@ private:
     bool m_contentCheckPending = false;
     QString m_selectAfterRename;
     ImageWorkerRef m_imageWorker;
+    BackgroundJob* m_cropSaving = nullptr; // the crop being saved off the window thread
 
     ThumbnailCache* m_thumbnails = nullptr;
     PhotoFolderModel* m_model = nullptr;

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "board/imagecodecs.h"
+#include "photoedit/photofolderrules.h"
 #include "roster/nativenames.h"
 
 #include <sys/stat.h>
@@ -30,20 +31,9 @@ QString defaultImageCropText(ImageCropTextType type) {
 
 namespace {
 
-// JPEG and PNG through our own decoders, whatever the extension says; other formats Qt reads
-// (BMP, GIF...) through Qt, with the same size limit. Either way upright: the frame and the
-// crop refer to the picture as it is seen.
-QImage decodeAnyPicture(const QString& path) {
-    if (Result<QImage> decoded = decodePhotoFile(path))
-        return std::move(decoded).value();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)));
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
-}
+// The reduced picture is made for this many times the viewport: zoomed in that far, it is still
+// drawn from its own pixels.
+constexpr int kShownPixelsPerViewPixel = 4;
 
 } // namespace
 
@@ -164,6 +154,8 @@ void TImageCrop::loadPicture(const QString& fileName) {
     restoreColours();
     m_thumb->resetDrag();
     if (fileName.isEmpty()) {
+        m_nextFile.clear();
+        m_loadingFile.clear(); // what is being read is not shown
         clearPicture();
         unsetCursor();
         m_fileName.clear();
@@ -171,15 +163,48 @@ void TImageCrop::loadPicture(const QString& fileName) {
         showStatusText(ImageCropTextType::NoPicture);
         return;
     }
-    showStatusText(ImageCropTextType::Reading);
     clearPicture();
-    repaint();
+    m_fileName.clear();
+    unsetCursor();
+    m_statusLabel->show();
+    showStatusText(ImageCropTextType::Reading);
+    if (m_reading.isRunning()) {
+        m_nextFile = fileName; // read once the current reading has returned
+        m_loadingFile = fileName;
+        return;
+    }
+    startReading(fileName);
+}
 
-    QImage picture;
-    struct stat status {};
-    if (::stat(toNativePath(fileName).constData(), &status) == 0 && S_ISREG(status.st_mode))
-        picture = decodeAnyPicture(fileName);
-    if (!picture.isNull() && isCroppableSize(picture.size())) {
+void TImageCrop::startReading(QString fileName) {
+    m_loadingFile = fileName;
+    m_nextFile.clear();
+    const QSize target = size() * kShownPixelsPerViewPixel;
+    m_reading.start(
+        [fileName, target](const JobControl&) -> Result<ShownPhoto> {
+            const Result<QSize> photoSize = editablePictureSize(fileName);
+            if (!photoSize)
+                return photoSize.error();
+            Result<QImage> shown = decodeEditablePicture(fileName, target);
+            if (!shown)
+                return shown.error();
+            // Smaller pictures are made smooth once here, rather than at every paint.
+            if (shown->width() > 2 * target.width() && shown->height() > 2 * target.height())
+                *shown = shown->scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            return ShownPhoto{std::move(*shown), *photoSize};
+        },
+        [this, fileName](Result<ShownPhoto> read) { showRead(fileName, std::move(read)); });
+}
+
+void TImageCrop::showRead(const QString& fileName, Result<ShownPhoto> read) {
+    if (!m_nextFile.isEmpty()) {
+        startReading(m_nextFile);
+        return;
+    }
+    if (m_loadingFile != fileName)
+        return; // cleared meanwhile
+    m_loadingFile.clear();
+    if (read && !read->picture.isNull() && isCroppableSize(read->size)) {
         if (m_couleurFond.isValid()) {
             QPalette p = palette();
             p.setColor(QPalette::Window, m_couleurFond);
@@ -189,9 +214,9 @@ void TImageCrop::loadPicture(const QString& fileName) {
         m_statusLabel->setText(QString());
         m_statusLabel->hide();
         m_fileName = fileName;
-        m_picture = std::move(picture);
+        m_picture = std::move(read->picture);
         m_thumb->pictureChanged();
-        m_geometry.load(m_picture.size(), size());
+        m_geometry.load(read->size, size());
         applyGeometry();
         m_thumb->repaint();
         emit imageLoaded();
@@ -199,9 +224,7 @@ void TImageCrop::loadPicture(const QString& fileName) {
     }
     clearPicture();
     m_statusLabel->show();
-    m_fileName.clear();
     showStatusText(ImageCropTextType::Invalid);
-    unsetCursor();
 }
 
 void TImageCrop::applyGeometry() {
@@ -236,12 +259,8 @@ void TImageCrop::validate() {
         return;
     m_geometry.viewport = size();
     const QRect source = m_geometry.visibleSource();
-    if (source.isEmpty())
-        return;
-    QImage bitmap = m_picture.copy(source);
-    if (bitmap.hasAlphaChannel())
-        bitmap = flattenOnto(bitmap, Qt::white);
-    emit validated(bitmap);
+    if (!source.isEmpty())
+        emit validated(source);
 }
 
 bool TImageCrop::eventFilter(QObject* watched, QEvent* event) {

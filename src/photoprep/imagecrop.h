@@ -1,13 +1,19 @@
 #pragma once
 // The crop viewer: one photo in a fixed viewport, zoomed with the wheel, moved with the mouse;
-// a double-click hands the visible part of the photo, in its own pixels, to the owner.
+// a double-click hands the visible part of the photo, as a rectangle of its own upright pixels,
+// to the owner, which crops the photo file (decoded whole then). What is shown is decoded in the
+// background at a size made for the viewport (a few times it, for the zoom), never whole: the
+// window thread keeps repainting while a large photo is read.
 #include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
+#include "roster/result.h"
+
 #include "photoedit/cropgeometry.h"
+#include "ui/backgroundjob.h"
 
 class QLabel;
 
@@ -67,9 +73,13 @@ public:
     // Path of the picture shown, empty when none.
     QString fileName() const { return m_fileName; }
 
-    // Shows the picture of that file (an empty name clears the view). Never fails loudly: a
-    // missing, undecodable or too small picture shows "Image invalide".
+    // Shows the picture of that file (an empty name clears the view at once). The picture is
+    // read in the background ("Lecture en cours..." meanwhile); imageLoaded() tells when it is
+    // shown. Never fails loudly: a missing, undecodable or too small picture shows "Image
+    // invalide".
     void loadPicture(const QString& fileName);
+    // True from loadPicture until the picture is shown or refused.
+    bool isLoading() const { return !m_loadingFile.isEmpty(); }
     // Emits validated() with the visible part of the photo, when a picture is shown and someone
     // listens.
     void validate();
@@ -79,6 +89,7 @@ public:
     void showStatusText(ImageCropTextType type);
 
     const CropGeometry& geometry() const { return m_geometry; }
+    // What is drawn: the photo reduced for the screen (its own size is geometry().picture).
     const QImage& picture() const { return m_picture; }
     TImageThumb* thumb() const { return m_thumb; }
     QLabel* statusLabel() const { return m_statusLabel; }
@@ -90,7 +101,8 @@ public:
 signals:
     // Connected directly: the receiver may replace *text.
     void getText(vizaro::ImageCropTextType type, QString* text);
-    void validated(const QImage& bitmap);
+    // The visible part of the photo, in its own upright pixels.
+    void validated(QRect source);
     void imageLoaded();
 
 protected:
@@ -99,13 +111,22 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct ShownPhoto {
+        QImage picture; // reduced for the screen
+        QSize size;     // the photo's own, upright
+    };
+    void startReading(QString fileName); // by value: it may be m_nextFile, which it clears
+    void showRead(const QString& fileName, Result<ShownPhoto> read);
     void applyGeometry();
     void clearPicture();
     void restoreColours();
 
     CropGeometry m_geometry;
-    QImage m_picture; // the photo at its own resolution
+    QImage m_picture; // the photo reduced for the screen
     QString m_fileName;
+    QString m_loadingFile; // the picture being read, empty when none
+    QString m_nextFile;    // asked for while another was being read
+    BackgroundJob m_reading;
     QColor m_couleurFond;
     TImageThumb* m_thumb;
     QLabel* m_statusLabel;

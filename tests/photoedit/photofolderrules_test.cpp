@@ -151,3 +151,33 @@ TEST(PhotoFolderRules, CropSaveThatCannotBeWrittenLeavesThePhotoIntact) {
     EXPECT_EQ(contentsOf(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"photo.jpg"}) << "no leftover";
 }
+
+// The crop of the viewer's rectangle: the photo decoded whole, that part of it, transparency on
+// white; a rectangle outside the picture is refused and the photo left as it was.
+TEST(PhotoFolderRules, CropPhotoFileSavesThatPartOfTheWholePhoto) {
+    QTemporaryDir dir;
+    QImage transparent = patterned(300, 200).convertToFormat(QImage::Format_ARGB32);
+    for (int x = 0; x < 300; ++x)
+        transparent.setPixel(x, 150, qRgba(0, 0, 0, 0));
+    const QString png = dir.filePath("photo.png");
+    ASSERT_TRUE(encodePngFile(transparent, png));
+    ASSERT_TRUE(cropPhotoFile(png, QRect(100, 140, 64, 20)));
+    const Result<QImage> cropped = decodePngFile(png);
+    ASSERT_TRUE(cropped);
+    QImage expected = patterned(300, 200).copy(100, 140, 64, 20);
+    for (int x = 0; x < 64; ++x)
+        expected.setPixel(x, 10, qRgb(255, 255, 255));
+    EXPECT_EQ(cropped->convertToFormat(QImage::Format_RGB32), expected);
+
+    const QString jpeg = dir.filePath("photo.jpg");
+    ASSERT_TRUE(encodeJpegFile(patterned(300, 200), jpeg, 95));
+    ASSERT_TRUE(cropPhotoFile(jpeg, QRect(10, 20, 120, 90)));
+    EXPECT_EQ(decodePhotoFile(jpeg)->size(), QSize(120, 90));
+
+    const QByteArray before = contentsOf(jpeg);
+    for (const QRect outside : {QRect(100, 80, 21, 11), QRect(-1, 0, 10, 10), QRect()}) {
+        EXPECT_FALSE(cropPhotoFile(jpeg, outside));
+        EXPECT_EQ(contentsOf(jpeg), before);
+    }
+    EXPECT_EQ(editablePictureSize(jpeg).value(), QSize(120, 90));
+}

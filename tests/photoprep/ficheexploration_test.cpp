@@ -166,7 +166,7 @@ TEST_F(ImageManagerTest, FollowsWhatOtherProgramsDoInTheFolder) {
     writeJpeg("c.jpg");
     showFolder(3);
     select({"b.jpg"});
-    ASSERT_EQ(crop()->fileName(), dir.filePath("b.jpg"));
+    ASSERT_TRUE(waitFor([&] { return crop()->fileName() == dir.filePath("b.jpg"); }));
 
     writeJpeg("d.jpg");
     ASSERT_TRUE(waitFor([&] { return window->photoCount() == 4; }));
@@ -180,7 +180,7 @@ TEST_F(ImageManagerTest, FollowsWhatOtherProgramsDoInTheFolder) {
 
     // Renamed by another program while shown.
     select({"c.jpg"});
-    ASSERT_EQ(crop()->fileName(), dir.filePath("c.jpg"));
+    ASSERT_TRUE(waitFor([&] { return crop()->fileName() == dir.filePath("c.jpg"); }));
     ASSERT_TRUE(QFile::rename(dir.filePath("c.jpg"), dir.filePath("z.jpg")));
     ASSERT_TRUE(waitFor([&] { return listedNames().contains("z.jpg"); }));
     EXPECT_TRUE(waitFor([&] { return crop()->fileName() != dir.filePath("c.jpg"); }));
@@ -217,6 +217,7 @@ TEST_F(ImageManagerTest, SelectionSetsTheStatusTheRotateButtonsAndTheCropFrame) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selected.join(", ").toStdString());
         select(c.selected);
+        EXPECT_TRUE(waitFor([&] { return !crop()->isLoading(); })); // read in the background
         EXPECT_EQ(status(), c.status);
         EXPECT_EQ(left->isEnabled(), c.rotateEnabled);
         EXPECT_EQ(right->isEnabled(), c.rotateEnabled);
@@ -240,7 +241,8 @@ TEST_F(ImageManagerTest, TheRotateButtonsWaitForThePictureToBeShown) {
     });
     select({"a.jpg"});
     EXPECT_FALSE(enabledWhileLoading);
-    EXPECT_TRUE(right->isEnabled());
+    EXPECT_FALSE(right->isEnabled()) << "the picture is still being read";
+    EXPECT_TRUE(waitFor([&] { return right->isEnabled(); }));
 }
 
 TEST_F(ImageManagerTest, CropFrameAndButtonsFollowTheCropRatio) {
@@ -400,12 +402,14 @@ TEST_F(ImageManagerTest, ValidatingACropWritesThePhotoInItsFormat) {
     for (const QString& name : {QStringLiteral("portrait.png"), QStringLiteral("paysage.jpg")}) {
         SCOPED_TRACE(name.toStdString());
         select({name});
-        ASSERT_EQ(crop()->fileName(), dir.filePath(name));
-        QImage validated;
-        QObject::connect(crop(), &TImageCrop::validated, [&](const QImage& image) { validated = image; });
+        ASSERT_TRUE(waitFor([&] { return crop()->fileName() == dir.filePath(name); }));
+        QRect validated;
+        QObject::connect(crop(), &TImageCrop::validated, [&](QRect source) { validated = source; });
         crop()->setZoom(crop()->geometry().maxZoom, crop()->mapToGlobal(QPoint(10, 10)));
         crop()->validate();
-        ASSERT_FALSE(validated.isNull());
+        ASSERT_FALSE(validated.isEmpty());
+        // Saved off the window thread.
+        ASSERT_TRUE(waitFor([&] { return !window->cropSaving(); }));
         const Result<QImage> saved = decodePhotoFile(dir.filePath(name));
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->size(), validated.size());
@@ -524,11 +528,12 @@ TEST_F(ImageManagerTest, RotatingOnePhotoShowsItTurned) {
           std::tuple{"photo.jpg", "Pivoter_Droite", QSize(240, 320)}}) {
         SCOPED_TRACE(name);
         select({name});
-        ASSERT_TRUE(find<QToolButton>(direction)->isEnabled());
+        ASSERT_TRUE(waitFor([&] { return find<QToolButton>(direction)->isEnabled(); }));
         find<QToolButton>(direction)->click();
         ASSERT_TRUE(waitFor([&] { return window->isIdle(); }));
         EXPECT_EQ(decodePhotoFile(dir.filePath(name))->size(), turned);
-        EXPECT_EQ(crop()->picture().size(), turned) << "the crop frame shows the turned photo";
+        EXPECT_TRUE(waitFor([&] { return crop()->geometry().picture == turned; }))
+            << "the crop frame shows the turned photo";
         EXPECT_TRUE(find<QProgressBar>("Progression")->isHidden()) << "no bar for one photo";
         EXPECT_EQ(status(), kOneSelectedText);
     }
@@ -542,7 +547,7 @@ TEST_F(ImageManagerTest, TheWheelZoomsTheCropFrameScrollsTheListAndNothingElse) 
     window->resize(600, 450);
     showWindow();
     select({"zz.jpg"});
-    ASSERT_EQ(crop()->fileName(), dir.filePath("zz.jpg"));
+    ASSERT_TRUE(waitFor([&] { return crop()->fileName() == dir.filePath("zz.jpg"); }));
     QScrollBar* scroll = list()->verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 0);
     auto wheelOver = [&](QWidget* widget) {
@@ -696,17 +701,18 @@ TEST_F(ImageManagerTest, NamesThatAreNotUtf8AreEditedUnderTheirOwnName) {
         EXPECT_EQ(listedNames(), QStringList{QStringLiteral("Pépin Jean.jpg")}) << "listed";
 
         window->selectPhoto(path);
-        ASSERT_TRUE(waitFor([&] { return window->selectedPaths() == QStringList{path}; }));
+        ASSERT_TRUE(waitFor([&] { return find<QToolButton>("Pivoter_Droite")->isEnabled(); }));
         find<QToolButton>("Pivoter_Droite")->click();
         ASSERT_TRUE(waitFor([&] { return window->isIdle(); }));
         EXPECT_EQ(nativeSize(name), QSize(120, 160)) << "turned";
 
         ASSERT_TRUE(waitFor([&] { return crop()->fileName() == path; }));
-        QImage validated;
+        QRect validated;
         const auto connection = QObject::connect(crop(), &TImageCrop::validated,
-                                                 [&](const QImage& bitmap) { validated = bitmap; });
+                                                 [&](QRect source) { validated = source; });
         crop()->validate();
         QObject::disconnect(connection);
+        ASSERT_TRUE(waitFor([&] { return !window->cropSaving(); }));
         EXPECT_EQ(nativeSize(name), validated.size()) << "cropped";
         EXPECT_EQ(entries(), QList<QByteArray>{name}) << "no stray file";
         EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());

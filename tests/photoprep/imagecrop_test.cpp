@@ -21,6 +21,12 @@ using vizaro::TImageCrop;
 
 namespace {
 
+// Shows the photo and waits until it is read (in the background).
+void loadAndWait(vizaro::TImageCrop& crop, const QString& file) {
+    crop.loadPicture(file);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !crop.isLoading(); }, 10000));
+}
+
 // Every pixel tells where it is, so that a crop can be checked pixel for pixel.
 QImage patterned(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -77,7 +83,7 @@ TEST_F(ImageCropTest, ShowsThePictureWhateverItsExtensionSays) {
         crop.resize(196, 196);
         crop.setCouleurFond(Qt::red);
         QSignalSpy loaded(&crop, &TImageCrop::imageLoaded);
-        crop.loadPicture(c.file);
+        loadAndWait(crop, c.file);
         EXPECT_EQ(loaded.count(), 1);
         EXPECT_EQ(crop.fileName(), c.file);
         EXPECT_TRUE(crop.statusLabel()->isHidden());
@@ -111,10 +117,10 @@ TEST_F(ImageCropTest, StatusTexts) {
         TImageCrop* crop = new TImageCrop(&parent);
         crop->resize(196, 196);
         crop->setCouleurFond(Qt::red);
-        crop->loadPicture(good); // leaving a shown picture
+        loadAndWait(*crop, good); // leaving a shown picture
         ASSERT_FALSE(crop->fileName().isEmpty());
         QSignalSpy loaded(crop, &TImageCrop::imageLoaded);
-        crop->loadPicture(c.file);
+        loadAndWait(*crop, c.file);
         EXPECT_EQ(loaded.count(), 0);
         EXPECT_EQ(crop->caption(), c.text);
         EXPECT_FALSE(crop->statusLabel()->isHidden());
@@ -132,13 +138,13 @@ TEST_F(ImageCropTest, StatusTexts) {
         if (type == ImageCropTextType::Invalid)
             *text = "Photo illisible";
     });
-    crop.loadPicture(path("missing.jpg"));
+    loadAndWait(crop, path("missing.jpg"));
     EXPECT_EQ(crop.caption(), "Photo illisible");
     // The caption can be written while no picture is shown, not while one is.
     crop.setCaption("Rotation en cours...");
     EXPECT_EQ(crop.caption(), "Rotation en cours...");
     crop.resize(100, 100);
-    crop.loadPicture(good);
+    loadAndWait(crop, good);
     crop.setCaption("Rotation en cours...");
     EXPECT_EQ(crop.caption(), QString());
 }
@@ -155,7 +161,7 @@ TEST_F(ImageCropTest, WheelZoomsWheneverThePointerIsOverTheView) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     edit->setFocus();
-    crop->loadPicture(file);
+    loadAndWait(*crop, file);
     ASSERT_DOUBLE_EQ(crop->geometry().zoom, 0.196);
 
     const QPoint centre = crop->mapToGlobal(QPoint(98, 98));
@@ -184,7 +190,7 @@ TEST_F(ImageCropTest, DragMovesAndStopsAtTheEdges) {
     const QString file = writePng("photo.png", patterned(1000, 750));
     TImageCrop crop;
     crop.resize(196, 196);
-    crop.loadPicture(file);
+    loadAndWait(crop, file);
     crop.setZoom(0.5, crop.thumb()->mapToGlobal(QPoint(0, 0)));
     crop.moveTo(-100, -50);
     auto* thumb = crop.thumb();
@@ -211,13 +217,13 @@ TEST_F(ImageCropTest, DragMovesAndStopsAtTheEdges) {
     EXPECT_EQ(thumb->pos(), QPoint(0, 0));
 
     // At the fit it cannot move along the axis where it is narrower than the view.
-    crop.loadPicture(file);
+    loadAndWait(crop, file);
     sendMouse(thumb, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
     sendMouse(thumb, QEvent::MouseMove, {80, 90}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(thumb->geometry(), QRect(0, 24, 196, 147));
 }
 
-TEST_F(ImageCropTest, ValidateGivesTheVisiblePhotoPixels) {
+TEST_F(ImageCropTest, ValidateGivesTheVisiblePartOfThePhoto) {
     const QImage image = patterned(1000, 750);
     const QString file = writePng("photo.jpg", image);
     struct Case { double zoom; QPoint at; QRect source; };
@@ -230,20 +236,19 @@ TEST_F(ImageCropTest, ValidateGivesTheVisiblePhotoPixels) {
         SCOPED_TRACE(c.zoom);
         TImageCrop crop;
         crop.resize(196, 196);
-        crop.loadPicture(file);
+        loadAndWait(crop, file);
         crop.setZoom(c.zoom, crop.thumb()->mapToGlobal(QPoint(0, 0)));
         crop.moveTo(c.at.x(), c.at.y());
-        QImage received;
+        QRect received;
         int calls = 0;
-        QObject::connect(&crop, &TImageCrop::validated, [&](const QImage& bitmap) {
-            received = bitmap;
+        QObject::connect(&crop, &TImageCrop::validated, [&](QRect source) {
+            received = source;
             ++calls;
         });
         sendMouse(crop.thumb(), QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton,
                   Qt::LeftButton);
         ASSERT_EQ(calls, 1);
-        EXPECT_EQ(received.size(), c.source.size());
-        EXPECT_EQ(received.convertToFormat(QImage::Format_RGB32), image.copy(c.source));
+        EXPECT_EQ(received, c.source);
         // Still shown afterwards.
         EXPECT_EQ(crop.fileName(), file);
     }
@@ -252,12 +257,39 @@ TEST_F(ImageCropTest, ValidateGivesTheVisiblePhotoPixels) {
     TImageCrop crop;
     crop.resize(196, 196);
     int calls = 0;
-    QObject::connect(&crop, &TImageCrop::validated, [&](const QImage&) { ++calls; });
+    QObject::connect(&crop, &TImageCrop::validated, [&](QRect) { ++calls; });
     sendMouse(&crop, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(calls, 0);
-    crop.loadPicture(file);
+    loadAndWait(crop, file);
     sendMouse(&crop, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(calls, 1);
+}
+
+// A large photo is read in the background, reduced for the screen: the window thread goes on
+// (the status says it is reading), the geometry counts the photo's own pixels.
+TEST_F(ImageCropTest, ALargePhotoIsReadInTheBackgroundReducedForTheScreen) {
+    const QString file = writeJpeg("large.jpg", patterned(3200, 2400));
+    TImageCrop crop;
+    crop.resize(196, 196);
+    QSignalSpy loaded(&crop, &TImageCrop::imageLoaded);
+    crop.loadPicture(file);
+    EXPECT_TRUE(crop.isLoading());
+    EXPECT_EQ(crop.caption(), "Lecture en cours...");
+    EXPECT_TRUE(crop.fileName().isEmpty()) << "nothing shown before it is read";
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(crop.fileName(), file);
+    EXPECT_EQ(crop.geometry().picture, QSize(3200, 2400));
+    EXPECT_LT(crop.picture().width(), 3200) << "never decoded whole to be shown";
+    EXPECT_GE(crop.picture().width(), 196 * 4);
+    EXPECT_EQ(crop.thumb()->geometry(), QRect(0, 24, 196, 147));
+
+    // A second photo asked for while the first is read is the one shown.
+    const QString other = writePng("other.png", patterned(300, 400));
+    crop.loadPicture(file);
+    crop.loadPicture(other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !crop.isLoading(); }, 10000));
+    EXPECT_EQ(crop.fileName(), other);
+    EXPECT_EQ(crop.geometry().picture, QSize(300, 400));
 }
 
 // Through the window system, as a mouse gives them: while the button is held every move goes to
@@ -270,7 +302,7 @@ TEST_F(ImageCropTest, DragResumesWhenThePointerComesBackWithTheButtonHeld) {
     window.resize(300, 300);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    crop->loadPicture(file);
+    loadAndWait(*crop, file);
     crop->setZoom(0.5, crop->thumb()->mapToGlobal(QPoint(0, 0)));
     crop->moveTo(-100, -50);
     auto* thumb = crop->thumb();
@@ -306,14 +338,14 @@ TEST_F(ImageCropTest, APictureLoadedAtAnotherViewSizeIsFittedAgain) {
     QWidget window;
     auto* crop = new TImageCrop(&window);
     crop->setGeometry(10, 10, 198, 131); // the frame of a crop ratio of 1.5
-    crop->loadPicture(file);
+    loadAndWait(*crop, file);
     crop->setGeometry(10, 10, 148, 198); // then 0.75, before the window is shown
     window.resize(300, 300);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(crop->thumb()->geometry(), QRect(0, 43, 148, 111)) << "the whole photo, fitted";
-    QImage received;
-    QObject::connect(crop, &TImageCrop::validated, [&](const QImage& bitmap) { received = bitmap; });
+    QRect received;
+    QObject::connect(crop, &TImageCrop::validated, [&](QRect source) { received = source; });
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(80, 100));
-    EXPECT_EQ(received.size(), QSize(1000, 750));
+    EXPECT_EQ(received, QRect(0, 0, 1000, 750));
 }

@@ -21,11 +21,18 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QtTest/QTest>
 #include <turbojpeg.h>
 
 using namespace vizaro;
 
 namespace {
+
+// Shows the photo and waits until it is read (in the background).
+void loadAndWait(vizaro::TImageCrop& crop, const QString& file) {
+    crop.loadPicture(file);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !crop.isLoading(); }, 10000));
+}
 
 // Gradients each way, which JPEG keeps well and which show any mirror or turn.
 codecfixtures::Sample gradients(int width, int height) {
@@ -249,16 +256,18 @@ TEST_F(UprightPhotos, ACropOfATaggedPhotoIsTheCropOfTheUprightPicture) {
         const QString file = writeFile(path(QStringLiteral("photo.jpg")), tagged(stored, orientation));
         TImageCrop crop;
         crop.resize(196, 196);
-        crop.loadPicture(file);
-        ASSERT_EQ(crop.picture().size(), orientation >= 5 ? QSize(750, 1000) : QSize(1000, 750));
+        loadAndWait(crop, file);
+        ASSERT_EQ(crop.geometry().picture, orientation >= 5 ? QSize(750, 1000) : QSize(1000, 750));
+        const QSize shown = crop.picture().size(); // reduced for the screen, upright too
+        EXPECT_EQ(shown.width() > shown.height(), orientation < 5);
         crop.setZoom(0.5, crop.thumb()->mapToGlobal(QPoint(0, 0)));
         crop.moveTo(-100, -50);
-        QImage bitmap;
-        QObject::connect(&crop, &TImageCrop::validated, [&](const QImage& b) { bitmap = b; });
+        QRect shownPart;
+        QObject::connect(&crop, &TImageCrop::validated, [&](QRect r) { shownPart = r; });
         sendDoubleClick(crop.thumb(), {5, 5});
         const QRect part(200, 100, 392, 392); // the frame's part, in the upright picture
-        ASSERT_EQ(bitmap.size(), part.size());
-        ASSERT_TRUE(saveCroppedPhoto(file, bitmap).ok());
+        ASSERT_EQ(shownPart, part);
+        ASSERT_TRUE(cropPhotoFile(file, shownPart).ok());
 
         EXPECT_FALSE(codecfixtures::jpegMarkers(readAll(file)).contains(0xE1)) << "no EXIF block";
         const QImage result = decodedAsStored(file);
