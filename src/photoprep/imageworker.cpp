@@ -2,56 +2,14 @@
 
 #include "photoedit/photorotation.h"
 
-#include <QDeadlineTimer>
-#include <QMetaObject>
-
-#include <chrono>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <new>
 
 namespace vizaro {
 
-namespace detail {
-
-// The one call the worker is waiting on, handed over to the window's thread. Shared with the
-// queued events that announce the call, which may outlive the worker's wait.
-struct SyncChannel {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::function<void()> pending; // the call to run on the window's thread
-    bool pendingDone = false;
-    bool bodyReturned = false;
-
-    // On the window's thread: runs the call the worker waits on, if any. True when it ran one.
-    bool runPending() {
-        std::function<void()> call;
-        {
-            const std::lock_guard lock(mutex);
-            if (!pending)
-                return false;
-            call = std::move(pending);
-            pending = nullptr;
-        }
-        call();
-        {
-            const std::lock_guard lock(mutex);
-            pendingDone = true;
-        }
-        changed.notify_all();
-        return true;
-    }
-};
-
-} // namespace detail
-
 TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, int direction,
                                                RotationView* view, QObject* window)
     : FFileList(files), FDirection(qint8((direction > 0) - (direction < 0))), m_view(view),
-      m_window(window), m_dispatcher(std::make_unique<QObject>()),
-      m_channel(std::make_shared<detail::SyncChannel>()),
-      m_maximum(int(files.size())) {
+      m_window(window), m_maximum(int(files.size())) {
     if (!m_window || !m_view)
         return;
     m_view->SetIdle(false);
@@ -65,43 +23,13 @@ TThreadTraitementImage::~TThreadTraitementImage() {
     }
 }
 
-bool TThreadTraitementImage::waitServicing(int ms) {
-    const QDeadlineTimer deadline(ms);
-    detail::SyncChannel& channel = *m_channel;
-    for (;;) {
-        if (!isRunning()) { // never started, or its body has returned
-            wait();
+bool TThreadTraitementImage::start() {
+    return m_job.start(
+        [this](const JobControl& control) {
+            Execute(control);
             return true;
-        }
-        channel.runPending();
-        std::unique_lock lock(channel.mutex);
-        const bool woken = channel.changed.wait_for(
-            lock, std::chrono::milliseconds(qMax<qint64>(0, qMin<qint64>(deadline.remainingTime(), 50))),
-            [&] { return bool(channel.pending) || channel.bodyReturned; });
-        if (channel.bodyReturned) {
-            lock.unlock();
-            wait();
-            return true;
-        }
-        if (!woken && deadline.hasExpired())
-            return false;
-    }
-}
-
-void TThreadTraitementImage::Synchronize(void (TThreadTraitementImage::*method)()) {
-    const std::shared_ptr<detail::SyncChannel> channel = m_channel;
-    {
-        const std::lock_guard lock(channel->mutex);
-        channel->pending = [this, method] { (this->*method)(); };
-        channel->pendingDone = false;
-    }
-    channel->changed.notify_all();
-    // The window thread's event loop runs the call; so does a wait for this worker to end,
-    // whichever comes first.
-    QMetaObject::invokeMethod(m_dispatcher.get(), [channel] { channel->runPending(); },
-                              Qt::QueuedConnection);
-    std::unique_lock lock(channel->mutex);
-    channel->changed.wait(lock, [&] { return channel->pendingDone; });
+        },
+        [](bool) {});
 }
 
 void TThreadTraitementImage::StepProgress() {
@@ -120,21 +48,16 @@ void TThreadTraitementImage::FinishWork() {
     m_view->SetIdle(true);
 }
 
-void TThreadTraitementImage::run() {
+void TThreadTraitementImage::Execute(const JobControl& control) {
     const TurnDirection direction =
         FDirection == 1 ? TurnDirection::Clockwise : TurnDirection::CounterClockwise;
     for (qsizetype i = 0; !Terminated() && i < FFileList.size(); ++i) {
-        Synchronize(&TThreadTraitementImage::StepProgress);
+        control.onWindowThread([this] { StepProgress(); }); // Synchronize
         // A photo that cannot be turned is left as it was, silently.
         (void)rotatePhotoFile(FFileList.at(i), direction);
     }
-    Synchronize(&TThreadTraitementImage::FinishWork);
+    control.onWindowThread([this] { FinishWork(); });
     Terminate();
-    {
-        const std::lock_guard lock(m_channel->mutex);
-        m_channel->bodyReturned = true;
-    }
-    m_channel->changed.notify_all();
 }
 
 void StopWorker(ImageWorkerRef& worker) {
@@ -150,8 +73,7 @@ void startRotation(ImageWorkerRef& worker, const QStringList& files, int directi
     StopWorker(worker);
     try {
         worker = std::make_unique<TThreadTraitementImage>(files, direction, view, window);
-        worker->start();
-        if (!worker->isRunning() && !worker->isFinished()) {
+        if (!worker->start()) {
             StopWorker(worker);
             if (view && window)
                 view->SetIdle(true);

@@ -1,19 +1,22 @@
 #pragma once
-// The rotation worker of the image manager: a thread that turns the selected photos a quarter
-// turn, one file after the other, while its window shows the progress and offers a stop button.
+// The rotation worker of the image manager: background work that turns the selected photos a
+// quarter turn, one file after the other, while its window shows the progress and offers a stop
+// button. It runs on the program's background-job helper (ui/backgroundjob.h), like every long
+// piece of work started from a window.
 //
-// Thread contract. The worker's thread runs Execute only and touches no widget: everything it
-// shows goes through Synchronize, which hands a call to the window's thread and waits until that
-// thread has run it. The window's thread runs such calls from its event loop and also while it
-// waits for the worker to end (StopWorker, the destructor), so that stopping the worker never
-// locks against a call the worker is waiting on. A call made when the window no longer exists
+// Thread contract. The work runs Execute only and touches no widget: everything it shows goes
+// through Synchronize, which hands a call to the window's thread and waits until that thread has
+// run it (JobControl::onWindowThread). The window's thread runs such calls from its event loop
+// and also while it waits for the worker to end (StopWorker, the destructor), so that stopping
+// the worker never locks against a call the worker is waiting on. A call made when the window no longer exists
 // does nothing. Terminate is a flag the worker reads between files: a file once started is
 // always finished, and every photo is replaced atomically, so stopping or quitting never leaves
 // a half-written photo.
+#include "ui/backgroundjob.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -37,53 +40,46 @@ public:
     virtual void refreshThumbnails(int count) = 0;
 };
 
-namespace detail {
-struct SyncChannel;
-}
-
-class TThreadTraitementImage : public QThread {
+class TThreadTraitementImage {
 public:
     // On the window's thread. Copies `files`; `direction` +1 turns clockwise, any other value
     // counter-clockwise. `view` is the window seen through `window` (a QObject living on the
     // window's thread): when `window` is destroyed, the worker stops showing anything. The
-    // thread is not started; while the window exists, it is put into its busy state and its
+    // work is not started; while the window exists, it is put into its busy state and its
     // progress display prepared (bar shown for more than one file, stop button enabled while at
     // least two files remain).
     TThreadTraitementImage(const QStringList& files, int direction, RotationView* view,
                            QObject* window);
     // Waits until the body has returned, running its window calls meanwhile.
-    ~TThreadTraitementImage() override;
+    ~TThreadTraitementImage();
     TThreadTraitementImage(const TThreadTraitementImage&) = delete;
     TThreadTraitementImage& operator=(const TThreadTraitementImage&) = delete;
 
+    // Starts the body; false when it could not be started.
+    bool start();
     // Asks the worker to stop before its next file; the worker also sets it itself at its end.
     void Terminate() { m_terminated.store(true); }
     bool Terminated() const { return m_terminated.load(); }
 
     // On the window's thread: waits at most `ms` milliseconds for the body to return, running
     // the window calls it makes meanwhile. True when it has returned.
-    bool waitServicing(int ms);
+    bool waitServicing(int ms) { return m_job.waitServicing(ms); }
 
     const QStringList FFileList;
     const qint8 FDirection;
 
-protected:
-    void run() override; // Execute
-
 private:
-    void Synchronize(void (TThreadTraitementImage::*method)());
+    void Execute(const JobControl& control);
     void StepProgress();
     void FinishWork();
 
     RotationView* m_view;
     QPointer<QObject> m_window; // looked at on the window's thread only
-    // Receives the worker's calls on the window's thread; lives as long as the worker.
-    std::unique_ptr<QObject> m_dispatcher;
-    std::shared_ptr<detail::SyncChannel> m_channel;
     std::atomic<bool> m_terminated{false};
     // The progress display; read and written on the window's thread only.
     int m_position = 0;
     int m_maximum = 0;
+    BackgroundJob m_job; // last: waited for before what the body uses goes
 };
 
 // The window's one worker reference (empty when there is none).

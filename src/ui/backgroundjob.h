@@ -15,6 +15,10 @@
 //    decides what a cancelled run returns) unless the cancel came before the work began (then
 //    the work never runs and there is no result); never after cancelAndWait() or the
 //    destruction of the job: those discard the result.
+//  - The work may hand a call to the window thread and wait until that thread has run it
+//    (JobControl::onWindowThread, for work that must show each step before the next, such as
+//    the rotation worker). The window thread runs such calls from its event loop and also while
+//    it waits for the run (cancelAndWait, waitServicing, the destructor): waiting never locks.
 //  - One run at a time: start() refuses while a run is going.
 //  - The destructor cancels a running job and waits for it, so that the work never outlives
 //    the data of its owner.
@@ -30,18 +34,26 @@
 
 namespace vizaro {
 
+namespace detail {
+struct WindowCalls;
+}
+
 // What the work sees of its job. Safe to use from the pool thread.
 class JobControl {
 public:
-    explicit JobControl(QPromise<void>& promise) : m_promise(promise) {}
+    JobControl(QPromise<void>& promise, detail::WindowCalls& calls)
+        : m_promise(promise), m_calls(calls) {}
 
     // Reports that `done` of `total` steps are finished.
     void progress(int done, int total) const;
     // True once the owner has asked the run to stop.
     bool isCancelled() const;
+    // Runs `call` on the window thread and returns once it has run there.
+    void onWindowThread(std::function<void()> call) const;
 
 private:
     QPromise<void>& m_promise;
+    detail::WindowCalls& m_calls;
 };
 
 class BackgroundJob : public QObject {
@@ -74,6 +86,10 @@ public:
     // Asks the work to stop, waits until it has returned and drops its result: `done` is not
     // called for this run. Returns at once when nothing runs.
     void cancelAndWait();
+    // Waits at most `ms` milliseconds for the work to return, running the calls it hands to
+    // the window thread meanwhile. True when it has returned (`done` still comes from the event
+    // loop) or nothing runs.
+    bool waitServicing(int ms);
 
 private:
     bool launch(std::function<void(const JobControl&)> work, std::function<void()> done,
@@ -81,6 +97,7 @@ private:
     void finished(QFutureWatcher<void>* watcher);
 
     QFutureWatcher<void>* m_watcher = nullptr; // the running one; one per run
+    std::shared_ptr<detail::WindowCalls> m_calls; // the running one's calls to this thread
     bool m_running = false;
     std::function<void()> m_done;
     std::function<void(int, int)> m_progress;

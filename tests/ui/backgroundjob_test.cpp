@@ -125,3 +125,51 @@ TEST(BackgroundJob, CancelAndWaitReturnsOnceTheWorkEndedAndDropsItsResult) {
         }
     }
 }
+
+// A call the work hands to the window thread runs there, before the work goes on; waiting for
+// the work (cancelAndWait, waitServicing, the destructor) runs such calls too, so it never locks
+// against a work that waits on the window thread.
+TEST(BackgroundJob, WindowCallsRunOnTheWindowThreadAlsoWhileItWaits) {
+    const QThread* windowThread = QThread::currentThread();
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<BackgroundJob>&)> waitForIt; // never returns to the loop
+    };
+    const Case cases[] = {
+        {"event loop", [](std::unique_ptr<BackgroundJob>& job) {
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !job->isRunning(); }, 10000));
+         }},
+        {"waitServicing", [](std::unique_ptr<BackgroundJob>& job) { EXPECT_TRUE(job->waitServicing(10000)); }},
+        {"cancelAndWait", [](std::unique_ptr<BackgroundJob>& job) { job->cancelAndWait(); }},
+        {"destructor", [](std::unique_ptr<BackgroundJob>& job) { job.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto job = std::make_unique<BackgroundJob>();
+        std::atomic<int> calls = 0;
+        std::atomic<bool> allOnWindowThread = true;
+        std::atomic<bool> inOrder = true;
+        std::atomic<bool> started = false;
+        ASSERT_TRUE(job->start(
+            [&](const JobControl& control) {
+                started = true;
+                for (int i = 0; i < 5; ++i) {
+                    control.onWindowThread([&, i] {
+                        allOnWindowThread = allOnWindowThread && QThread::currentThread() == windowThread;
+                        inOrder = inOrder && calls == i;
+                        ++calls;
+                    });
+                    inOrder = inOrder && calls == i + 1; // it ran before the work went on
+                }
+                return 0;
+            },
+            [](int) {}));
+        // Started, and soon waiting on this thread, which does not go back to its event loop.
+        while (!started)
+            QThread::msleep(1);
+        c.waitForIt(job);
+        EXPECT_EQ(calls.load(), 5);
+        EXPECT_TRUE(allOnWindowThread.load());
+        EXPECT_TRUE(inOrder.load());
+    }
+}
