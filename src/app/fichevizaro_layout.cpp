@@ -2,6 +2,7 @@
 // file group, display group, board group, roster list with its count line, foot.
 #include "app/colorsquare.h"
 #include "app/fichevizaro.h"
+#include "ui/elidingcombobox.h"
 #include "ui/folderchooser.h"
 #include "app/linklabel.h"
 #include "app/rosterlistview.h"
@@ -62,7 +63,8 @@ QLineEdit* lineEdit(const char* name, QWidget* parent) {
 }
 
 QComboBox* dropDownList(const char* name, QWidget* parent) {
-    auto* list = named(new QComboBox(parent), name);
+    // The column choices show several sample values: a long one ends with "…".
+    auto* list = named(new ElidingComboBox(parent), name);
     list->setFixedWidth(125);
     setInputColor(list, kInputColor);
     return list;

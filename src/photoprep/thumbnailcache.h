@@ -8,6 +8,10 @@
 // and asked for again when they come back into view. JPEGs are decoded at the smallest DCT
 // scaling that still covers the thumbnail.
 //
+// Why a pool of its own rather than the background-job helper (ui/backgroundjob.h): thumbnails
+// are a stream of small decodes, hundreds at a time, several at once, reordered as the user
+// scrolls; the helper runs one piece of work at a time, in the order it was started.
+//
 // Thread contract: every member function is called on the thread that owns the cache (the
 // window thread); `thumbnailReady` is emitted on it. The destructor stops the decoding and waits
 // for the pictures being decoded.
