@@ -32,8 +32,9 @@ Failure notTurned(const QString& path, const QString& cause) {
 // (the long way then decides what can be done with it).
 std::optional<Result<TurnMethod>> turnLosslessly(const QString& path, const QByteArray& bytes,
                                                  TurnDirection direction, int orientation) {
-    if (hasPngSignature(bytes) || !checkLosslessTurn(bytes).lossless)
+    if (hasPngSignature(bytes))
         return std::nullopt;
+    // It checks the MCUs itself, and refuses damaged data.
     const Result<QByteArray> turned = turnJpegLosslessly(bytes, direction, orientation);
     if (!turned)
         return std::nullopt;

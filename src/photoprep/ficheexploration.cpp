@@ -296,9 +296,9 @@ void TFicheExploration::connectControls() {
     connect(m_imageCrop, &TImageCrop::imageLoaded, this, &TFicheExploration::ImageCropImageLoaded);
     connect(m_imageCrop, &TImageCrop::validated, this, &TFicheExploration::ImageCropValidate);
     connect(m_pivoterGauche, &QToolButton::clicked, this,
-            [this] { Pivoter_DroiteClick(RotationDirection::Left); });
+            [this] { Pivoter_DroiteClick(TurnDirection::CounterClockwise); });
     connect(m_pivoterDroite, &QToolButton::clicked, this,
-            [this] { Pivoter_DroiteClick(RotationDirection::Right); });
+            [this] { Pivoter_DroiteClick(TurnDirection::Clockwise); });
     connect(m_progressionStop, &QToolButton::clicked, this, &TFicheExploration::Progression_StopClick);
     connect(m_ok, &QToolButton::clicked, this, &QDialog::accept);
 }
@@ -481,11 +481,11 @@ void TFicheExploration::ImageCropValidate(QRect source) {
                         });
 }
 
-void TFicheExploration::Pivoter_DroiteClick(RotationDirection direction) {
+void TFicheExploration::Pivoter_DroiteClick(TurnDirection direction) {
     const QStringList paths = selectedPaths();
     if (paths.isEmpty() || m_cropSaving->isRunning())
         return;
-    startRotation(m_imageWorker, paths, direction == RotationDirection::Right ? 1 : -1, this, this);
+    startRotation(m_imageWorker, paths, direction == TurnDirection::Clockwise ? 1 : -1, this, this);
 }
 
 void TFicheExploration::Progression_StopClick() {

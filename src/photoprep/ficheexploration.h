@@ -5,6 +5,7 @@
 // the list, the selection, the size and the position persist. The folder goes back to the main
 // window only when the window is left with "&Fermer" or Escape.
 // User-interface thread only. Dialogs go through the Prompts given at construction.
+#include "photoedit/jpegturn.h"
 #include "photoprep/imageworker.h"
 #include "ui/backgroundjob.h"
 
@@ -31,8 +32,6 @@ class Prompts;
 class TImageCrop;
 class ThumbnailCache;
 enum class ImageCropTextType;
-
-enum class RotationDirection { Left, Right };
 
 // The texts of the window.
 inline const QString kImagesCaption = QStringLiteral("Gestionnaire d'images");
@@ -124,7 +123,7 @@ private:
     void ImageCropGetText(ImageCropTextType type, QString* text);
     void ImageCropImageLoaded();
     void ImageCropValidate(QRect source);
-    void Pivoter_DroiteClick(RotationDirection direction);
+    void Pivoter_DroiteClick(TurnDirection direction);
     void Progression_StopClick();
     void moveSelectionToTrash();
     // An error in a message box, then the keyboard back to the list.
