@@ -80,10 +80,15 @@ void CropGeometry::dragTo(QPoint anchor, QPoint pointer) {
 QRect CropGeometry::visibleSource() const {
     if (minZoom <= 0 || zoom <= 0)
         return {};
-    const int x = -roundHalfEven(std::min(0, thumb.left()) / zoom);
-    const int y = -roundHalfEven(std::min(0, thumb.top()) / zoom);
-    const int w = roundHalfEven(std::min(viewport.width(), thumb.width()) / zoom);
-    const int h = roundHalfEven(std::min(viewport.height(), thumb.height()) / zoom);
+    // Along an axis on which the zoomed picture is no larger than the viewport, all of it is
+    // shown: all of it is the crop (its on-screen size, truncated, would stand for a few rows
+    // or columns less).
+    const bool wholeWidth = thumb.width() <= viewport.width();
+    const bool wholeHeight = thumb.height() <= viewport.height();
+    const int x = wholeWidth ? 0 : -roundHalfEven(std::min(0, thumb.left()) / zoom);
+    const int y = wholeHeight ? 0 : -roundHalfEven(std::min(0, thumb.top()) / zoom);
+    const int w = wholeWidth ? picture.width() : roundHalfEven(viewport.width() / zoom);
+    const int h = wholeHeight ? picture.height() : roundHalfEven(viewport.height() / zoom);
     // Rounding may reach one pixel past the photo's edge: the crop never holds pixels the photo
     // does not have.
     return QRect(x, y, w, h).intersected(QRect(QPoint(0, 0), picture));

@@ -2,12 +2,15 @@
 // back depending on how it is left, and that the main window's list still scrolls with the wheel.
 #include "app/windowtestfixture.h"
 
+#include "board/imagecodecs.h"
 #include "photoprep/ficheexploration.h"
 #include "photoprep/imagecrop.h"
 #include "ui/folderchooser.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -59,6 +62,40 @@ TEST_F(ImageManagerFromMainWindow, TheCropFrameFollowsTheCellRatioAsTyped) {
                       window->boardSettings().PhotoBackground);
         });
     }
+}
+
+// A new cell ratio typed in the main window, the manager opened again with a photo still
+// selected: the crop saved by a double-click is exactly the part the frame shows (here the whole
+// photo, fitted), whatever the frame's size was when the photo was first shown.
+TEST_F(ImageManagerFromMainWindow, TheCropSavedIsWhatTheFrameShowsAfterTheRatioChanged) {
+    QImage photo(1000, 750, QImage::Format_RGB32);
+    photo.fill(QColor(90, 140, 200));
+    ASSERT_TRUE(encodeJpegFile(photo, QDir(programDir.path()).filePath("photo.jpg"), 90));
+    openShown();
+    const QString path = QDir(photoFolder()).filePath("photo.jpg");
+    auto* ratio = find<QLineEdit>("Ratio");
+    const auto cropView = [](TFicheExploration& manager) {
+        return manager.findChild<TImageCrop*>("ImageCrop");
+    };
+    ratio->setFocus();
+    ratio->setText(QStringLiteral("1,2"));
+    openImageManager([&](TFicheExploration& manager) {
+        manager.selectPhoto(path);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cropView(manager)->fileName() == path; }, 10000));
+    });
+    ratio->setText(QStringLiteral("0,6"));
+    openImageManager([&](TFicheExploration& manager) {
+        TImageCrop* crop = cropView(manager);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return crop->fileName() == path; }, 10000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+        QWidget* thumb = crop->thumb();
+        const QPoint centre = thumb->mapTo(&manager, thumb->rect().center());
+        QTest::mouseDClick(manager.windowHandle(), Qt::LeftButton, {}, centre);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.cropSaving(); }, 10000));
+    });
+    const Result<QImage> saved = decodePhotoFile(path);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->size(), QSize(1000, 750)) << "the frame showed the whole photo";
 }
 
 TEST_F(ImageManagerFromMainWindow, OnlyFermerOrEscapeGiveTheFolderBack) {

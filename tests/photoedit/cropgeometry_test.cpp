@@ -40,6 +40,8 @@ TEST(CropGeometry, LoadFitsAndCentres) {
         // maximum is that same zoom when it is above 5.
         {{20, 10}, {196, 196}, 9.8, 9.8, {0, 49, 196, 98}},
         {{6, 6}, {12, 30}, 2.0, 5.0, {0, 9, 12, 12}},
+        // A fit that is not exact: 750 × 0.149 = 111.75 rows on screen, all 750 in the crop.
+        {{1000, 750}, {149, 198}, 0.149, 5.0, {0, 43, 149, 111}},
     };
     for (const Case& c : cases) {
         const CropGeometry g = loaded(c.picture, c.viewport);
@@ -171,8 +173,9 @@ TEST(CropGeometry, VisibleSourceIsInThePhotosOwnPixels) {
         {{1000, 750}, {196, 196}, 0.5, {-100, -50}, {200, 100, 392, 392}},
         {{1000, 750}, {196, 196}, 1.0, {-804, -554}, {804, 554, 196, 196}},
         {{1000, 750}, {196, 196}, 5.0, {0, 0}, {0, 0, 39, 39}},     // 39.2 rounds to 39
-        // Lower than the viewport: all rows the truncated on-screen height stands for (187 / 0.25).
-        {{1000, 750}, {100, 300}, 0.25, {-50, 0}, {200, 0, 400, 748}},
+        // Lower than the viewport: every row is shown, so every row is in the crop (the
+        // truncated on-screen height, 187, would stand for 748 of them).
+        {{1000, 750}, {100, 300}, 0.25, {-50, 0}, {200, 0, 400, 750}},
         // Rounding reaches one pixel past the right edge: the crop stops at the photo's edge.
         {{51, 51}, {23, 23}, 2.0, {-79, 0}, {40, 0, 11, 12}},
     };
