@@ -1,13 +1,14 @@
 #include "photoprep/ficheexploration.h"
 
+#include "photoprep/imagecrop.h"
+#include "photoprep/photofoldermodel.h"
+#include "photoprep/photoicons.h"
+#include "photoprep/thumbnailcache.h"
+
+#include "photoedit/photofolderrules.h"
 #include "photoedit/trash.h"
 #include "photoedit/workingfolder.h"
 #include "roster/nativenames.h"
-#include "photoprep/imagecrop.h"
-#include "photoprep/photofoldermodel.h"
-#include "photoedit/photofolderrules.h"
-#include "photoprep/photoicons.h"
-#include "photoprep/thumbnailcache.h"
 #include "ui/busycursor.h"
 #include "ui/folderchooser.h"
 #include "ui/prompts.h"
@@ -468,17 +469,20 @@ void TFicheExploration::ImageCropValidate(QRect source) {
     if (path.isEmpty() || m_cropSaving->isRunning())
         return;
     // Decoded whole and written back off the window thread; meanwhile the photo is not turned.
-    QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
-    setRotateButtonsEnabled(false);
-    m_cropSaving->start([path, source](const JobControl&) { return cropPhotoFile(path, source); },
-                        [this, path](const Result<void>& saved) {
-                            QApplication::restoreOverrideCursor();
-                            setRotateButtonsEnabled(m_idle && (selectedPaths().size() > 1 ||
-                                                               !m_imageCrop->fileName().isEmpty()));
-                            m_model->refreshThumbnail(path);
-                            if (!saved)
-                                showMessage(kCropFailedMessage.arg(saved.error().message));
-                        });
+    const bool started = m_cropSaving->start(
+        [path, source](const JobControl&) { return cropPhotoFile(path, source); },
+        [this, path](const Result<void>& saved) {
+            QApplication::restoreOverrideCursor();
+            setRotateButtonsEnabled(m_idle && (selectedPaths().size() > 1 ||
+                                               !m_imageCrop->fileName().isEmpty()));
+            m_model->refreshThumbnail(path);
+            if (!saved)
+                showMessage(kCropFailedMessage.arg(saved.error().message));
+        });
+    if (started) {
+        QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        setRotateButtonsEnabled(false);
+    }
 }
 
 void TFicheExploration::Pivoter_DroiteClick(TurnDirection direction) {

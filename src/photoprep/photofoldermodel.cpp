@@ -185,11 +185,18 @@ QModelIndex PhotoFolderModel::indexOfPath(const QString& path) const {
 
 void PhotoFolderModel::refreshThumbnail(const QString& path) {
     m_thumbnails.forget(path);
-    // The file may have been rewritten within the same millisecond and at the same size.
-    applyListing(readFolder());
     const QModelIndex index = indexOfPath(path);
-    if (index.isValid())
-        emit dataChanged(index, index, {Qt::DecorationRole});
+    if (!index.isValid())
+        return;
+    // The file may have been rewritten since the folder was read: its size and time again, so
+    // that the thumbnail asked for is the new one's.
+    Photo& photo = m_photos[size_t(index.row())];
+    struct stat info {};
+    if (::stat(toNativePath(path).constData(), &info) == 0) {
+        photo.size = qint64(info.st_size);
+        photo.modified = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
+    }
+    emit dataChanged(index, index, {Qt::DecorationRole});
 }
 
 int PhotoFolderModel::rowCount(const QModelIndex& parent) const {
