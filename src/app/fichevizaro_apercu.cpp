@@ -49,10 +49,13 @@ void TFicheVizaro::ApercuClick() {
                 &PreviewWindow::scheduleRefresh);
         connect(m_preview, &PreviewWindow::photoActivated, this,
                 &TFicheVizaro::openPhotoInImageManager);
-        // The first time beside the main window; later where the user left it.
+        // The first time beside the main window, inside the screen (placed once shown, when its
+        // frame is known); later where the user left it.
+        m_preview->show();
         if (const QScreen* screen = this->screen()) {
-            const QSize frame = m_preview->size() + (frameGeometry().size() - size());
-            m_preview->move(placeBeside(frameGeometry(), frame, screen->availableGeometry()));
+            const QPoint corner = placeBeside(frameGeometry(), m_preview->frameGeometry().size(),
+                                              screen->availableGeometry());
+            m_preview->move(corner);
         }
     }
     m_preview->show();

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QScreen>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -183,6 +184,11 @@ TEST_F(Apercu, OneWindowNonModalTitledAfterTheMainWindow) {
     EXPECT_TRUE(preview.isWindow());
     EXPECT_EQ(preview.windowTitle(), window->windowTitle() + QStringLiteral(" - Aperçu"));
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Vizaro ")));
+    // Beside the main window and inside the screen, not in the screen's corner under it.
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(preview.frameGeometry()))
+        << preview.frameGeometry().x() << "," << preview.frameGeometry().y();
+    EXPECT_NE(preview.pos(), screen.topLeft());
 
     window->close();
     EXPECT_FALSE(preview.isVisible()) << "the preview goes with the main window";
