@@ -300,6 +300,25 @@ bool firstComponentSampledFinest(j_decompress_ptr cinfo) {
     return true;
 }
 
+// True when libjpeg-turbo's jpeg_skip_scanlines lands exactly on the row asked for. It does in
+// the layouts cameras write: the first component sampled finest and every other one the
+// coarsest (4:4:4, 4:2:2, 4:2:0, 4:4:0, 4:1:1, greyscale), and either one row per sample row or
+// two upsampled smoothly with context rows. Where two rows come from one sample row without
+// context rows (grey sampled 2 x 2, 4:1:0, 4:2:0 whose chroma is at most 2 wide, which is
+// upsampled plainly), libjpeg-turbo 2.1.5 returns, after a skip that ends inside a pair, a row
+// held from before: there the rows are read and dropped instead.
+bool skipIsExact(j_decompress_ptr cinfo) {
+    if (!firstComponentSampledFinest(cinfo))
+        return false;
+    if (cinfo->max_v_samp_factor == 1)
+        return true;
+    if (cinfo->num_components == 1 || cinfo->max_v_samp_factor != 2 || cinfo->max_h_samp_factor > 2)
+        return false;
+    const JDIMENSION chromaWidth =
+        (cinfo->image_width + JDIMENSION(cinfo->max_h_samp_factor) - 1) / JDIMENSION(cinfo->max_h_samp_factor);
+    return cinfo->do_fancy_upsampling && chromaWidth > 2;
+}
+
 // Decodes the rows listed in `rows` (non-decreasing) through the one-row buffer `row` and
 // writes their sampled columns into the output rows `out` (`outBytesPerLine` apart); the rows
 // between them are skipped without colour conversion. The picture's last row is decoded too,
@@ -319,8 +338,8 @@ bool decodeSampledRows(JpegDecoder& d, J_COLOR_SPACE space, const int* rows, siz
     }
     // libjpeg skips rows only in the layouts cameras write; with any other (a colour component
     // sampled more finely than the first one) its skipping can run through billions of rows,
-    // so the rows are read and dropped instead.
-    const bool canSkip = firstComponentSampledFinest(cinfo);
+    // or land on a wrong row (skipIsExact), so the rows are read and dropped instead.
+    const bool canSkip = skipIsExact(cinfo);
     const auto readRow = [&](JDIMENSION wanted) {
         if (canSkip && cinfo->output_scanline < wanted)
             jpeg_skip_scanlines(cinfo, wanted - cinfo->output_scanline);

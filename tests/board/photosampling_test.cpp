@@ -168,6 +168,11 @@ std::vector<FileCase> mixedFiles() {
     files.push_back({"wide-422.jpg", noisyJpeg(700, 461, false, false, JCS_RGB, 2, 1)});
     files.push_back({"tall-440.jpg", noisyJpeg(461, 700, false, false, JCS_RGB, 1, 2)});
     files.push_back({"grey.jpg", noisyJpeg(300, 200, false, false, JCS_GRAYSCALE)});
+    // Layouts whose rows libjpeg-turbo cannot skip exactly (two rows per sample row, without
+    // the context rows of smooth upsampling): grey sampled 2 x 2, 4:1:0, 4:2:0 at most 4 wide.
+    files.push_back({"grey-2x2.jpg", noisyJpeg(600, 450, false, false, JCS_GRAYSCALE, 2, 2)});
+    files.push_back({"410.jpg", noisyJpeg(600, 450, false, false, JCS_RGB, 4, 2)});
+    files.push_back({"narrow-420.jpg", noisyJpeg(4, 1200, true, false)});
     files.push_back({"cmyk.jpg", noisyJpeg(200, 300, false, true, JCS_CMYK)});
     QByteArray truncated = noisyJpeg(640, 480, true, false);
     truncated.truncate(truncated.size() / 2);
