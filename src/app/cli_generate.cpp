@@ -212,6 +212,10 @@ int generate(const BoardSettings& settings, const GenerationPlan& plan,
     if (result->copiesSkipped > 0)
         writeTo(stderr, QStringLiteral("vizaro generate : %1 copie(s) nommée(s) non écrite(s)\n")
                             .arg(result->copiesSkipped));
+    for (const QString& photo : result->unreadablePhotos)
+        writeTo(stderr, QStringLiteral("vizaro generate : la photo « %1 » n'a pas pu être lue ; "
+                                       "sa case reste sans photo.\n")
+                            .arg(displayName(photo)));
     return kExitDone;
 }
 

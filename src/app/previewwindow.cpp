@@ -105,6 +105,18 @@ protected:
             if (cell.suspect)
                 painter.drawRect(toView(cell.rect).adjusted(1.5, 1.5, -1.5, -1.5));
         }
+        // A photo that cannot be read: its empty photo area crossed out.
+        QPen unreadable(kSuspectColour);
+        unreadable.setWidthF(2);
+        unreadable.setStyle(Qt::DashLine);
+        painter.setPen(unreadable);
+        for (int i = 0; i < layout->cells.size(); ++i) {
+            if (!m_window.photoUnreadable(i))
+                continue;
+            const QRectF area = toView(layout->cells.at(i).photoArea).adjusted(4, 4, -4, -4);
+            painter.drawLine(area.topLeft(), area.bottomRight());
+            painter.drawLine(area.topRight(), area.bottomLeft());
+        }
     }
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ToolTip) {
@@ -240,7 +252,10 @@ QString PreviewWindow::checkText() const {
 QString PreviewWindow::cellToolTip(int index) const {
     if (!m_layout || index < 0 || index >= m_layout->cells.size())
         return {};
-    return previewCellToolTip(m_layout->cells.at(index), m_rows.value(index));
+    QString text = previewCellToolTip(m_layout->cells.at(index), m_rows.value(index));
+    if (photoUnreadable(index))
+        text += QStringLiteral("\nLa photo n'a pas pu être lue : sa case restera sans photo");
+    return text;
 }
 
 QWidget* PreviewWindow::boardView() const {
@@ -453,6 +468,13 @@ void PreviewWindow::photoReady(int box, const QString& path) {
     }
     requestMorePhotos();
     checkSettled();
+}
+
+bool PreviewWindow::photoUnreadable(int cell) const {
+    if (!m_layout || cell < 0 || cell >= m_layout->cells.size())
+        return false;
+    const auto picture = m_pictures.constFind(m_layout->cells.at(cell).photoPath);
+    return picture != m_pictures.constEnd() && picture->broken && picture->key == m_keys.at(cell);
 }
 
 void PreviewWindow::checkSettled() {

@@ -115,6 +115,8 @@ private:
     void requestMorePhotos();
     void photoReady(int box, const QString& path);
     void checkSettled();
+    // True once the photo of a cell was found unreadable: the board leaves its cell without photo.
+    bool photoUnreadable(int cell) const;
 
     InputSource m_source;
     QTimer m_debounce;

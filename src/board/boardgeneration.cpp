@@ -344,17 +344,21 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
         board.drawHeading(heading);
         const QSize area = photoAreaSize(grid.cellWidth, grid.cellHeight, ignoreFirstName);
         const double pixelsPerBoardPixel = board.mapping().photoPixelsPerBoardPixel();
-        CellQueue<PrintPhoto> photos(count, [&](int i) {
+        CellQueue<std::optional<PrintPhoto>> photos(count, [&](int i) -> std::optional<PrintPhoto> {
             Result<PrintPhoto> photo =
                 preparePrintPhoto(photoPaths.at(i), area, background, pixelsPerBoardPixel);
-            return photo ? std::move(*photo) : PrintPhoto{};
+            if (!photo)
+                return std::nullopt;
+            return std::move(*photo);
         });
-        const bool placed = placeCells(photos, [&](int i, const PrintPhoto& photo) {
+        const bool placed = placeCells(photos, [&](int i, const std::optional<PrintPhoto>& photo) {
             const PhotoPairing& pair = pairs.at(i);
+            if (!photo)
+                report.unreadablePhotos.append(pair.photoFile);
             board.drawCell(cellPosition(boardPage, grid, i, heading.bottom),
                            layoutCell(grid.cellWidth, grid.cellHeight, pair.name, pair.firstName,
                                       ignoreFirstName),
-                           background, photo);
+                           background, photo.value_or(PrintPhoto{}));
         });
         if (!placed)
             return refused(Refusal::Cancelled, QString());
@@ -372,13 +376,24 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
         return report;
     }
 
-    CellQueue<QImage> cells(count, [&](int i) {
+    struct DrawnCell {
+        QImage image;
+        bool photoRead = true;
+    };
+    CellQueue<DrawnCell> cells(count, [&](int i) {
         const PhotoPairing& pair = pairs.at(i);
-        return RenderCell(grid.cellWidth, grid.cellHeight, pair.name, pair.firstName,
-                          ignoreFirstName, photoPaths.at(i), background);
+        DrawnCell drawn;
+        drawn.image = RenderCell(grid.cellWidth, grid.cellHeight, pair.name, pair.firstName,
+                                 ignoreFirstName, background, [&](QPainter& painter, const QSize& area) {
+                                     drawn.photoRead =
+                                         drawCellPhoto(painter, photoPaths.at(i), area, background);
+                                 });
+        return drawn;
     });
-    const bool placed = placeCells(cells, [&](int i, const QImage& cell) {
-        PlaceCell(started.page, grid, i, started.headingBottom, cell);
+    const bool placed = placeCells(cells, [&](int i, const DrawnCell& cell) {
+        if (!cell.photoRead)
+            report.unreadablePhotos.append(pairs.at(i).photoFile);
+        PlaceCell(started.page, grid, i, started.headingBottom, cell.image);
     });
     if (!placed)
         return refused(Refusal::Cancelled, QString());

@@ -97,6 +97,9 @@ struct GenerationControl {
 struct GenerationReport {
     int copiesWritten = 0;
     int copiesSkipped = 0;
+    // The photos that could not be read, whose cells stay without photo (file names, in cell
+    // order).
+    QStringList unreadablePhotos;
 };
 
 using GenerationResult = Result<GenerationReport, GenerationFailure>;
@@ -108,7 +111,7 @@ using GenerationResult = Result<GenerationReport, GenerationFailure>;
 // Copies that fail, whose name would leave the "Copies" folder or that would replace one of the
 // run's photos (when the photos are in that folder), are skipped silently.
 // An output that names one of the run's photos is refused before anything is drawn or copied.
-// A photo that fails to decode leaves its cell without photo.
+// A photo that fails to decode leaves its cell without photo, and is named in the report.
 // The cells are drawn in parallel on a pool of threads of the run's own (never Qt's global pool,
 // so that the run may itself be a job of that pool), as many as the machine has cores, and
 // placed in index order; at most threads + 1 photos are held at once, each reduced while it is

@@ -133,17 +133,20 @@ void drawPlaced(QPainter& painter, const TextPlacement& placed, QPoint origin = 
              origin.y() + placed.topLeft.y(), placed.thickened);
 }
 
+} // namespace
+
 // The photo fitted into `area` (keeping its proportions, centred, nearest-pixel stretching),
-// decoded through its sampled rows only. A photo that fails to decode leaves the area as it is.
-void drawPhoto(QPainter& painter, const QString& photoPath, const QSize& area, QColor background) {
+// decoded through its sampled rows only.
+bool drawCellPhoto(QPainter& painter, const QString& photoPath, const QSize& area, QColor background) {
     const Result<FittedPhoto> photo = fitPhotoFile(photoPath, area, background);
-    if (!photo || photo->pixels.isNull())
-        return;
+    if (!photo)
+        return false;
+    if (photo->pixels.isNull())
+        return true;
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(photo->topLeft, photo->pixels);
+    return true;
 }
-
-} // namespace
 
 QImage CreatePage(bool landscape) {
     const QSize size = pageSize(landscape);
@@ -221,7 +224,7 @@ QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QStr
                   bool ignoreFirstName, const QString& photoPath, QColor background) {
     return RenderCell(cellWidth, cellHeight, name, firstName, ignoreFirstName, background,
                       [&](QPainter& painter, const QSize& area) {
-                          drawPhoto(painter, photoPath, area, background);
+                          drawCellPhoto(painter, photoPath, area, background);
                       });
 }
 

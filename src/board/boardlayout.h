@@ -81,6 +81,11 @@ QSize photoAreaSize(int cellWidth, int cellHeight, bool ignoreFirstName);
 QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
                   bool ignoreFirstName, const QString& photoPath, QColor background);
 
+// Draws the photo of `photoPath` fitted into the photo area (of size `area`, at the painter's
+// origin), as RenderCell does. False when the photo could not be read (the area is left as it
+// is); a photo too small to show anything draws nothing and is not read.
+bool drawCellPhoto(QPainter& painter, const QString& photoPath, const QSize& area, QColor background);
+
 // Draws a photo into the photo area (of size `area`, at the cell's top-left corner), over its
 // background and outline; the outline is drawn again afterwards.
 using PhotoPainter = std::function<void(QPainter& cell, const QSize& area)>;

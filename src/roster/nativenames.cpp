@@ -2,6 +2,8 @@
 
 #include "roster/textrules.h"
 
+#include <QStringDecoder>
+
 namespace vizaro {
 
 namespace {
@@ -75,6 +77,13 @@ void appendUtf8(QByteArray& out, char32_t code) {
     }
 }
 
+// Valid UTF-8 decoded as it is, a byte-order mark at its start included: in a file name it is
+// a character like any other (QString::fromUtf8 would drop it).
+QString decodedUtf8(QByteArrayView valid) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(valid);
+}
+
 } // namespace
 
 QString fileNameFromNative(QByteArrayView native) {
@@ -88,11 +97,11 @@ QString fileNameFromNative(QByteArrayView native) {
             i += length;
             continue;
         }
-        name += QString::fromUtf8(native.sliced(runStart, i - runStart));
+        name += decodedUtf8(native.sliced(runStart, i - runStart));
         name += QChar(char16_t(kEscapeBase + static_cast<unsigned char>(native[i])));
         runStart = ++i;
     }
-    name += QString::fromUtf8(native.sliced(runStart));
+    name += decodedUtf8(native.sliced(runStart));
     return name;
 }
 

@@ -527,3 +527,36 @@ TEST_F(Apercu, EveryPhotoOfALargeBoardIsDrawn) {
 
 } // namespace
 } // namespace vizaro::testing
+
+namespace vizaro::testing {
+namespace {
+
+// A photo that cannot be read: the board will leave its cell without photo, and the preview
+// says so, with a cross over the empty photo area and a line in the cell's hint.
+TEST_F(Apercu, AnUnreadablePhotoIsMarkedOnItsCell) {
+    addPhoto(folder, "1.jpg", Qt::darkGreen);
+    writeFile(folder, QStringLiteral("2.jpg"), QByteArray("\xFF\xD8\xFF\xE0 pas une photo"));
+    openOn("DUPONT;Jean\nMARTIN;Léa\n", /*shown=*/true);
+    PreviewWindow& preview = openPreview();
+    EXPECT_FALSE(preview.cellToolTip(0).contains(QStringLiteral("n'a pas pu être lue")));
+    EXPECT_TRUE(preview.cellToolTip(1).endsWith(
+        QStringLiteral("La photo n'a pas pu être lue : sa case restera sans photo")))
+        << preview.cellToolTip(1).toStdString();
+
+    QTest::qWait(20);
+    const QImage shown = preview.boardView()->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const auto redIn = [&](int cell) {
+        const QRect rect = preview.cellRectInView(cell);
+        int red = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                red += near(shown.pixel(int(x * ratio), int(y * ratio)), QColor(220, 0, 0), 60);
+        return red;
+    };
+    EXPECT_EQ(redIn(0), 0);
+    EXPECT_GT(redIn(1), 10) << "a cross over the unreadable photo's area";
+}
+
+} // namespace
+} // namespace vizaro::testing

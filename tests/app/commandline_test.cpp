@@ -589,3 +589,35 @@ TEST_F(CommandLineTest, HelpIsInFrench) {
 }
 
 } // namespace
+
+// A photo whose name starts with a byte-order mark is read like any other; a photo that cannot
+// be read leaves its cell without photo, as the Part allows, and is named on stderr: the exit
+// status stays 0. Both for the board and for the print PDF.
+TEST_F(CommandLineTest, UnreadablePhotosAreNamedAndBomNamesAreRead) {
+    writeRoster(QStringLiteral("DUPONT;Jean\nMARTIN;Léa\n"));
+    writePhotos({QStringLiteral("\uFEFFDUPONT Jean.jpg")});
+    {
+        QFile broken(path(QStringLiteral("photos/MARTIN Léa.jpg")));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("\xFF\xD8\xFF\xE0 ceci n'est pas une photo");
+    }
+    for (const char* output : {"board.png", "print.pdf"}) {
+        SCOPED_TRACE(output);
+        QStringList args{"--output", path(QString::fromLatin1(output))};
+        if (QByteArray(output).startsWith("print"))
+            args << "--print";
+        const RunResult run = generate(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err, QStringLiteral("vizaro generate : la photo « MARTIN Léa.jpg » n'a pas "
+                                          "pu être lue ; sa case reste sans photo.\n"));
+    }
+    // The first cell holds its photo: dark cyan in its photo area, above the names.
+    const QImage board(path(QStringLiteral("board.png")));
+    ASSERT_FALSE(board.isNull());
+    int cyan = 0;
+    for (int y = 0; y < board.height(); y += 3)
+        for (int x = 0; x < board.width() / 2; x += 3)
+            cyan += qRed(board.pixel(x, y)) < 30 && std::abs(qGreen(board.pixel(x, y)) - 128) < 30 &&
+                    std::abs(qBlue(board.pixel(x, y)) - 128) < 30;
+    EXPECT_GT(cyan, 100) << "the photo named with a byte-order mark is on the board";
+}

@@ -25,6 +25,12 @@ TEST(NativeNames, BytesThatAreNotUtf8AreEscapedOneByOneAndComeBackExactly) {
         {"a\xE2\x82", u"a\xDCE2\xDC82"_qs, u"aâ‚"_qs},
         // A character beyond the first plane followed by an escaped byte.
         {"\xF0\x9F\x98\x80\xE9", u"\U0001F600\xDCE9"_qs, u"\U0001F600é"_qs},
+        // A byte-order mark is a character of the name like any other: at its start, after an
+        // escaped byte, or inside it.
+        {"\xEF\xBB\xBF"
+         "DUPONT Jean.jpg", u"\uFEFFDUPONT Jean.jpg"_qs, u"\uFEFFDUPONT Jean.jpg"_qs},
+        {"\xE9\xEF\xBB\xBF.jpg", u"\xDCE9\uFEFF.jpg"_qs, u"é\uFEFF.jpg"_qs},
+        {"a\xEF\xBB\xBF\xEF\xBB\xBF", u"a\uFEFF\uFEFF"_qs, u"a\uFEFF\uFEFF"_qs},
         {"", QString(), QString()},
     };
     for (const auto& c : cases) {
