@@ -1,6 +1,7 @@
 // A JPEG's bytes through the decoder with its limits: whole, at a DCT scaling, and sampled into
 // a cell as the board does it. A decoded picture has the size its header gives (or that size
-// scaled), and the three decodings accept and refuse the same files.
+// scaled), the three decodings accept and refuse the same files, and the board's sampled
+// decoding shows exactly the pixels of the whole upright picture stretched into the cell.
 #include "board/imagecodecs.h"
 #include "board/exiforientation.h"
 #include "board/photosampling.h"
@@ -106,15 +107,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // The board places the photo upright, by its EXIF orientation.
-    const PhotoSampling sampling =
-        photoSampling(orientedSize(header.size, exifOrientation(bytes)), area);
+    const int orientation = exifOrientation(bytes);
+    const PhotoSampling sampling = photoSampling(orientedSize(header.size, orientation), area);
     if (fitted && sampling.isEmpty())
         check(fitted->pixels.isNull(), "fitted pixels for nothing shown");
-    if (!sampling.isEmpty()) {
-        check(fitted.ok() == whole.ok(), "the board's decoding and the whole one disagree",
-              fitted.ok() ? whole.error().message : fitted.error().message);
-        if (fitted)
-            check(fitted->pixels.size() == sampling.drawnSize(), "fitted size");
-    }
+    if (sampling.isEmpty())
+        return 0;
+    check(fitted.ok() == whole.ok(), "the board's decoding and the whole one disagree",
+          fitted.ok() ? whole.error().message : fitted.error().message);
+    if (!fitted || !whole)
+        return 0;
+    check(fitted->pixels.size() == sampling.drawnSize(), "fitted size");
+    const QImage upright = applyOrientation(*whole, orientation);
+    for (size_t j = 0; j < sampling.rows.size(); ++j)
+        for (size_t i = 0; i < sampling.columns.size(); ++i)
+            check(fitted->pixels.pixel(int(i), int(j)) ==
+                      upright.pixel(sampling.columns[i], sampling.rows[j]),
+                  "a fitted pixel differs from the whole picture's");
     return 0;
 }

@@ -54,6 +54,22 @@ QByteArray subsampledJpeg() {
     return makeJpeg(fixture);
 }
 
+// Layouts whose rows the library cannot skip exactly: each row pair comes from one sample row,
+// without the context rows of smooth upsampling.
+QByteArray sampledJpeg(J_COLOR_SPACE space, int width, int height, int lumaH, int lumaV,
+                       bool subsampled = false) {
+    JpegFixture fixture;
+    fixture.width = width;
+    fixture.height = height;
+    fixture.space = space;
+    fixture.lumaH = lumaH;
+    fixture.lumaV = lumaV;
+    fixture.subsampled = subsampled;
+    fixture.quality = 75;
+    fixture.sample = noise(space == JCS_GRAYSCALE ? 1 : 3);
+    return makeJpeg(fixture);
+}
+
 QByteArray palettePng() {
     PngFixture fixture;
     fixture.width = 7;
@@ -111,6 +127,9 @@ int main(int argc, char** argv) {
         {"cmyk-adobe.jpg", cmykJpeg()},
         {"subsampled-420.jpg", subsampledJpeg()},
         {"scan-bomb-small.jpg", scanBombJpeg(48, 40, 12)},
+        {"grey-2x2.jpg", sampledJpeg(JCS_GRAYSCALE, 48, 64, 2, 2)},
+        {"410.jpg", sampledJpeg(JCS_RGB, 64, 48, 4, 2)},
+        {"narrow-420.jpg", sampledJpeg(JCS_RGB, 4, 64, 1, 1, true)},
     };
     const std::vector<std::pair<QString, QByteArray>> pngs = {
         {"rgb.png", rgbPng()},

@@ -64,6 +64,8 @@ public:
     // On the window's thread: waits at most `ms` milliseconds for the body to return, running
     // the window calls it makes meanwhile. True when it has returned.
     bool waitServicing(int ms) { return m_job.waitServicing(ms); }
+    // True while the body waits for the window's thread to run one of its calls.
+    bool waitingOnWindow() const { return m_job.hasWindowCallWaiting(); }
 
     const QStringList FFileList;
     const qint8 FDirection;

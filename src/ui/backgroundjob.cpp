@@ -136,6 +136,13 @@ void BackgroundJob::cancelAndWait() {
     delete watcher;
 }
 
+bool BackgroundJob::hasWindowCallWaiting() const {
+    if (!m_running)
+        return false;
+    const std::lock_guard lock(m_calls->mutex);
+    return bool(m_calls->pending);
+}
+
 bool BackgroundJob::waitServicing(int ms) {
     if (!m_running)
         return true;

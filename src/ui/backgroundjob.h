@@ -81,6 +81,8 @@ public:
     }
 
     bool isRunning() const { return m_running; }
+    // True while the work waits for a call it handed to the window thread (onWindowThread).
+    bool hasWindowCallWaiting() const;
     // Asks the work to stop; `done` still comes with what the work returns, if it ran.
     void cancel();
     // Asks the work to stop, waits until it has returned and drops its result: `done` is not

@@ -366,7 +366,7 @@ TEST_F(Apercu, SuspectPairsAreOutlinedInRedOverTheBoardAndCounted) {
         EXPECT_EQ(preview.checkText(), step.text);
 
         // Red on screen along each suspect cell's edge, never on the board itself.
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         const QImage shown = preview.boardView()->grab().toImage();
         const qreal ratio = shown.devicePixelRatio();
         for (int i = 0; i < layout->cells.size(); ++i) {
@@ -543,7 +543,7 @@ TEST_F(Apercu, AnUnreadablePhotoIsMarkedOnItsCell) {
         QStringLiteral("La photo n'a pas pu être lue : sa case restera sans photo")))
         << preview.cellToolTip(1).toStdString();
 
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     const QImage shown = preview.boardView()->grab().toImage();
     const qreal ratio = shown.devicePixelRatio();
     const auto redIn = [&](int cell) {

@@ -427,8 +427,8 @@ TEST_F(RosterFile, ColumnsFitTheListWithoutAHorizontalBarWhenReadAgain) {
             chooseRosterFile(path);
         else
             find<QAbstractButton>("FichierCSV_Actualiser")->click();
-        QTest::qWait(100);
-        ASSERT_TRUE(list->verticalScrollBar()->isVisible()) << "load " << load;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->isVisible(); }, 10000))
+            << "load " << load;
         EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "load " << load;
         EXPECT_LE(list->header()->length(), list->viewport()->width()) << "load " << load;
         EXPECT_EQ(list->horizontalScrollBar()->value(), 0) << "load " << load;

@@ -266,7 +266,9 @@ TEST_F(Generer, ClosingTheWindowDuringARunStopsItAndWritesNothing) {
         EXPECT_LT(closing.elapsed(), 5000);
 
         EXPECT_FALSE(window->isGenerating());
-        QTest::qWait(50); // whatever the run might still have queued
+        // Whatever the run might still have queued is delivered now.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         EXPECT_FALSE(QFile::exists(out(QString::fromLatin1(c.output))));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         using K = PromptCall::Kind;

@@ -115,7 +115,9 @@ TEST_F(OpenAtStart, UnreadableAndMissingPathsGetTheWindowsOwnHandling) {
         prompts.calls.clear();
         TFicheVizaro& fiche = openShown();
         openRosterWhenShown(fiche, c.path);
-        QTest::qWait(50);
+        // The opening is queued for the event loop: run it.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QStringList errors;
         for (const PromptCall& call : prompts.callsOf(PromptCall::Kind::Error))
             errors.append(call.text);

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -307,8 +308,10 @@ TEST_F(ImageManagerTest, F2RenamesInPlaceKeepingTheExtension) {
         editor->selectAll();
         editor->insert(c.typed); // as typed (keyClicks knows no accented letters)
         // A thumbnail arriving meanwhile does not undo the typing.
+        QSignalSpy arrived(&window->thumbnails(), &ThumbnailCache::thumbnailReady);
         window->photoModel().refreshThumbnail(dir.filePath(current));
-        QTest::qWait(50);
+        ASSERT_TRUE(arrived.wait(10000)) << "the thumbnail was made again";
+        QCoreApplication::processEvents(); // and shown
         ASSERT_EQ(editor->text(), c.typed);
         QTest::keyClick(editor, Qt::Key_Return);
         if (c.error.isEmpty()) {

@@ -265,7 +265,11 @@ TEST_F(ImageWorker, StoppingWhileTheWorkerWaitsOnTheWindowNeverLocks) {
     makePhotos(3);
     FakeWindow window;
     startRotation(worker, files, +1, &window, &window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the worker waits on StepProgress
+    // Until the worker waits on StepProgress, without turning the event loop that would run it.
+    const QDeadlineTimer deadline(10'000);
+    while (!worker->waitingOnWindow() && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(worker->waitingOnWindow());
     {
         const Watchdog watchdog("StopWorker while the worker waits on the window");
         StopWorker(worker);

@@ -114,7 +114,9 @@ TEST(BackgroundJob, CancelAndWaitReturnsOnceTheWorkEndedAndDropsItsResult) {
         else
             job->cancelAndWait();
         EXPECT_TRUE(ended.load());
-        QTest::qWait(100); // anything the run had queued
+        // Anything the run had queued is delivered now.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         EXPECT_FALSE(doneCalled);
         if (job) {
             EXPECT_FALSE(job->isRunning());
