@@ -6,7 +6,7 @@
 #include "board/mappedpicture.h"
 
 #include <algorithm>
-#include <array>
+#include <zlib.h>
 #include <cstring>
 #include <libexif/exif-data.h>
 #include <memory>
@@ -59,22 +59,9 @@ QByteArray jpegExifBlock(const QByteArray& bytes) {
     return {};
 }
 
-// CRC-32 of PNG chunks (ISO 3309), over the chunk's type and data.
+// CRC-32 of PNG chunks (ISO 3309), over the chunk's type and data: zlib's.
 quint32 pngCrc(const uchar* data, qsizetype size) {
-    static constexpr std::array<quint32, 256> kTable = [] {
-        std::array<quint32, 256> table{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        return table;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i)
-        crc = kTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return quint32(::crc32(::crc32(0L, Z_NULL, 0), data, uInt(size)));
 }
 
 // The data of the eXIf chunk met before the first IDAT (a TIFF structure without the EXIF

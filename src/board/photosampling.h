@@ -43,7 +43,9 @@ struct FittedPhoto {
 // it shows in `area`, reading its rows through a buffer of one row: the result is the same as
 // decoding it whole with decodePhotoFile (upright, by its EXIF orientation) and stretching it
 // into the area, without ever holding the whole picture (an interlaced PNG holds the whole of
-// the rows that show until its last pass). The same photos are refused as by decodePhotoFile.
+// the rows that show until its last pass). The same photos are refused as by decodePhotoFile,
+// but for one that shows nothing in the area (too small for it): that one is not read beyond its
+// header, and gives a null `pixels` even when the rest of it is damaged.
 Result<FittedPhoto> fitPhotoFile(const QString& path, QSize area, QColor background);
 // The same for a file's bytes already in memory; `path` only names the picture in a failure.
 Result<FittedPhoto> fitPhotoData(const QByteArray& bytes, const QString& path, QSize area,
