@@ -6,9 +6,8 @@
 // Usage: board_identity_bench PHOTO_FOLDER ROSTER.csv OUTPUT_FOLDER
 //   ROSTER.csv: "NOM;Prénom" lines (UTF-8), one per photo, paired in natural order of the photos
 //   (make-photos.sh writes such a folder). Exit status 0 when every pair of files is identical.
-#include "board/boardgeneration.h"
-
 #include "../tests/board/referencedrawing.h"
+#include "board/boardgeneration.h"
 
 #include <QDir>
 #include <QElapsedTimer>

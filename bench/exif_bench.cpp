@@ -14,10 +14,10 @@
 #include "board/imagecodecs.h"
 #include "board/photosampling.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     std::vector<QByteArray> photos, taggedPhotos;
-    for (const QString& name :
-         folder.entryList({"*.jpg", "*.jpeg", "*.JPG", "*.png", "*.PNG"}, QDir::Files, QDir::Name)) {
+    for (const QString& name : folder.entryList({"*.jpg", "*.jpeg", "*.JPG", "*.png", "*.PNG"},
+                                                QDir::Files, QDir::Name)) {
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
@@ -83,24 +83,42 @@ int main(int argc, char** argv) {
         std::vector<double> seconds;
     };
     std::vector<Measure> measures = {
-        {"orientation", [&] { for (const auto& b : photos) sink += exifOrientation(b); }, {}},
-        {"orientation tagged", [&] { for (const auto& b : taggedPhotos) sink += exifOrientation(b); }, {}},
-        {"sampled", [&] {
+        {"orientation",
+         [&] {
+             for (const auto& b : photos)
+                 sink += exifOrientation(b);
+         },
+         {}},
+        {"orientation tagged",
+         [&] {
+             for (const auto& b : taggedPhotos)
+                 sink += exifOrientation(b);
+         },
+         {}},
+        {"sampled",
+         [&] {
              for (const auto& b : photos)
                  sink += fitPhotoData(b, QStringLiteral("p"), area, Qt::white).ok();
-         }, {}},
-        {"sampled tagged", [&] {
+         },
+         {}},
+        {"sampled tagged",
+         [&] {
              for (const auto& b : taggedPhotos)
                  sink += fitPhotoData(b, QStringLiteral("p"), area, Qt::white).ok();
-         }, {}},
-        {"whole (10)", [&] {
+         },
+         {}},
+        {"whole (10)",
+         [&] {
              for (size_t i = 0; i < std::min<size_t>(10, photos.size()); ++i)
                  sink += decodePhotoData(photos[i], QStringLiteral("p")).ok();
-         }, {}},
-        {"whole tagged (10)", [&] {
+         },
+         {}},
+        {"whole tagged (10)",
+         [&] {
              for (size_t i = 0; i < std::min<size_t>(10, photos.size()); ++i)
                  sink += decodePhotoData(taggedPhotos[i], QStringLiteral("p")).ok();
-         }, {}},
+         },
+         {}},
     };
     for (int round = 0; round < rounds; ++round)
         for (Measure& m : measures) {
@@ -112,10 +130,11 @@ int main(int argc, char** argv) {
     const double sampled = median(measures[2].seconds);
     std::printf("%-20s %14s %12s\n", "", "per photo", "/ sampled");
     for (const Measure& m : measures) {
-        const double count = m.name[0] == 'w' ? double(std::min<size_t>(10, photos.size()))
-                                              : double(photos.size());
+        const double count =
+            m.name[0] == 'w' ? double(std::min<size_t>(10, photos.size())) : double(photos.size());
         const double t = median(m.seconds) / count;
-        std::printf("%-20s %11.3f us %12.5f\n", m.name, t * 1e6, t / (sampled / double(photos.size())));
+        std::printf("%-20s %11.3f us %12.5f\n", m.name, t * 1e6,
+                    t / (sampled / double(photos.size())));
     }
     return sink == -1; // keeps the work from being optimised away
 }

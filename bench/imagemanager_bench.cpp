@@ -4,28 +4,28 @@
 // complete (as a user would); the longest time the window thread did not answer (its event loop
 // stalled) meanwhile; and the process's peak memory.
 //
-//   imagemanager_bench FOLDER [--shot FILE.png] [--select NAME] [--size WxH] [--rotation-shot FILE.png]
+//   imagemanager_bench FOLDER [--shot FILE.png] [--select NAME] [--size WxH] [--rotation-shot
+//   FILE.png]
 //
 // With --shot, the window is saved as a picture at the end (after selecting NAME, if given).
 // With --rotation-shot, every photo is then turned right and the window is saved as a picture
 // while they turn (the photos of FOLDER are changed).
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QListView>
-#include <QProgressBar>
-#include <QToolButton>
-#include <QScrollBar>
-#include <QTimer>
-#include <QtTest/QTest>
-
-#include <cstdio>
-
 #include "photoprep/ficheexploration.h"
 #include "photoprep/photofoldermodel.h"
 #include "photoprep/thumbnailcache.h"
 #include "support/fakeprompts.h"
 #include "windowwatch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <cstdio>
 
 using namespace vizaro;
 
@@ -52,19 +52,26 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: imagemanager_bench FOLDER [--shot FILE.png] [--select NAME] [--size WxH]\n");
+        std::fprintf(
+            stderr,
+            "usage: imagemanager_bench FOLDER [--shot FILE.png] [--select NAME] [--size WxH]\n");
         return 2;
     }
     const QString folder = QDir(args.first()).absolutePath();
-    const QString shot = args.contains("--shot") ? args.value(args.indexOf("--shot") + 1) : QString();
-    const QString selectName = args.contains("--select") ? args.value(args.indexOf("--select") + 1) : QString();
+    const QString shot =
+        args.contains("--shot") ? args.value(args.indexOf("--shot") + 1) : QString();
+    const QString selectName =
+        args.contains("--select") ? args.value(args.indexOf("--select") + 1) : QString();
     QSize size(1000, 700);
     if (args.contains("--size")) {
         const QStringList wh = args.value(args.indexOf("--size") + 1).split('x');
         size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
     }
-    const int expected = int(QDir(folder).entryList({"*.jpg", "*.jpeg", "*.png", "*.JPG", "*.JPEG", "*.PNG"},
-                                                    QDir::Files | QDir::Hidden).size());
+    const int expected =
+        int(QDir(folder)
+                .entryList({"*.jpg", "*.jpeg", "*.png", "*.JPG", "*.JPEG", "*.PNG"},
+                           QDir::Files | QDir::Hidden)
+                .size());
 
     testing::FakePrompts prompts;
     TFicheExploration window(prompts, QStringLiteral("Vizaro"), nullptr);
@@ -95,7 +102,8 @@ int main(int argc, char** argv) {
 
     std::printf("photos %d  listed %lld ms  first screenful %lld ms  all %lld ms  "
                 "longest stall %lld ms  peak %ld MB\n",
-                model.photoCount(), listed, firstScreen, all, clock.longestStall(), peakKilobytes() / 1024);
+                model.photoCount(), listed, firstScreen, all, clock.longestStall(),
+                peakKilobytes() / 1024);
 
     if (!shot.isEmpty()) {
         scroll->setValue(0);
@@ -108,13 +116,15 @@ int main(int argc, char** argv) {
         QTest::qWait(100);
         window.grab().save(shot);
     }
-    const QString rotationShot =
-        args.contains("--rotation-shot") ? args.value(args.indexOf("--rotation-shot") + 1) : QString();
+    const QString rotationShot = args.contains("--rotation-shot")
+                                     ? args.value(args.indexOf("--rotation-shot") + 1)
+                                     : QString();
     if (!rotationShot.isEmpty()) {
         list->selectAll();
         QTest::qWait(200);
         window.findChild<QToolButton*>("Pivoter_Droite")->click();
-        QTest::qWaitFor([&] { return window.findChild<QProgressBar*>("Progression")->value() >= 2; }, 60000);
+        QTest::qWaitFor(
+            [&] { return window.findChild<QProgressBar*>("Progression")->value() >= 2; }, 60000);
         window.grab().save(rotationShot);
         QTest::qWaitFor([&] { return window.isIdle(); }, 600000);
         QTest::qWait(500);

@@ -59,13 +59,12 @@ int main(int argc, char** argv) {
     const qint64 load = timed(list, [&] {
         window.findChild<QAbstractButton*>(QStringLiteral("FichierCSV_Bouton"))->click();
     });
-    std::printf("load + paint + first sort: %lld ms (%d rows)\n", load,
-                window.roster().rowCount());
+    std::printf("load + paint + first sort: %lld ms (%d rows)\n", load, window.roster().rowCount());
     for (int column : {1, 1, 2, 0, 0}) {
         const qint64 sort = timed(list, [&] {
-            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                              QPoint(header->sectionViewportPosition(column) + 5,
-                                     header->height() / 2));
+            QTest::mouseClick(
+                header->viewport(), Qt::LeftButton, {},
+                QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
         });
         std::printf("header click on column %d: %lld ms\n", column + 1, sort);
     }

@@ -36,9 +36,10 @@ QByteArray asPng(const QByteArray& tiff) {
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     putBigEndian(png, quint32(tiff.size()), 4);
     png += chunk;
-    putBigEndian(png, quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()),
-                                    uInt(chunk.size()))),
-                 4);
+    putBigEndian(
+        png,
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()))),
+        4);
     return png + QByteArray("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
 }
 

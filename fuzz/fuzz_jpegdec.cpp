@@ -2,8 +2,8 @@
 // a cell as the board does it. A decoded picture has the size its header gives (or that size
 // scaled), the three decodings accept and refuse the same files, and the board's sampled
 // decoding shows exactly the pixels of the whole upright picture stretched into the cell.
-#include "board/imagecodecs.h"
 #include "board/exiforientation.h"
+#include "board/imagecodecs.h"
 #include "board/photosampling.h"
 #include "fuzzsupport.h"
 

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QSize header = headerSize(bytes);
     if (header.width() <= 0 || header.height() <= 0 ||
         qint64(header.width()) * header.height() > kMaxPixels) {
-        check(!whole.ok() && (!fitted.ok() || header.isEmpty()), "a picture above the limit decoded");
+        check(!whole.ok() && (!fitted.ok() || header.isEmpty()),
+              "a picture above the limit decoded");
         return 0;
     }
     // The board places the photo upright, by its EXIF orientation: its samples are those of
@@ -76,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const QRgb expected =
                 flattenPixel(upright.pixel(sampling.columns[i], sampling.rows[j]), background);
             const QRgb actual = fitted->pixels.pixel(int(i), int(j));
-            check(upright.hasAlphaChannel() ? actual == expected
-                                            : actual == upright.pixel(sampling.columns[i],
-                                                                      sampling.rows[j]),
+            check(upright.hasAlphaChannel()
+                      ? actual == expected
+                      : actual == upright.pixel(sampling.columns[i], sampling.rows[j]),
                   "a fitted pixel differs from the whole picture's");
         }
 

@@ -38,9 +38,8 @@ QByteArray cmykJpeg() {
     JpegFixture fixture;
     fixture.width = fixture.height = 16;
     fixture.space = JCS_CMYK;
-    fixture.sample = quadrants({{0, 255, 255, 0}, {255, 0, 255, 0}, {255, 255, 0, 0},
-                                {255, 255, 255, 128}},
-                               16, 16);
+    fixture.sample = quadrants(
+        {{0, 255, 255, 0}, {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 255, 255, 128}}, 16, 16);
     return makeJpeg(fixture);
 }
 
@@ -138,19 +137,29 @@ int main(int argc, char** argv) {
         {"grey1.png", greyPng()},
     };
     const std::vector<std::pair<QString, QByteArray>> rosters = {
-        {"semicolon.csv", rosterSeed(0, 1, "NOM;PRENOM\r\nDUPONT;Jean\r\nMARTIN;L\xC3\xA9"
-                                           "a\r\n\"PETIT; fils\";Paul\r\nel\xC3\xA8ve 10;x\r\n"
-                                           "\xC3\x89l\xC3\xA8ve 2;y\r\n")},
-        {"comma-cp1252.csv", rosterSeed(1, char(0x82), "Nom,Pr\xE9nom,Classe\nB\xE9"
-                                                       "atrice,\"O\"\"Neil\",5e2\n,,\n")},
+        {"semicolon.csv", rosterSeed(0, 1,
+                                     "NOM;PRENOM\r\nDUPONT;Jean\r\nMARTIN;L\xC3\xA9"
+                                     "a\r\n\"PETIT; fils\";Paul\r\nel\xC3\xA8ve 10;x\r\n"
+                                     "\xC3\x89l\xC3\xA8ve 2;y\r\n")},
+        {"comma-cp1252.csv", rosterSeed(1, char(0x82),
+                                        "Nom,Pr\xE9nom,Classe\nB\xE9"
+                                        "atrice,\"O\"\"Neil\",5e2\n,,\n")},
         {"tab-mac.txt", rosterSeed(2, 2, "\tNOM\tPRENOM\t\rDUPONT\tJean\r")},
-        {"utf16.txt", rosterSeed(0, 1, QByteArray("\xFF\xFE" "a\0;\0b\0\r\0\n\0", 12))},
-        {"bom-pasted.csv", rosterSeed(0, 1, "\xEF\xBB\xBF" "A;B\n\xEF\xBB\xBF" "C;D\x1A" "E")},
+        {"utf16.txt", rosterSeed(0, 1,
+                                 QByteArray("\xFF\xFE"
+                                            "a\0;\0b\0\r\0\n\0",
+                                            12))},
+        {"bom-pasted.csv", rosterSeed(0, 1,
+                                      "\xEF\xBB\xBF"
+                                      "A;B\n\xEF\xBB\xBF"
+                                      "C;D\x1A"
+                                      "E")},
     };
     const std::vector<std::pair<QString, QByteArray>> names = {
         {"plain", "DUPONT Jean.jpg"},
         {"compound", "DE LA FONTAINE jean-pierre.JPG"},
-        {"dots", "martin.l\xC3\xA9" "a.jpeg"},
+        {"dots", "martin.l\xC3\xA9"
+                 "a.jpeg"},
         {"one-word", "Zo\xC3\xA9.jpg"},
         {"semicolon", "A;B c.jpg"},
         {"spaces", "  DUPONT   Jean  .jpg"},
@@ -159,22 +168,30 @@ int main(int argc, char** argv) {
     std::vector<std::pair<QString, QByteArray>> exifBlocks;
     for (int orientation = 1; orientation <= 8; ++orientation)
         for (const bool bigEndian : {false, true})
-            exifBlocks.push_back({QStringLiteral("orientation-%1-%2").arg(orientation).arg(bigEndian ? "mm" : "ii"),
-                                  exiffixtures::tiffBlock({.bigEndian = bigEndian, .orientation = orientation})});
-    exifBlocks.push_back({"sub-ifd-loop", exiffixtures::tiffBlock({.orientation = 6, .withExifPointer = true})});
-    exifBlocks.push_back({"next-ifd-loop", exiffixtures::tiffBlock({.orientation = 6, .nextIfd = 8})});
-    exifBlocks.push_back({"value-offset", exiffixtures::tiffBlock({.orientation = 6, .count = 3, .valueOffset = 20})});
-    exifBlocks.push_back({"count-huge", exiffixtures::tiffBlock({.orientation = 6, .count = 0xFFFFFFFFu})});
+            exifBlocks.push_back(
+                {QStringLiteral("orientation-%1-%2").arg(orientation).arg(bigEndian ? "mm" : "ii"),
+                 exiffixtures::tiffBlock({.bigEndian = bigEndian, .orientation = orientation})});
+    exifBlocks.push_back(
+        {"sub-ifd-loop", exiffixtures::tiffBlock({.orientation = 6, .withExifPointer = true})});
+    exifBlocks.push_back(
+        {"next-ifd-loop", exiffixtures::tiffBlock({.orientation = 6, .nextIfd = 8})});
+    exifBlocks.push_back({"value-offset", exiffixtures::tiffBlock(
+                                              {.orientation = 6, .count = 3, .valueOffset = 20})});
+    exifBlocks.push_back(
+        {"count-huge", exiffixtures::tiffBlock({.orientation = 6, .count = 0xFFFFFFFFu})});
     bool ok = true;
     for (const auto& [name, bytes] : exifBlocks) {
         ok &= writeSeed(folder, "fuzz_exif", name, bytes);
         ok &= writeSeed(folder, "fuzz_jpegdec", "tagged-" + name + ".jpg",
                         exiffixtures::withJpegExif(subsampledJpeg(), bytes));
     }
-    ok &= writeSeed(folder, "fuzz_pngdec", "tagged-6.png",
-                    exiffixtures::withPngExif(rgbPng(), exiffixtures::tiffBlock({.orientation = 6})));
-    ok &= writeSeed(folder, "fuzz_pngdec", "tagged-7-interlaced.png",
-                    exiffixtures::withPngExif(alpha16InterlacedPng(), exiffixtures::tiffBlock({.bigEndian = true, .orientation = 7})));
+    ok &=
+        writeSeed(folder, "fuzz_pngdec", "tagged-6.png",
+                  exiffixtures::withPngExif(rgbPng(), exiffixtures::tiffBlock({.orientation = 6})));
+    ok &= writeSeed(
+        folder, "fuzz_pngdec", "tagged-7-interlaced.png",
+        exiffixtures::withPngExif(alpha16InterlacedPng(),
+                                  exiffixtures::tiffBlock({.bigEndian = true, .orientation = 7})));
     for (const auto& [name, bytes] : jpegs) {
         ok &= writeSeed(folder, "fuzz_jpegdec", name, bytes);
         ok &= writeSeed(folder, "fuzz_jpeg2pdf", name, bytes);

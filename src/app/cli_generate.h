@@ -35,8 +35,8 @@ struct GenerateOptions {
     bool portrait = false;
     QColor background = Qt::white;
     bool copies = false;
-    bool print = false;                // the print PDF instead of the output's extension
-    std::optional<PaperSize> paper;    // with --print; A4 when not given
+    bool print = false;             // the print PDF instead of the output's extension
+    std::optional<PaperSize> paper; // with --print; A4 when not given
     bool dryRun = false;
     bool checkNames = false; // the pairing check: alone, lists suspect pairs; else warns
     bool help = false;

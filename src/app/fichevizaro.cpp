@@ -2,12 +2,12 @@
 
 #include "app/appidentity.h"
 #include "app/colorsquare.h"
-#include "ui/folderchooser.h"
 #include "app/linklabel.h"
 #include "app/previewwindow.h"
-#include "photoedit/workingfolder.h"
 #include "app/rosterlistview.h"
+#include "photoedit/workingfolder.h"
 #include "photoprep/ficheexploration.h"
+#include "ui/folderchooser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,8 +124,8 @@ QString TFicheVizaro::dialogStartFolder() const {
 void TFicheVizaro::rememberFolderOf(const QString& path, bool isFolder) {
     if (path.isEmpty())
         return;
-    m_lastFolder = QDir::toNativeSeparators(isFolder ? QDir::cleanPath(path)
-                                                     : QFileInfo(path).absolutePath());
+    m_lastFolder =
+        QDir::toNativeSeparators(isFolder ? QDir::cleanPath(path) : QFileInfo(path).absolutePath());
 }
 
 void TFicheVizaro::setPhotoFolder(const QString& folder) {

@@ -15,11 +15,11 @@
 //   fichevizaro_creercsv.cpp the "Créer CSV" command
 //   fichevizaro_outils.cpp   the image manager button
 //   fichevizaro_apercu.cpp   the "&Aperçu" button and its preview window
-#include "ui/backgroundjob.h"
-#include "ui/busycursor.h"
 #include "board/boardgeneration.h"
 #include "board/boardsettings.h"
 #include "roster/rostermodel.h"
+#include "ui/backgroundjob.h"
+#include "ui/busycursor.h"
 
 #include <QDialog>
 #include <QList>

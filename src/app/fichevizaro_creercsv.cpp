@@ -1,9 +1,9 @@
 // The "Créer CSV" command of the main window: a roster written from the JPEG names of a folder.
-#include "ui/busycursor.h"
 #include "app/fichevizaro.h"
-#include "ui/prompts.h"
 #include "roster/photofiles.h"
 #include "roster/rostercreation.h"
+#include "ui/busycursor.h"
+#include "ui/prompts.h"
 
 #include <QDir>
 #include <QFileInfo>

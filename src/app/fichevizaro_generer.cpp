@@ -1,9 +1,9 @@
 // The "&Générer" command of the main window: the questions and boxes around the board pipeline,
 // which itself runs in the background while the window stays alive.
 #include "app/fichevizaro.h"
-#include "ui/prompts.h"
 #include "board/boardgeneration.h"
 #include "board/outputguard.h"
+#include "ui/prompts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,10 +25,8 @@ FileDialogOptions boardSaveDialog(const QString& lastFileName, const QString& st
     FileDialogOptions options;
     options.title = QStringLiteral("Choix du fichier à enregistrer");
     options.nameFilters = {
-        QStringLiteral("Fichiers PDF (*.pdf)"),
-        kPrintPdfType,
-        QStringLiteral("Images PNG (*.png)"),
-        QStringLiteral("Images JPG (*.jpg *.jpeg)"),
+        QStringLiteral("Fichiers PDF (*.pdf)"), kPrintPdfType,
+        QStringLiteral("Images PNG (*.png)"),   QStringLiteral("Images JPG (*.jpg *.jpeg)"),
         QStringLiteral("Images BMP (*.bmp)"),
     };
     options.defaultSuffix = QStringLiteral("PDF");

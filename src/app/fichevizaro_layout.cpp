@@ -2,10 +2,10 @@
 // file group, display group, board group, roster list with its count line, foot.
 #include "app/colorsquare.h"
 #include "app/fichevizaro.h"
-#include "ui/elidingcombobox.h"
-#include "ui/folderchooser.h"
 #include "app/linklabel.h"
 #include "app/rosterlistview.h"
+#include "ui/elidingcombobox.h"
+#include "ui/folderchooser.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // Help (F1), the mail and site links, and the photo background colour of the main window.
 #include "app/appidentity.h"
-#include "ui/busycursor.h"
 #include "app/colorsquare.h"
 #include "app/fichevizaro.h"
 #include "photoedit/workingfolder.h"
+#include "ui/busycursor.h"
 #include "ui/prompts.h"
 
 #include <QDialog>
@@ -87,13 +87,14 @@ void TFicheVizaro::openOrSay(const QUrl& url, const QString& failureText) {
 void TFicheVizaro::Label_MailClick() {
     const QUrl mail = mailLinkUrl();
     openOrSay(mail, QStringLiteral("\rImpossible d'ouvrir le programme de messagerie pour écrire à "
-                                   "%1.").arg(mail.path()));
+                                   "%1.")
+                        .arg(mail.path()));
 }
 
 void TFicheVizaro::Label_SiteClick() {
     const QUrl site = siteLinkUrl();
-    openOrSay(site, QStringLiteral("\rImpossible d'ouvrir le site %1.")
-                        .arg(site.toDisplayString()));
+    openOrSay(site,
+              QStringLiteral("\rImpossible d'ouvrir le site %1.").arg(site.toDisplayString()));
 }
 
 void TFicheVizaro::RemplissageMouseDown() {

@@ -1,8 +1,7 @@
 // The image manager button beside the photo folder.
 #include "app/fichevizaro.h"
-
-#include "photoprep/ficheexploration.h"
 #include "photoedit/photofolderrules.h"
+#include "photoprep/ficheexploration.h"
 #include "ui/folderchooser.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // The roster side of the main window: the roster file name, its reading into the list, the
 // list's sorting and selection, and the count line under it.
-#include "ui/busycursor.h"
 #include "app/fichevizaro.h"
-#include "ui/folderchooser.h"
-#include "ui/prompts.h"
 #include "app/rosterlistview.h"
 #include "roster/photofiles.h"
 #include "roster/rosterfile.h"
+#include "ui/busycursor.h"
+#include "ui/folderchooser.h"
+#include "ui/prompts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -22,7 +22,6 @@
 namespace vizaro {
 
 namespace {
-
 
 // Marks the rows that hold at least one selected cell.
 std::vector<bool> selectedRowMarks(const QItemSelectionModel& selection, int rowCount) {

@@ -396,8 +396,8 @@ ThumbnailCache& PreviewWindow::cacheFor(int box) {
     std::unique_ptr<ThumbnailCache>& cache = m_caches[box];
     if (!cache) {
         // Transparent parts are kept: the cell draws the photo over the board's background.
-        cache = std::make_unique<ThumbnailCache>(QSize(box, box), nullptr,
-                                                 ThumbnailTransparency::Kept);
+        cache =
+            std::make_unique<ThumbnailCache>(QSize(box, box), nullptr, ThumbnailTransparency::Kept);
         connect(cache.get(), &ThumbnailCache::thumbnailReady, this,
                 [this, box](const QString& path) { photoReady(box, path); });
     }

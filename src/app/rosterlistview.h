@@ -2,9 +2,9 @@
 // The roster list's view: a flat multi-column list with whole-row extended selection, a 17-pixel
 // header whose clicks the window turns into sorts (the view never sorts by itself), selected
 // rows in the highlight colour with white text whether or not the list has the focus, and no
-// focus rectangle. A click of any mouse button on a header sorts; every column, the first one included,
-// can be resized and dragged to another place. Keys: Ctrl+A (exactly Ctrl) selects every row,
-// A with any other modifiers (or none) does nothing; F5 asks for a recount through
+// focus rectangle. A click of any mouse button on a header sorts; every column, the first one
+// included, can be resized and dragged to another place. Keys: Ctrl+A (exactly Ctrl) selects every
+// row, A with any other modifiers (or none) does nothing; F5 asks for a recount through
 // refreshRequested. Typing letters or digits does nothing: there is no type-ahead search, which
 // would replace the user's selection with one row. The view does no work per row (uniform row
 // heights, no sizing to contents), so that long rosters show and sort at once.

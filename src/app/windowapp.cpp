@@ -57,10 +57,9 @@ int runWindowApplication(int argc, char** argv, const QString& rosterPath) {
     installFrenchTranslations(app, translator);
 
     QtPrompts prompts;
-    TFicheVizaro window(prompts,
-                        initialProgramFolder(QCoreApplication::applicationDirPath(),
-                                             QDir::homePath()),
-                        title);
+    TFicheVizaro window(
+        prompts, initialProgramFolder(QCoreApplication::applicationDirPath(), QDir::homePath()),
+        title);
     window.show();
     if (!rosterPath.isEmpty())
         openRosterWhenShown(window, rosterPath);

@@ -1,9 +1,9 @@
 #include "board/boardgeneration.h"
 
+#include "board/codecfile.h"
 #include "board/imagecodecs.h"
 #include "board/jpeg2pdf.h"
 #include "board/outputguard.h"
-#include "board/codecfile.h"
 #include "roster/nativenames.h"
 #include "roster/naturalorder.h"
 #include "roster/photofiles.h"
@@ -17,13 +17,12 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
-#include <vector>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vizaro {
 
@@ -158,8 +157,7 @@ constexpr std::chrono::milliseconds kCancelPoll{20};
 // most threads + 1 cells are drawn ahead of the one placed last, so that no more than that many
 // photos are decoded at once whatever the size of the board.
 // The destructor stops the drawing of cells not yet started and waits for the others.
-template <class Cell>
-class CellQueue {
+template <class Cell> class CellQueue {
 public:
     using Draw = std::function<Cell(int index)>;
 
@@ -383,11 +381,12 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     CellQueue<DrawnCell> cells(count, [&](int i) {
         const PhotoPairing& pair = pairs.at(i);
         DrawnCell drawn;
-        drawn.image = RenderCell(grid.cellWidth, grid.cellHeight, pair.name, pair.firstName,
-                                 ignoreFirstName, background, [&](QPainter& painter, const QSize& area) {
-                                     drawn.photoRead =
-                                         drawCellPhoto(painter, photoPaths.at(i), area, background);
-                                 });
+        drawn.image =
+            RenderCell(grid.cellWidth, grid.cellHeight, pair.name, pair.firstName, ignoreFirstName,
+                       background, [&](QPainter& painter, const QSize& area) {
+                           drawn.photoRead =
+                               drawCellPhoto(painter, photoPaths.at(i), area, background);
+                       });
         return drawn;
     });
     const bool placed = placeCells(cells, [&](int i, const DrawnCell& cell) {

@@ -31,7 +31,6 @@ inline const QString kEmptyGridMessage =
 // recommencez."
 QString photoCountMessage(int expected, int found);
 
-
 // The field of a row at a column index; the empty text for a negative index or one beyond the
 // row's last field. Not trimmed.
 QString rowField(const QStringList& fields, int column);

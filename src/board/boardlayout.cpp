@@ -99,8 +99,8 @@ TextPlacement placeText(const QString& text, const QFont& font, const TextExtent
 // One heading line centred on the page at height s, at the largest size below `maxSize` that
 // keeps it within `maxWidth` and `maxHeight`. Returns its size and advances s by its height.
 int layoutHeadingLine(HeadingLayout& heading, int pageWidth, const QString& face,
-                      const QString& text, int maxSize, long double maxWidth,
-                      long double maxHeight, int& s, const QPaintDevice* device) {
+                      const QString& text, int maxSize, long double maxWidth, long double maxHeight,
+                      int& s, const QPaintDevice* device) {
     const auto fontOf = [&](int size) { return fontAt(face, size, /*bold=*/true); };
     const int size = largestFittingSize(8, [&](int candidate) {
         if (candidate >= maxSize)
@@ -112,8 +112,8 @@ int layoutHeadingLine(HeadingLayout& heading, int pageWidth, const QString& face
     const TextExtent extent = measure(font, text, device);
     const int margin = pageWidth / 40;
     const int lineWidth = pageWidth - (2 * pageWidth) / 40;
-    heading.lines.append(placeText(text, font, extent, (lineWidth - extent.width) / 2 + margin,
-                                   s, /*thickened=*/false, device));
+    heading.lines.append(placeText(text, font, extent, (lineWidth - extent.width) / 2 + margin, s,
+                                   /*thickened=*/false, device));
     s += extent.height;
     return size;
 }
@@ -137,7 +137,8 @@ void drawPlaced(QPainter& painter, const TextPlacement& placed, QPoint origin = 
 
 // The photo fitted into `area` (keeping its proportions, centred, nearest-pixel stretching),
 // decoded through its sampled rows only.
-bool drawCellPhoto(QPainter& painter, const QString& photoPath, const QSize& area, QColor background) {
+bool drawCellPhoto(QPainter& painter, const QString& photoPath, const QSize& area,
+                   QColor background) {
     const Result<FittedPhoto> photo = fitPhotoFile(photoPath, area, background);
     if (!photo)
         return false;
@@ -228,8 +229,8 @@ QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QStr
                       });
 }
 
-CellLayout layoutCell(int cellWidth, int cellHeight, const QString& name,
-                      const QString& firstName, bool ignoreFirstName) {
+CellLayout layoutCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
+                      bool ignoreFirstName) {
     const QImage device = measuringDevice();
     const int cw = cellWidth;
     const int ch = cellHeight;

@@ -32,11 +32,11 @@ QSize pageSize(bool landscape);
 // One line of black text of the board, as the layout placed it (page or cell pixels).
 struct TextPlacement {
     QString text;
-    QFont font;          // pixel-sized, measured at 96 pixels per inch
-    QPoint topLeft;      // top of the line's extent
-    int width = 0;       // measured advance
-    int height = 0;      // ascent plus descent
-    int ascent = 0;      // from the top to the baseline
+    QFont font;             // pixel-sized, measured at 96 pixels per inch
+    QPoint topLeft;         // top of the line's extent
+    int width = 0;          // measured advance
+    int height = 0;         // ascent plus descent
+    int ascent = 0;         // from the top to the baseline
     bool thickened = false; // drawn a second time one pixel to the right and one lower
 };
 
@@ -57,8 +57,8 @@ struct CellLayout {
     QRect photoArea;
     int frameThickness = 1;
 };
-CellLayout layoutCell(int cellWidth, int cellHeight, const QString& name,
-                      const QString& firstName, bool ignoreFirstName);
+CellLayout layoutCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
+                      bool ignoreFirstName);
 
 // The top-left corner of cell `index` on a page of `page` size, below heading position `s`.
 QPoint cellPosition(QSize page, const GridLayout& grid, int index, int s);
@@ -84,7 +84,8 @@ QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QStr
 // Draws the photo of `photoPath` fitted into the photo area (of size `area`, at the painter's
 // origin), as RenderCell does. False when the photo could not be read (the area is left as it
 // is); a photo too small to show anything draws nothing and is not read.
-bool drawCellPhoto(QPainter& painter, const QString& photoPath, const QSize& area, QColor background);
+bool drawCellPhoto(QPainter& painter, const QString& photoPath, const QSize& area,
+                   QColor background);
 
 // Draws a photo into the photo area (of size `area`, at the cell's top-left corner), over its
 // background and outline; the outline is drawn again afterwards.

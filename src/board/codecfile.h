@@ -30,8 +30,8 @@ using DeviceEncoder = std::function<Result<void>(QIODevice& out)>;
 Result<void> saveAtomically(const QString& path, const DeviceEncoder& encode);
 
 // Puts a fully written QSaveFile in place of its target. Fails with the system's reason, the
-// target untouched, when any byte could not be written. (QSaveFile::commit alone reports success after its buffer failed
-// to reach the disk, which would leave a cut file in place of the old one.)
+// target untouched, when any byte could not be written. (QSaveFile::commit alone reports success
+// after its buffer failed to reach the disk, which would leave a cut file in place of the old one.)
 Result<void> commitWhole(QSaveFile& file);
 
 // The failure of a codec: a French message, no technical detail.

@@ -6,10 +6,10 @@
 #include "board/mappedpicture.h"
 
 #include <algorithm>
-#include <zlib.h>
 #include <cstring>
 #include <libexif/exif-data.h>
 #include <memory>
+#include <zlib.h>
 
 namespace vizaro {
 namespace {
@@ -159,14 +159,22 @@ PixelMapping mappingFor(QSize stored, int orientation) {
     const int w = stored.width() - 1;
     const int h = stored.height() - 1;
     switch (orientation) {
-    case 2: return {w, -1, 0, 0, 0, 1};
-    case 3: return {w, -1, 0, h, 0, -1};
-    case 4: return {0, 1, 0, h, 0, -1};
-    case 5: return {0, 0, 1, 0, 1, 0};
-    case 6: return {0, 0, 1, h, -1, 0};
-    case 7: return {w, 0, -1, h, -1, 0};
-    case 8: return {w, 0, -1, 0, 1, 0};
-    default: return {0, 1, 0, 0, 0, 1};
+    case 2:
+        return {w, -1, 0, 0, 0, 1};
+    case 3:
+        return {w, -1, 0, h, 0, -1};
+    case 4:
+        return {0, 1, 0, h, 0, -1};
+    case 5:
+        return {0, 0, 1, 0, 1, 0};
+    case 6:
+        return {0, 0, 1, h, -1, 0};
+    case 7:
+        return {w, 0, -1, h, -1, 0};
+    case 8:
+        return {w, 0, -1, 0, 1, 0};
+    default:
+        return {0, 1, 0, 0, 0, 1};
     }
 }
 

@@ -2,16 +2,14 @@
 // Photo and page codecs: JPEG through libjpeg-turbo, PNG through libpng, BMP through Qt.
 // Decoders never end the process and refuse images above kMaxPixels before allocating them.
 // Every function is reentrant: any thread, no shared state.
+#include "roster/result.h"
+
 #include <QColor>
 #include <QIODevice>
 #include <QImage>
-
 #include <QSize>
 #include <QString>
-
 #include <functional>
-
-#include "roster/result.h"
 
 namespace vizaro {
 

@@ -1,10 +1,10 @@
 #include "board/jpeg2pdf.h"
 
+#include "board/codecfile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <array>
-
-#include "board/codecfile.h"
 
 namespace vizaro {
 
@@ -254,9 +254,8 @@ PdfOutcome writeFile(QIODevice& jpeg, const QString& fileName) {
     // Written beside the target and renamed over it at the end: a failure keeps the old file.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return {PdfStatus::Failed,
-                QStringLiteral("Impossible de créer le fichier %1 : %2")
-                    .arg(fileName, file.errorString())};
+        return {PdfStatus::Failed, QStringLiteral("Impossible de créer le fichier %1 : %2")
+                                       .arg(fileName, file.errorString())};
     PdfOutcome result = writePdfBody(jpeg, frame, file);
     if (result.failed()) {
         file.cancelWriting();

@@ -1,10 +1,10 @@
 #pragma once
 // jpeg2pdf: a one-page PDF whose whole content is one JPEG image, embedded byte for byte.
 // One image pixel is one PDF unit. Numbers are written without locale. Any thread.
+#include "roster/result.h"
+
 #include <QIODevice>
 #include <QString>
-
-#include "roster/result.h"
 
 namespace vizaro {
 

@@ -88,8 +88,8 @@ void installErrorManager(JpegErrorManager& err) {
 struct ScanLimit {
     jpeg_progress_mgr pub;
     JpegErrorManager* err;
-    int chargedScan;    // the last scan whose blocks were counted
-    qint64 scanBlocks;  // the blocks of every scan started so far
+    int chargedScan;   // the last scan whose blocks were counted
+    qint64 scanBlocks; // the blocks of every scan started so far
 };
 
 // libjpeg calls it before each row of blocks it reads, so a scan is charged as soon as its
@@ -290,10 +290,9 @@ void sampleRow(const unsigned char* row, const int* columns, size_t columnCount,
 bool firstComponentSampledFinest(j_decompress_ptr cinfo) {
     for (int c = 0; c < cinfo->num_components; ++c) {
         const jpeg_component_info& component = cinfo->comp_info[c];
-        const bool expected =
-            c == 0 ? component.h_samp_factor == cinfo->max_h_samp_factor &&
-                         component.v_samp_factor == cinfo->max_v_samp_factor
-                   : component.h_samp_factor == 1 && component.v_samp_factor == 1;
+        const bool expected = c == 0 ? component.h_samp_factor == cinfo->max_h_samp_factor &&
+                                           component.v_samp_factor == cinfo->max_v_samp_factor
+                                     : component.h_samp_factor == 1 && component.v_samp_factor == 1;
         if (!expected)
             return false;
     }
@@ -314,8 +313,8 @@ bool skipIsExact(j_decompress_ptr cinfo) {
         return true;
     if (cinfo->num_components == 1 || cinfo->max_v_samp_factor != 2 || cinfo->max_h_samp_factor > 2)
         return false;
-    const JDIMENSION chromaWidth =
-        (cinfo->image_width + JDIMENSION(cinfo->max_h_samp_factor) - 1) / JDIMENSION(cinfo->max_h_samp_factor);
+    const JDIMENSION chromaWidth = (cinfo->image_width + JDIMENSION(cinfo->max_h_samp_factor) - 1) /
+                                   JDIMENSION(cinfo->max_h_samp_factor);
     return cinfo->do_fancy_upsampling && chromaWidth > 2;
 }
 
@@ -404,8 +403,8 @@ Result<FittedPhoto> fitJpegData(const QByteArray& bytes, const QString& path, QS
     if (fitted.pixels.isNull())
         return codec::codecFailure(codec::outOfMemoryMessage(path));
     if (!decodeSampledRows(decoder, cmyk ? JCS_CMYK : kRgb32Space, read.rows.data(),
-                           read.rows.size(), read.columns.data(), read.columns.size(),
-                           row.data(), fitted.pixels.bits(), size_t(fitted.pixels.bytesPerLine())))
+                           read.rows.size(), read.columns.data(), read.columns.size(), row.data(),
+                           fitted.pixels.bits(), size_t(fitted.pixels.bytesPerLine())))
         return codec::codecFailure(codec::undecodableMessage(format, path, decoder.err.message));
     if (decoder.err.endedBeforeFirstRow)
         return codec::codecFailure(codec::undecodableMessage(format, path, "no image data"));
@@ -519,7 +518,8 @@ Result<void> compressInto(const QImage& image, QIODevice& out, int quality) {
     if (image.isNull())
         return codec::codecFailure(QStringLiteral("Aucune image à enregistrer."));
     const QImage rgb = flattenOnto(image, Qt::white);
-    return compressInto(rgb.size(), [&rgb](int y) { return rgb.constScanLine(y); }, out, quality);
+    return compressInto(
+        rgb.size(), [&rgb](int y) { return rgb.constScanLine(y); }, out, quality);
 }
 
 } // namespace

@@ -3,9 +3,7 @@
 #include "roster/nativenames.h"
 
 #include <QDir>
-
 #include <optional>
-
 #include <sys/stat.h>
 
 namespace vizaro {

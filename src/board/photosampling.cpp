@@ -60,9 +60,8 @@ Result<FittedPhoto> fitPhotoFile(const QString& path, QSize area, QColor backgro
 
 Result<FittedPhoto> fitPhotoData(const QByteArray& bytes, const QString& path, QSize area,
                                  QColor background) {
-    return hasPngSignature(bytes)
-               ? codec::fitPngData(bytes, path, area, background)
-               : codec::fitJpegData(bytes, path, area, background);
+    return hasPngSignature(bytes) ? codec::fitPngData(bytes, path, area, background)
+                                  : codec::fitJpegData(bytes, path, area, background);
 }
 
 namespace codec {
@@ -74,10 +73,15 @@ PhotoSampling storedSampling(const PhotoSampling& upright, QSize stored, int ori
     PhotoSampling read;
     read.target = upright.target;
     // Each stored coordinate follows one upright coordinate only, forwards or backwards.
-    const auto storedX = [&](int u, int v) { return storedPixelOf({u, v}, stored, orientation).x(); };
-    const auto storedY = [&](int u, int v) { return storedPixelOf({u, v}, stored, orientation).y(); };
+    const auto storedX = [&](int u, int v) {
+        return storedPixelOf({u, v}, stored, orientation).x();
+    };
+    const auto storedY = [&](int u, int v) {
+        return storedPixelOf({u, v}, stored, orientation).y();
+    };
     for (int column : upright.columns)
-        (swaps ? read.rows : read.columns).push_back(swaps ? storedY(column, 0) : storedX(column, 0));
+        (swaps ? read.rows : read.columns)
+            .push_back(swaps ? storedY(column, 0) : storedX(column, 0));
     for (int row : upright.rows)
         (swaps ? read.columns : read.rows).push_back(swaps ? storedX(0, row) : storedY(0, row));
     std::sort(read.columns.begin(), read.columns.end());

@@ -300,9 +300,9 @@ Result<FittedPhoto> fitPngData(const QByteArray& bytes, const QString& path, QSi
             return codec::codecFailure(codec::outOfMemoryMessage(path));
         }
         decoded = decodeSampledInterlacedRows(
-            decoder, withAlpha, sampling.rows.data(), sampling.rows.size(),
-            sampling.columns.data(), sampling.columns.size(), row.data(), kept.data(), rowBytes,
-            sampled.bits(), size_t(sampled.bytesPerLine()));
+            decoder, withAlpha, sampling.rows.data(), sampling.rows.size(), sampling.columns.data(),
+            sampling.columns.size(), row.data(), kept.data(), rowBytes, sampled.bits(),
+            size_t(sampled.bytesPerLine()));
     } else {
         decoded = decodeSampledRows(decoder, withAlpha, sampling.rows.data(), sampling.rows.size(),
                                     sampling.columns.data(), sampling.columns.size(), row.data(),

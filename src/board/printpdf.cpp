@@ -45,8 +45,8 @@ std::optional<QSize> jpegFrameSize(const QByteArray& bytes) {
             continue;
         }
         const qint64 length = (qint64(byte(at + 2)) << 8) | byte(at + 3);
-        const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                                 marker != 0xC8 && marker != 0xCC;
+        const bool frameHeader =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frameHeader) {
             if (at + 9 > got)
                 return std::nullopt;
@@ -226,8 +226,7 @@ PrintBoard::PrintBoard(QSize boardPage, PaperSize paper, bool landscape, const Q
     d->writer->setTitle(title);
     d->writer->setCreator(QStringLiteral("Vizaro"));
     d->writer->setPageLayout(QPageLayout(pageSizeOf(paper),
-                                         landscape ? QPageLayout::Landscape
-                                                   : QPageLayout::Portrait,
+                                         landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                          QMarginsF(0, 0, 0, 0)));
     if (!d->painter.begin(d->writer.get()))
         return;
@@ -256,7 +255,8 @@ void drawPrintText(QPainter& painter, const TextPlacement& placed, QPointF origi
     painter.setPen(Qt::black);
     // Widths on paper follow the outlines, not the screen's rounded advances: the text keeps
     // the board's centre.
-    const double width = QFontMetricsF(placed.font, painter.device()).horizontalAdvance(placed.text);
+    const double width =
+        QFontMetricsF(placed.font, painter.device()).horizontalAdvance(placed.text);
     const double shift = placed.thickened ? 0.5 : 0.0;
     const QPointF baseline(origin.x() + placed.topLeft.x() + (placed.width - width) / 2 + shift,
                            origin.y() + placed.topLeft.y() + placed.ascent + shift);

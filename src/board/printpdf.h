@@ -60,9 +60,9 @@ struct PrintPhoto {
 // Decodes the photo at `path` (PNG when IsPngFile, JPEG otherwise; upright, as decodePhotoFile
 // turns it by its EXIF orientation), fits it into a photo area of `area` board pixels as the
 // board does, blends transparency over `background` and resamples it smoothly to
-// `pixelsPerBoardPixel` times the size of its rectangle. A JPEG much larger than that is decoded with libjpeg's DCT scaling, which averages
-// its full-resolution pixels, and never below the size printed. A photo that fails to decode is
-// a failure (its cell is drawn without photo). Any thread.
+// `pixelsPerBoardPixel` times the size of its rectangle. A JPEG much larger than that is decoded
+// with libjpeg's DCT scaling, which averages its full-resolution pixels, and never below the size
+// printed. A photo that fails to decode is a failure (its cell is drawn without photo). Any thread.
 Result<PrintPhoto> preparePrintPhoto(const QString& path, QSize area, QColor background,
                                      double pixelsPerBoardPixel);
 

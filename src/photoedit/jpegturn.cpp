@@ -68,7 +68,8 @@ JpegTurnCheck check(const Transformer& transformer, const QByteArray& bytes) {
     // reads them (an Adobe marker decides how their samples read, and no marker is copied).
     const bool plainColours = header.colourspace == TJCS_YCbCr || header.colourspace == TJCS_GRAY;
     const qint64 pixels = qint64(header.width) * header.height;
-    result.lossless = plainColours && pixels <= kMaxPixels && header.width % result.mcu.width() == 0 &&
+    result.lossless = plainColours && pixels <= kMaxPixels &&
+                      header.width % result.mcu.width() == 0 &&
                       header.height % result.mcu.height() == 0;
     return result;
 }
@@ -92,21 +93,29 @@ struct Transform {
 
 Transform transformOfOrientation(int orientation) {
     switch (orientation) {
-    case 2: return {0, true};  // mirrored left-right
-    case 3: return {2, false}; // turned 180°
-    case 4: return {2, true};  // mirrored top-bottom
-    case 5: return {3, true};  // mirrored along the main diagonal
-    case 6: return {1, false}; // turned 90° clockwise
-    case 7: return {1, true};  // mirrored along the other diagonal
-    case 8: return {3, false}; // turned 90° counter-clockwise
-    default: return {0, false};
+    case 2:
+        return {0, true}; // mirrored left-right
+    case 3:
+        return {2, false}; // turned 180°
+    case 4:
+        return {2, true}; // mirrored top-bottom
+    case 5:
+        return {3, true}; // mirrored along the main diagonal
+    case 6:
+        return {1, false}; // turned 90° clockwise
+    case 7:
+        return {1, true}; // mirrored along the other diagonal
+    case 8:
+        return {3, false}; // turned 90° counter-clockwise
+    default:
+        return {0, false};
     }
 }
 
 // `second` done after `first`. A mirror reverses the direction of the turns done before it.
 Transform followedBy(Transform first, Transform second) {
-    const int quarters = second.mirrored ? second.quarters - first.quarters
-                                         : second.quarters + first.quarters;
+    const int quarters =
+        second.mirrored ? second.quarters - first.quarters : second.quarters + first.quarters;
     return {((quarters % 4) + 4) % 4, first.mirrored != second.mirrored};
 }
 

@@ -3,11 +3,11 @@
 // re-encoding, so no generation loss. Possible only when the picture is made of whole MCUs
 // (blocks of 8 or 16 pixels each way, by its chroma subsampling); any other JPEG is turned by
 // decoding and re-encoding it. Reentrant: any thread, no shared state.
+#include "roster/result.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
-
-#include "roster/result.h"
 
 namespace vizaro {
 

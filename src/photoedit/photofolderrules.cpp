@@ -1,19 +1,17 @@
 #include "photoedit/photofolderrules.h"
 
-#include "photoedit/replacephoto.h"
-
 #include "board/boardsettings.h"
 #include "board/codecfile.h"
 #include "board/imagecodecs.h"
+#include "photoedit/replacephoto.h"
 #include "roster/nativenames.h"
 #include "roster/textrules.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QImageReader>
 #include <QFile>
 #include <QFileInfo>
-
+#include <QImageReader>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -60,7 +58,8 @@ QString renamedPhotoName(QStringView oldName, QStringView typedName) {
     const QStringView newExtension = extensionOf(typedName);
     if (oldExtension.compare(newExtension, Qt::CaseInsensitive) == 0)
         return typedName.toString();
-    return typedName.first(typedName.size() - newExtension.size()).toString() + oldExtension.toString();
+    return typedName.first(typedName.size() - newExtension.size()).toString() +
+           oldExtension.toString();
 }
 
 double cropRatioForCellRatio(const QString& ratioText, bool ignoreFirstName) {
@@ -89,7 +88,8 @@ Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
     const int error = errno;
     if (error == EEXIST || error == ENOTEMPTY)
         return Failure{kRenameExistsMessage.arg(newName), {}};
-    return Failure{kRenameFailedMessage.arg(displayName(oldName), QString::fromLocal8Bit(std::strerror(error))),
+    return Failure{kRenameFailedMessage.arg(displayName(oldName),
+                                            QString::fromLocal8Bit(std::strerror(error))),
                    QString::fromLocal8Bit(std::strerror(error))};
 }
 
@@ -128,7 +128,8 @@ Result<void> cropPhotoFile(const QString& path, QRect source) {
     if (!whole)
         return whole.error();
     if (source.isEmpty() || !whole->rect().contains(source))
-        return codec::codecFailure(QStringLiteral("Le recadrage de « %1 » sort de l'image.").arg(displayName(path)));
+        return codec::codecFailure(
+            QStringLiteral("Le recadrage de « %1 » sort de l'image.").arg(displayName(path)));
     QImage crop = whole->copy(source);
     *whole = QImage(); // the whole photo is not kept while the crop is encoded
     if (crop.hasAlphaChannel())
@@ -145,9 +146,8 @@ Result<void> saveCroppedPhoto(const QString& path, const QImage& crop) {
             return encodePng(crop, out, PngEncodeOptions{kCropPngLevel, true});
         });
     }
-    return replacePhoto(path, [&crop](QIODevice& out) {
-        return encodeJpeg(crop, out, kCropJpegQuality);
-    });
+    return replacePhoto(
+        path, [&crop](QIODevice& out) { return encodeJpeg(crop, out, kCropJpegQuality); });
 }
 
 } // namespace vizaro

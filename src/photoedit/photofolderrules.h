@@ -2,12 +2,12 @@
 // The rules of the image manager that need no window: which files it lists, how a typed name
 // keeps the photo's extension, the crop frame's proportions and size, and the file operations
 // behind renaming and cropping. Each can be called from any thread.
+#include "roster/result.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
-
-#include "roster/result.h"
 
 namespace vizaro {
 
@@ -54,10 +54,10 @@ Result<void> cropPhotoFile(const QString& path, QRect source);
 Result<void> saveCroppedPhoto(const QString& path, const QImage& crop);
 
 // Messages.
-inline const QString kRenameExistsMessage =
-    QStringLiteral("Impossible de renommer l'image : un fichier nommé « %1 » existe déjà dans ce dossier.");
-inline const QString kRenameInvalidMessage =
-    QStringLiteral("Impossible de renommer l'image : le nom « %1 » n'est pas un nom de fichier valide.");
+inline const QString kRenameExistsMessage = QStringLiteral(
+    "Impossible de renommer l'image : un fichier nommé « %1 » existe déjà dans ce dossier.");
+inline const QString kRenameInvalidMessage = QStringLiteral(
+    "Impossible de renommer l'image : le nom « %1 » n'est pas un nom de fichier valide.");
 inline const QString kRenameFailedMessage =
     QStringLiteral("Impossible de renommer l'image « %1 » : %2");
 

@@ -1,11 +1,10 @@
 #include "photoedit/photorotation.h"
 
-#include "photoedit/replacephoto.h"
-#include "photoedit/turnedjpegwriter.h"
-
 #include "board/codecfile.h"
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
+#include "photoedit/replacephoto.h"
+#include "photoedit/turnedjpegwriter.h"
 #include "roster/nativenames.h"
 
 #include <QDir>
@@ -106,7 +105,8 @@ Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction)
         const QImage turned = turnedPicture(*decoded, direction);
         if (turned.isNull())
             return notTurned(path, codec::outOfMemoryMessage(path));
-        written = replacePhoto(path, [&](QIODevice& out) { return encodePng(turned, out, kPngOptions); });
+        written =
+            replacePhoto(path, [&](QIODevice& out) { return encodePng(turned, out, kPngOptions); });
     } else {
         // A decoded JPEG is opaque: its turned rows go to the encoder without a turned copy.
         const QImage opaque = decoded->format() == QImage::Format_RGB32

@@ -2,11 +2,11 @@
 // Turning a photo file a quarter turn in place, the work behind the two rotate buttons of the
 // image manager and `vizaro rotate`. Plain functions: no thread, no widget, no message box; a
 // failure comes back as a French message and leaves the photo exactly as it was.
-#include <QImage>
-#include <QString>
-
 #include "photoedit/jpegturn.h"
 #include "roster/result.h"
+
+#include <QImage>
+#include <QString>
 
 namespace vizaro {
 

@@ -3,14 +3,13 @@
 #include "roster/nativenames.h"
 
 #include <QFile>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +26,8 @@ QString systemReason(int error) {
 }
 
 Failure notWritten(const QString& path, const QString& reason) {
-    return Failure{QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(quoted(path), reason),
-                   reason};
+    return Failure{
+        QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(quoted(path), reason), reason};
 }
 
 constexpr char kNewFilePrefix[] = ".vizaro-";
@@ -128,8 +127,8 @@ Result<void> replacePhoto(const QString& path, const codec::DeviceEncoder& encod
         return notWritten(path, systemReason(file.error()));
     // Its owner keeps being able to change it; the rest of the permissions stay the old ones.
     ::fchmod(file.fd(), (old.st_mode & 07777) | S_IWUSR);
-    if (::geteuid() == 0)
-        [[maybe_unused]] const int ignored = ::fchown(file.fd(), old.st_uid, old.st_gid);
+    if (::geteuid() == 0) [[maybe_unused]]
+        const int ignored = ::fchown(file.fd(), old.st_uid, old.st_gid);
 
     {
         QFile device;

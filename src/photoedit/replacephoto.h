@@ -4,8 +4,8 @@
 // disk, checked, then renamed over it: at every instant the photo is either the old one or the
 // new one, complete. The new file is hidden and named after the process that writes it
 // (".vizaro-<pid>-<name>-XXXXXX"), so that one left by a program killed half-way is removed by
-// the next edit in that folder. Names are native bytes (a name that is not UTF-8 is written back under that
-// very name). Any thread.
+// the next edit in that folder. Names are native bytes (a name that is not UTF-8 is written back
+// under that very name). Any thread.
 #include "board/codecfile.h"
 #include "roster/result.h"
 

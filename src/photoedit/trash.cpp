@@ -3,7 +3,6 @@
 #include "roster/nativenames.h"
 
 #include <QDateTime>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -196,8 +195,8 @@ Result<void> moveToTrash(const QString& path) {
         if (!diskTrash.isEmpty() && moveInto(diskTrash, source, relative))
             return {};
     }
-    return Failure{QStringLiteral("L'image %1 n'a pas pu être mise à la corbeille.").arg(quoted(path)),
-                   {}};
+    return Failure{
+        QStringLiteral("L'image %1 n'a pas pu être mise à la corbeille.").arg(quoted(path)), {}};
 }
 
 } // namespace vizaro

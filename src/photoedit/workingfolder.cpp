@@ -59,8 +59,8 @@ int removeLeftoverWorkingFolders() {
     if (!isPrivateFolder(folder))
         return 0;
     int removed = 0;
-    const QStringList leftovers = QDir(folder).entryList({QStringLiteral("rotation-??????")},
-                                                         QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
+    const QStringList leftovers = QDir(folder).entryList(
+        {QStringLiteral("rotation-??????")}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
     for (const QString& name : leftovers)
         removed += QDir(QDir(folder).filePath(name)).removeRecursively();
     return removed;

@@ -1,8 +1,9 @@
 #pragma once
 // The user's private temporary folder: the help file and other working files live there, never
 // under a predictable name in the shared /tmp. Photo edits need no working copy: they read the
-// photo's bytes once and write the new photo beside the old one (replacephoto.h). The folder is $XDG_RUNTIME_DIR/vizaro when the
-// session has a runtime folder, ~/.cache/vizaro/tmp otherwise. Any thread.
+// photo's bytes once and write the new photo beside the old one (replacephoto.h). The folder is
+// $XDG_RUNTIME_DIR/vizaro when the session has a runtime folder, ~/.cache/vizaro/tmp otherwise. Any
+// thread.
 #include <QString>
 
 namespace vizaro {

@@ -1,13 +1,12 @@
 #include "photoprep/ficheexploration.h"
 
+#include "photoedit/photofolderrules.h"
+#include "photoedit/trash.h"
+#include "photoedit/workingfolder.h"
 #include "photoprep/imagecrop.h"
 #include "photoprep/photofoldermodel.h"
 #include "photoprep/photoicons.h"
 #include "photoprep/thumbnailcache.h"
-
-#include "photoedit/photofolderrules.h"
-#include "photoedit/trash.h"
-#include "photoedit/workingfolder.h"
 #include "roster/nativenames.h"
 #include "ui/busycursor.h"
 #include "ui/folderchooser.h"
@@ -33,7 +32,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -79,8 +77,7 @@ private:
     static constexpr const char* kFilled = "vizaroNameFilled";
 };
 
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
+template <typename Widget> Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
@@ -98,8 +95,8 @@ void fitTextToHeight(QLabel* label) {
     QFont font = label->parentWidget()->font();
     for (int pixels = font.pixelSize(); pixels >= 9; --pixels) {
         font.setPixelSize(pixels);
-        const QRect needed = QFontMetrics(font).boundingRect(
-            QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 10000),
+                                                             Qt::TextWordWrap, label->text());
         if (needed.height() <= label->height() - kClearAboveFrame)
             break;
     }
@@ -152,7 +149,8 @@ TFicheExploration::~TFicheExploration() {
 void TFicheExploration::buildControls() {
     m_repertoire = named(new FolderChooser(m_prompts, kFolderDialogPrompt, this), "Repertoire");
     m_repertoire->setRefusal([](const QString& path) {
-        return path.isEmpty() || QFileInfo(path).isDir() ? QString() : kNoSuchFolderMessage.arg(path);
+        return path.isEmpty() || QFileInfo(path).isDir() ? QString()
+                                                         : kNoSuchFolderMessage.arg(path);
     });
     QPalette boxPalette = m_repertoire->lineEdit()->palette();
     boxPalette.setColor(QPalette::Base, kFolderBoxColor);
@@ -235,10 +233,12 @@ QWidget* TFicheExploration::buildRightColumn() {
     m_imageCrop->setCouleurFond(Qt::black);
     panelLayout->addWidget(m_imageCrop);
 
-    m_pivoterGauche = flatButton(m_panelDroite, "Pivoter_Gauche", {kRotateButtonSide, kRotateButtonSide});
+    m_pivoterGauche =
+        flatButton(m_panelDroite, "Pivoter_Gauche", {kRotateButtonSide, kRotateButtonSide});
     m_pivoterGauche->setIcon(rotateIcon(false));
     m_pivoterGauche->setIconSize({32, 32});
-    m_pivoterDroite = flatButton(m_panelDroite, "Pivoter_Droite", {kRotateButtonSide, kRotateButtonSide});
+    m_pivoterDroite =
+        flatButton(m_panelDroite, "Pivoter_Droite", {kRotateButtonSide, kRotateButtonSide});
     m_pivoterDroite->setIcon(rotateIcon(true));
     m_pivoterDroite->setIconSize({32, 32});
 
@@ -300,7 +300,8 @@ void TFicheExploration::connectControls() {
             [this] { Pivoter_DroiteClick(TurnDirection::CounterClockwise); });
     connect(m_pivoterDroite, &QToolButton::clicked, this,
             [this] { Pivoter_DroiteClick(TurnDirection::Clockwise); });
-    connect(m_progressionStop, &QToolButton::clicked, this, &TFicheExploration::Progression_StopClick);
+    connect(m_progressionStop, &QToolButton::clicked, this,
+            &TFicheExploration::Progression_StopClick);
     connect(m_ok, &QToolButton::clicked, this, &QDialog::accept);
 }
 
@@ -363,8 +364,9 @@ void TFicheExploration::ArrangeLayout() {
     m_panelDroite->setMinimumHeight(okTop + kOkHeight + 10);
 
     // "ci-dessous" is never cut at its hyphen.
-    m_labelInfos->setText(displayText(kCropStepsText).replace(QStringLiteral("ci-dessous"),
-                                                              QStringLiteral("ci\u2011dessous")));
+    m_labelInfos->setText(
+        displayText(kCropStepsText)
+            .replace(QStringLiteral("ci-dessous"), QStringLiteral("ci\u2011dessous")));
     fitTextToHeight(m_labelInfos);
     m_pivoterInfos->setText(displayText(kRotateHintText));
     ExplorateurItemSelectionChanged();
@@ -440,8 +442,8 @@ void TFicheExploration::diskContentChanged() {
         const QModelIndex renamed = m_model->indexOfPath(m_selectAfterRename);
         if (renamed.isValid()) {
             m_selectAfterRename.clear();
-            m_explorateur->selectionModel()->setCurrentIndex(
-                renamed, QItemSelectionModel::ClearAndSelect);
+            m_explorateur->selectionModel()->setCurrentIndex(renamed,
+                                                             QItemSelectionModel::ClearAndSelect);
             m_explorateur->scrollTo(renamed);
         }
     }
@@ -473,8 +475,8 @@ void TFicheExploration::ImageCropValidate(QRect source) {
         [path, source](const JobControl&) { return cropPhotoFile(path, source); },
         [this, path](const Result<void>& saved) {
             QApplication::restoreOverrideCursor();
-            setRotateButtonsEnabled(m_idle && (selectedPaths().size() > 1 ||
-                                               !m_imageCrop->fileName().isEmpty()));
+            setRotateButtonsEnabled(
+                m_idle && (selectedPaths().size() > 1 || !m_imageCrop->fileName().isEmpty()));
             m_model->refreshThumbnail(path);
             if (!saved)
                 showMessage(kCropFailedMessage.arg(saved.error().message));
@@ -519,9 +521,9 @@ void TFicheExploration::moveSelectionToTrash() {
     const QStringList paths = selectedPaths();
     if (paths.isEmpty())
         return;
-    const QString question = paths.size() == 1
-                                 ? kTrashOneQuestion.arg(displayName(QFileInfo(paths.first()).fileName()))
-                                 : kTrashSeveralQuestion.arg(paths.size());
+    const QString question =
+        paths.size() == 1 ? kTrashOneQuestion.arg(displayName(QFileInfo(paths.first()).fileName()))
+                          : kTrashSeveralQuestion.arg(paths.size());
     if (!m_prompts.askYesNo(this, question))
         return;
     QStringList failed;
@@ -558,13 +560,15 @@ bool TFicheExploration::eventFilter(QObject* watched, QEvent* event) {
         // In this window the wheel scrolls the list only (the crop viewer has zoomed already).
         if (!isInThisWindow(watched))
             return false;
-        return watched != m_explorateur && !m_explorateur->isAncestorOf(static_cast<QWidget*>(watched));
+        return watched != m_explorateur &&
+               !m_explorateur->isAncestorOf(static_cast<QWidget*>(watched));
     case QEvent::KeyPress: {
         if (!isInThisWindow(watched))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         auto* target = static_cast<QWidget*>(watched);
-        const bool editingName = qobject_cast<QLineEdit*>(target) && m_explorateur->isAncestorOf(target);
+        const bool editingName =
+            qobject_cast<QLineEdit*>(target) && m_explorateur->isAncestorOf(target);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !editingName) {
             // Escape leaves the window as "&Fermer" does, when it may.
             if (m_ok->isEnabled())

@@ -37,13 +37,14 @@ enum class ImageCropTextType;
 inline const QString kImagesCaption = QStringLiteral("Gestionnaire d'images");
 inline const QString kCropStepsText = QStringLiteral(
     "1. Sélectionnez une image à recadrer\r2. Zoomez avec la molette dans l'aperçu ci-dessous\r"
-    "3. Ajustez la position de l'image avec la souris\r4. Double-cliquez pour valider le recadrage");
-inline const QString kRotateHintText =
-    QStringLiteral("Utilisez les flèches ci-dessus\rpour faire pivoter la ou les images sélectionnées.");
+    "3. Ajustez la position de l'image avec la souris\r4. Double-cliquez pour valider le "
+    "recadrage");
+inline const QString kRotateHintText = QStringLiteral(
+    "Utilisez les flèches ci-dessus\rpour faire pivoter la ou les images sélectionnées.");
 inline const QString kNoSelectionText =
     QStringLiteral("Choisissez un dossier et sélectionnez une ou plusieurs images");
-inline const QString kOneSelectedText =
-    QStringLiteral("Vous pouvez renommer l'image (F2), la supprimer (DEL), la recadrer ou la faire pivoter");
+inline const QString kOneSelectedText = QStringLiteral(
+    "Vous pouvez renommer l'image (F2), la supprimer (DEL), la recadrer ou la faire pivoter");
 inline const QString kSeveralSelectedText =
     QStringLiteral("Vous pouvez supprimer les images (DEL) ou les faire pivoter");
 inline const QString kImageCountText = QStringLiteral("Nombre d'images JPG / PNG : ");
@@ -53,10 +54,10 @@ inline const QString kTrashOneQuestion =
     QStringLiteral("Voulez-vous vraiment mettre l'image « %1 » à la corbeille ?");
 inline const QString kTrashSeveralQuestion =
     QStringLiteral("Voulez-vous vraiment mettre ces %1 images à la corbeille ?");
-inline const QString kTrashFailedMessage =
-    QStringLiteral("Ces images n'ont pas pu être mises à la corbeille ; elles restent à leur place :\r%1");
-inline const QString kCropFailedMessage =
-    QStringLiteral("Le recadrage n'a pas pu être enregistré ; l'image est restée telle qu'elle était.\r%1");
+inline const QString kTrashFailedMessage = QStringLiteral(
+    "Ces images n'ont pas pu être mises à la corbeille ; elles restent à leur place :\r%1");
+inline const QString kCropFailedMessage = QStringLiteral(
+    "Le recadrage n'a pas pu être enregistré ; l'image est restée telle qu'elle était.\r%1");
 
 class TFicheExploration : public QDialog, public RotationView {
     Q_OBJECT

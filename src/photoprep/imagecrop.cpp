@@ -1,5 +1,9 @@
 #include "photoprep/imagecrop.h"
 
+#include "board/imagecodecs.h"
+#include "photoedit/photofolderrules.h"
+#include "roster/nativenames.h"
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFileInfo>
@@ -9,22 +13,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
-
 #include <cmath>
-
-#include "board/imagecodecs.h"
-#include "photoedit/photofolderrules.h"
-#include "roster/nativenames.h"
-
 #include <sys/stat.h>
 
 namespace vizaro {
 
 QString defaultImageCropText(ImageCropTextType type) {
     switch (type) {
-    case ImageCropTextType::Reading: return QStringLiteral("Lecture en cours...");
-    case ImageCropTextType::Invalid: return QStringLiteral("Image invalide");
-    case ImageCropTextType::NoPicture: return QStringLiteral("Aucune image à recadrer");
+    case ImageCropTextType::Reading:
+        return QStringLiteral("Lecture en cours...");
+    case ImageCropTextType::Invalid:
+        return QStringLiteral("Image invalide");
+    case ImageCropTextType::NoPicture:
+        return QStringLiteral("Aucune image à recadrer");
     }
     return {};
 }
@@ -58,7 +59,8 @@ void TImageThumb::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF target = event->rect();
     const double sx = double(picture.width()) / width(), sy = double(picture.height()) / height();
-    const QRectF source(target.x() * sx, target.y() * sy, target.width() * sx, target.height() * sy);
+    const QRectF source(target.x() * sx, target.y() * sy, target.width() * sx,
+                        target.height() * sy);
     painter.drawImage(target, picture, source);
 }
 
@@ -72,7 +74,9 @@ void TImageThumb::mousePressEvent(QMouseEvent* event) {
     m_dragAnchor = event->position().toPoint();
 }
 
-void TImageThumb::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
+void TImageThumb::mouseReleaseEvent(QMouseEvent*) {
+    m_dragging = false;
+}
 
 void TImageThumb::mouseMoveEvent(QMouseEvent* event) {
     // While the button is held the picture gets every move, inside it or not (the window system
@@ -109,7 +113,9 @@ void TImageThumb::enterEvent(QEnterEvent* event) {
     }
 }
 
-void TImageThumb::leaveEvent(QEvent*) { m_dragging = false; }
+void TImageThumb::leaveEvent(QEvent*) {
+    m_dragging = false;
+}
 
 // ---- TImageCrop
 
@@ -126,7 +132,9 @@ TImageCrop::TImageCrop(QWidget* parent)
     setAutoFillBackground(true);
 }
 
-QString TImageCrop::caption() const { return m_statusLabel->text(); }
+QString TImageCrop::caption() const {
+    return m_statusLabel->text();
+}
 
 void TImageCrop::setCaption(const QString& text) {
     if (!m_geometry.hasPicture())
@@ -245,7 +253,9 @@ void TImageCrop::moveTo(int left, int top) {
     applyGeometry();
 }
 
-void TImageCrop::zoomStep(int delta) { zoomStepAt(delta, QCursor::pos()); }
+void TImageCrop::zoomStep(int delta) {
+    zoomStepAt(delta, QCursor::pos());
+}
 
 void TImageCrop::zoomStepAt(int delta, QPoint globalPointer) {
     if (!m_geometry.hasPicture())
@@ -254,8 +264,8 @@ void TImageCrop::zoomStepAt(int delta, QPoint globalPointer) {
 }
 
 void TImageCrop::validate() {
-    if (!m_geometry.hasPicture() || m_picture.isNull()
-        || !isSignalConnected(QMetaMethod::fromSignal(&TImageCrop::validated)))
+    if (!m_geometry.hasPicture() || m_picture.isNull() ||
+        !isSignalConnected(QMetaMethod::fromSignal(&TImageCrop::validated)))
         return;
     m_geometry.viewport = size();
     const QRect source = m_geometry.visibleSource();

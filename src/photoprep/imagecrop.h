@@ -4,16 +4,15 @@
 // to the owner, which crops the photo file (decoded whole then). What is shown is decoded in the
 // background at a size made for the viewport (a few times it, for the zoom), never whole: the
 // window thread keeps repainting while a large photo is read.
+#include "photoedit/cropgeometry.h"
+#include "roster/result.h"
+#include "ui/backgroundjob.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
-
-#include "roster/result.h"
-
-#include "photoedit/cropgeometry.h"
-#include "ui/backgroundjob.h"
 
 class QLabel;
 
@@ -34,7 +33,10 @@ public:
 
     bool dragging() const { return m_dragging; }
     QPoint dragAnchor() const { return m_dragAnchor; }
-    void resetDrag() { m_dragging = false; m_dragAnchor = {}; }
+    void resetDrag() {
+        m_dragging = false;
+        m_dragAnchor = {};
+    }
     // Forgets the drawing made for the previous picture.
     void pictureChanged();
 

@@ -8,16 +8,15 @@
 // through Synchronize, which hands a call to the window's thread and waits until that thread has
 // run it (JobControl::onWindowThread). The window's thread runs such calls from its event loop
 // and also while it waits for the worker to end (StopWorker, the destructor), so that stopping
-// the worker never locks against a call the worker is waiting on. A call made when the window no longer exists
-// does nothing. Terminate is a flag the worker reads between files: a file once started is
-// always finished, and every photo is replaced atomically, so stopping or quitting never leaves
-// a half-written photo.
+// the worker never locks against a call the worker is waiting on. A call made when the window no
+// longer exists does nothing. Terminate is a flag the worker reads between files: a file once
+// started is always finished, and every photo is replaced atomically, so stopping or quitting never
+// leaves a half-written photo.
 #include "ui/backgroundjob.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-
 #include <atomic>
 #include <memory>
 

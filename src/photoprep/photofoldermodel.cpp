@@ -2,9 +2,8 @@
 
 #include "photoedit/photofolderrules.h"
 #include "photoprep/thumbnailcache.h"
-#include "roster/naturalorder.h"
-
 #include "roster/nativenames.h"
+#include "roster/naturalorder.h"
 #include "roster/photofiles.h"
 
 #include <QDateTime>
@@ -14,7 +13,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QUrl>
-
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -50,8 +48,9 @@ QImage brokenIcon(QSize box) {
 }
 
 QString typeOf(const QString& name) {
-    return name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? QStringLiteral("Image PNG")
-                                                                       : QStringLiteral("Image JPEG");
+    return name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
+               ? QStringLiteral("Image PNG")
+               : QStringLiteral("Image JPEG");
 }
 
 } // namespace
@@ -67,7 +66,8 @@ PhotoFolderModel::PhotoFolderModel(ThumbnailCache& thumbnails, QObject* parent)
     m_readAgain.setSingleShot(true);
     m_readAgain.setInterval(100);
     connect(&m_readAgain, &QTimer::timeout, this, &PhotoFolderModel::reload);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_readAgain.start(); });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            [this] { m_readAgain.start(); });
 }
 
 QModelIndex PhotoFolderModel::setFolder(const QString& folder) {
@@ -117,13 +117,15 @@ std::vector<PhotoFolderModel::Photo> PhotoFolderModel::readFolder() const {
 void PhotoFolderModel::applyListing(std::vector<Photo> listing) {
     size_t row = 0;
     for (Photo& photo : listing) {
-        while (row < m_photos.size() && m_photos[row].name != photo.name && inOrder(m_photos[row], photo)) {
+        while (row < m_photos.size() && m_photos[row].name != photo.name &&
+               inOrder(m_photos[row], photo)) {
             beginRemoveRows({}, int(row), int(row));
             m_photos.erase(m_photos.begin() + qsizetype(row));
             endRemoveRows();
         }
         if (row < m_photos.size() && m_photos[row].name == photo.name) {
-            const bool changed = m_photos[row].size != photo.size || m_photos[row].modified != photo.modified;
+            const bool changed =
+                m_photos[row].size != photo.size || m_photos[row].modified != photo.modified;
             m_photos[row] = std::move(photo);
             if (changed)
                 emit dataChanged(index(int(row)), index(int(row)));
@@ -224,7 +226,8 @@ QVariant PhotoFolderModel::data(const QModelIndex& index, int role) const {
         return QStringLiteral("%1\nType : %2\nTaille : %3\nModifiée le : %4")
             .arg(displayName(photo.name), typeOf(photo.name),
                  french.formattedDataSize(photo.size, 1, QLocale::DataSizeTraditionalFormat),
-                 french.toString(QDateTime::fromMSecsSinceEpoch(photo.modified), QLocale::ShortFormat));
+                 french.toString(QDateTime::fromMSecsSinceEpoch(photo.modified),
+                                 QLocale::ShortFormat));
     }
     default:
         return {};

@@ -12,7 +12,6 @@
 #include <QFileSystemWatcher>
 #include <QImage>
 #include <QTimer>
-
 #include <vector>
 
 namespace vizaro {
@@ -48,7 +47,8 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
     Qt::DropActions supportedDropActions() const override { return Qt::IgnoreAction; }
-    bool canDropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) const override {
+    bool canDropMimeData(const QMimeData*, Qt::DropAction, int, int,
+                         const QModelIndex&) const override {
         return false;
     }
 
@@ -74,7 +74,7 @@ private:
 
     ThumbnailCache& m_thumbnails;
     QString m_folder;
-    std::vector<Photo> m_photos; // in natural order
+    std::vector<Photo> m_photos;  // in natural order
     QFileSystemWatcher m_watcher; // the folder, or while it is missing the nearest folder above
     QTimer m_readAgain;           // a burst of changes on disk is read once
     QImage m_waitingIcon;

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-
 #include <functional>
 
 namespace vizaro {
@@ -40,7 +39,8 @@ QIcon rotateIcon(bool clockwise) {
         painter.setPen(QPen(kInk, 3.2, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(arc, 120 * 16, -270 * 16);
         // Arrow head at the end of the arc (at 210°), pointing on clockwise.
-        const QPointF tip(arc.center().x() - arc.width() / 2 * 0.866, arc.center().y() + arc.height() / 2 * 0.5);
+        const QPointF tip(arc.center().x() - arc.width() / 2 * 0.866,
+                          arc.center().y() + arc.height() / 2 * 0.5);
         QPainterPath head;
         head.moveTo(tip + QPointF(-6.5, -3));
         head.lineTo(tip + QPointF(3.5, -5.5));
@@ -63,7 +63,8 @@ QIcon stopIcon() {
 QIcon closeIcon() {
     return drawnIcon(32, [](QPainter& painter, QRectF box) {
         // A check mark: back to the board with the work done here.
-        painter.setPen(QPen(QColor(0x2E, 0x7D, 0x32), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(
+            QPen(QColor(0x2E, 0x7D, 0x32), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath mark;
         mark.moveTo(box.left() + 7, box.center().y() + 1);
         mark.lineTo(box.left() + 13, box.bottom() - 9);

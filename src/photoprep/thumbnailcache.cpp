@@ -107,8 +107,8 @@ void ThumbnailCache::decodeNext() {
         m_waiting.pop_front();
     }
     const Thumbnail thumbnail = decodeThumbnail(key.path, m_box, m_transparency);
-    QMetaObject::invokeMethod(this, [this, key, thumbnail] { deliver(key, thumbnail); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, key, thumbnail] { deliver(key, thumbnail); }, Qt::QueuedConnection);
 }
 
 void ThumbnailCache::deliver(const ThumbnailKey& key, const Thumbnail& thumbnail) {

@@ -23,7 +23,6 @@
 #include <QSet>
 #include <QSize>
 #include <QThreadPool>
-
 #include <deque>
 
 namespace vizaro {
@@ -38,7 +37,7 @@ struct ThumbnailKey {
 size_t qHash(const ThumbnailKey& key, size_t seed = 0);
 
 struct Thumbnail {
-    QImage image;    // fits the cache's box, keeping the photo's proportions; null when broken
+    QImage image;        // fits the cache's box, keeping the photo's proportions; null when broken
     bool broken = false; // the file could not be decoded
 };
 
@@ -82,8 +81,8 @@ private:
     const QSize m_box;
     const ThumbnailTransparency m_transparency;
     QCache<ThumbnailKey, Thumbnail> m_ready;
-    QSet<ThumbnailKey> m_queued; // waiting or being decoded
-    mutable QMutex m_mutex;      // guards m_waiting and m_stopping
+    QSet<ThumbnailKey> m_queued;        // waiting or being decoded
+    mutable QMutex m_mutex;             // guards m_waiting and m_stopping
     std::deque<ThumbnailKey> m_waiting; // front = most recent request
     bool m_stopping = false;
     QThreadPool m_pool;

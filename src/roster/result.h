@@ -9,7 +9,6 @@
 // `Result<void>` is an outcome without a value. An error type other than `Failure` may be given
 // when callers need to tell failures apart (it must have a `message`).
 #include <QString>
-
 #include <optional>
 #include <utility>
 
@@ -20,8 +19,7 @@ struct Failure {
     QString detail;  // the technical cause, may be empty
 };
 
-template <typename T, typename E = Failure>
-class [[nodiscard]] Result {
+template <typename T, typename E = Failure> class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {}
     Result(E error) : m_error(std::move(error)) {}
@@ -45,8 +43,7 @@ private:
     E m_error;
 };
 
-template <typename E>
-class [[nodiscard]] Result<void, E> {
+template <typename E> class [[nodiscard]] Result<void, E> {
 public:
     Result() = default; // success
     Result(E error) : m_failed(true), m_error(std::move(error)) {}

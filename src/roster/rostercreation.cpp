@@ -181,8 +181,7 @@ QString photoBaseName(const QString& fileName) {
 Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStringList& jpegNames,
                                                                     const QString& outputPath) {
     if (jpegNames.isEmpty())
-        return RosterCreationFailure{RosterCreationError::NoJpeg, kNoJpegFoundMessage,
-                                     0};
+        return RosterCreationFailure{RosterCreationError::NoJpeg, kNoJpegFoundMessage, 0};
 
     QStringList names = jpegNames;
     sortNatural(names);
@@ -190,24 +189,21 @@ Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStrin
     QFile file;
     if (const int error = createOutputFile(outputPath, file); error != 0) {
         const QString path = QFileInfo(outputPath).absoluteFilePath();
-        return failure(
-            RosterCreationError::CannotCreate,
-            kCannotCreateFileMessage.arg(displayName(path), frenchCause(error)), 0);
+        return failure(RosterCreationError::CannotCreate,
+                       kCannotCreateFileMessage.arg(displayName(path), frenchCause(error)), 0);
     }
 
     int written = 0;
     for (const QString& name : std::as_const(names)) {
         const PhotoName person = SplitPhotoName(photoBaseName(displayName(name)));
         if (!WriteCsvLine(file, {person.family, person.first}))
-            return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage,
-                           written);
+            return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage, written);
         ++written;
     }
     // Closing is where a delayed failure (a full disc, a network share) shows.
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage,
-                       written);
+        return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage, written);
     return RosterCreated{written};
 }
 

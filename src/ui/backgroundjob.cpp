@@ -3,7 +3,6 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QtConcurrent/QtConcurrentRun>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -48,7 +47,9 @@ struct WindowCalls {
             if (deadline.hasExpired())
                 return false;
             // The work's end is not announced here: looked at again every 20 ms at most.
-            const qint64 slice = deadline.isForever() ? qint64(20) : qBound(qint64(0), deadline.remainingTime(), qint64(20));
+            const qint64 slice = deadline.isForever()
+                                     ? qint64(20)
+                                     : qBound(qint64(0), deadline.remainingTime(), qint64(20));
             std::unique_lock lock(mutex);
             changed.wait_for(lock, std::chrono::milliseconds(slice), [&] { return bool(pending); });
         }
@@ -77,7 +78,8 @@ void JobControl::onWindowThread(std::function<void()> call) const {
     calls.changed.notify_all();
     // The window thread's event loop runs it; so does a wait for this run, whichever comes
     // first. `calls` outlives the run (the job waits for it before letting it go).
-    QMetaObject::invokeMethod(calls.receiver, [&calls] { calls.runPending(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        calls.receiver, [&calls] { calls.runPending(); }, Qt::QueuedConnection);
     std::unique_lock lock(calls.mutex);
     calls.changed.wait(lock, [&] { return calls.pendingDone; });
 }
@@ -110,10 +112,11 @@ bool BackgroundJob::launch(std::function<void(const JobControl&)> work, std::fun
     });
     m_calls = std::make_shared<detail::WindowCalls>();
     m_calls->receiver = this;
-    watcher->setFuture(QtConcurrent::run([work = std::move(work), calls = m_calls](QPromise<void>& promise) {
-        const JobControl control(promise, *calls);
-        work(control);
-    }));
+    watcher->setFuture(
+        QtConcurrent::run([work = std::move(work), calls = m_calls](QPromise<void>& promise) {
+            const JobControl control(promise, *calls);
+            work(control);
+        }));
     return true;
 }
 

@@ -25,7 +25,6 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPromise>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,15 +68,13 @@ public:
     bool start(Work work, Done done, std::function<void(int, int)> progress = {}) {
         using Value = std::invoke_result_t<Work&, const JobControl&>;
         auto result = std::make_shared<std::optional<Value>>();
-        return launch(
-            [result, work = std::move(work)](const JobControl& control) mutable {
-                result->emplace(work(control));
-            },
-            [result, done = std::move(done)]() mutable {
-                if (*result)
-                    done(std::move(**result));
-            },
-            std::move(progress));
+        return launch([result, work = std::move(work)](
+                          const JobControl& control) mutable { result->emplace(work(control)); },
+                      [result, done = std::move(done)]() mutable {
+                          if (*result)
+                              done(std::move(**result));
+                      },
+                      std::move(progress));
     }
 
     bool isRunning() const { return m_running; }
@@ -98,7 +95,7 @@ private:
                 std::function<void(int, int)> progress);
     void finished(QFutureWatcher<void>* watcher);
 
-    QFutureWatcher<void>* m_watcher = nullptr; // the running one; one per run
+    QFutureWatcher<void>* m_watcher = nullptr;    // the running one; one per run
     std::shared_ptr<detail::WindowCalls> m_calls; // the running one's calls to this thread
     bool m_running = false;
     std::function<void()> m_done;

@@ -8,7 +8,8 @@ namespace vizaro {
 QRect ElidingComboBox::textArea() const {
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                   this);
 }
 
 QString ElidingComboBox::shownText() const {

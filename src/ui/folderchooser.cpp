@@ -33,7 +33,8 @@ FolderChooser::FolderChooser(Prompts& prompts, const QString& dialogPrompt, QWid
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_button);
 
-    connect(m_edit, &QLineEdit::editingFinished, this, [this] { choose(expandHome(m_edit->text())); });
+    connect(m_edit, &QLineEdit::editingFinished, this,
+            [this] { choose(expandHome(m_edit->text())); });
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
             &FolderChooser::choose);
     connect(m_button, &QToolButton::clicked, this, &FolderChooser::browse);

@@ -6,7 +6,6 @@
 // (choosing it again is how the user asks for a fresh look at it). A typed path that starts
 // with "~" ("~" alone or "~/...") means the user's home. User-interface thread only.
 #include <QWidget>
-
 #include <functional>
 
 class QLineEdit;
@@ -38,7 +37,9 @@ public:
     // A rule for the paths the user types or picks (setPath is not checked): it gives the French
     // message of a refusal, or an empty text. A refused path is shown in a message, the box goes
     // back to the last path, and nothing is reported but refused().
-    void setRefusal(std::function<QString(const QString&)> refusal) { m_refusal = std::move(refusal); }
+    void setRefusal(std::function<QString(const QString&)> refusal) {
+        m_refusal = std::move(refusal);
+    }
 
 signals:
     void pathChanged(const QString& path);

@@ -15,11 +15,11 @@ namespace vizaro {
 
 struct FileDialogOptions {
     QString title;
-    QStringList nameFilters;   // Qt form: "Fichiers PDF (*.pdf)"
-    QString defaultSuffix;     // without the dot: "PDF"
-    QString directory;         // initial folder; empty for the user's home
-    QString fileName;          // initial file name, may be empty; a name with * ? or [ is
-                               // not put in the name box
+    QStringList nameFilters; // Qt form: "Fichiers PDF (*.pdf)"
+    QString defaultSuffix;   // without the dot: "PDF"
+    QString directory;       // initial folder; empty for the user's home
+    QString fileName;        // initial file name, may be empty; a name with * ? or [ is
+                             // not put in the name box
     bool confirmOverwrite = true;
 };
 

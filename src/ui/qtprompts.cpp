@@ -74,10 +74,11 @@ QString suffixForNameFilter(const QString& nameFilter, const QString& preferred)
     // The patterns are the words between the last parentheses: "Images JPG (*.jpg *.jpeg)".
     const qsizetype open = nameFilter.lastIndexOf(u'(');
     const qsizetype close = nameFilter.lastIndexOf(u')');
-    const QString patterns = open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1)
-                                                       : nameFilter;
+    const QString patterns =
+        open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1) : nameFilter;
     QStringList extensions;
-    for (const QString& pattern : QString(patterns).replace(u';', u' ').split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& pattern :
+         QString(patterns).replace(u';', u' ').split(u' ', Qt::SkipEmptyParts)) {
         if (pattern.startsWith(QStringLiteral("*.")) && !isFilePattern(pattern.mid(2)))
             extensions.append(pattern.mid(2));
     }

@@ -13,10 +13,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QScreen>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QScreen>
 #include <QSemaphore>
 #include <QTimer>
 #include <QToolButton>

@@ -189,11 +189,20 @@ TEST(GenerateArguments, EachOptionSetsItsOwnSetting) {
         {{"--check-names"}, [](GenerateOptions& o) { o.checkNames = true; }},
         {{"--print"}, [](GenerateOptions& o) { o.print = true; }},
         {{"--print", "--paper", "A3"},
-         [](GenerateOptions& o) { o.print = true; o.paper = PaperSize::A3; }},
+         [](GenerateOptions& o) {
+             o.print = true;
+             o.paper = PaperSize::A3;
+         }},
         {{"--paper=letter", "--print"},
-         [](GenerateOptions& o) { o.print = true; o.paper = PaperSize::Letter; }},
+         [](GenerateOptions& o) {
+             o.print = true;
+             o.paper = PaperSize::Letter;
+         }},
         {{"--print", "--paper", "a4"},
-         [](GenerateOptions& o) { o.print = true; o.paper = PaperSize::A4; }},
+         [](GenerateOptions& o) {
+             o.print = true;
+             o.paper = PaperSize::A4;
+         }},
         {{"--title", "a", "--title", "b"}, [](GenerateOptions& o) { o.title = "b"; }},
     };
     for (const Case& c : cases) {
@@ -560,9 +569,9 @@ TEST_F(SmallClassTest, PrintWritesThePrintPdfOnThePaperAskedFor) {
     for (const auto& c : cases) {
         const QString context = c.options.join(u' ');
         const QString board = path(QStringLiteral("board.png")); // the extension does not count
-        const RunResult run = generate(QStringList{"--rows", "1-2", "--title", "Classe de 5e3",
-                                                   "--output", board} +
-                                       c.options);
+        const RunResult run =
+            generate(QStringList{"--rows", "1-2", "--title", "Classe de 5e3", "--output", board} +
+                     c.options);
         ASSERT_EQ(run.exitCode, 0) << context.toStdString() << run.err.toStdString();
         QFile pdf(board);
         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
@@ -580,11 +589,27 @@ TEST_F(CommandLineTest, HelpIsInFrench) {
     EXPECT_TRUE(general.out.contains(QStringLiteral("roster-from-photos")));
     const RunResult generate = runVizaro({"generate", "--help"});
     EXPECT_EQ(generate.exitCode, 0);
-    for (const char* word :
-         {"--roster", "--photos", "--output", "--separator", "--name-column", "--first-name-column",
-          "--ignore-first-name", "--sort-column", "--no-sort", "--descending", "--rows", "--title",
-          "--subtitle", "--ratio", "--portrait", "--background", "--copies", "--print", "--paper",
-          "--dry-run", "Codes de sortie"})
+    for (const char* word : {"--roster",
+                             "--photos",
+                             "--output",
+                             "--separator",
+                             "--name-column",
+                             "--first-name-column",
+                             "--ignore-first-name",
+                             "--sort-column",
+                             "--no-sort",
+                             "--descending",
+                             "--rows",
+                             "--title",
+                             "--subtitle",
+                             "--ratio",
+                             "--portrait",
+                             "--background",
+                             "--copies",
+                             "--print",
+                             "--paper",
+                             "--dry-run",
+                             "Codes de sortie"})
         EXPECT_TRUE(generate.out.contains(QString::fromUtf8(word))) << word;
 }
 
@@ -617,7 +642,8 @@ TEST_F(CommandLineTest, UnreadablePhotosAreNamedAndBomNamesAreRead) {
     int cyan = 0;
     for (int y = 0; y < board.height(); y += 3)
         for (int x = 0; x < board.width() / 2; x += 3)
-            cyan += qRed(board.pixel(x, y)) < 30 && std::abs(qGreen(board.pixel(x, y)) - 128) < 30 &&
+            cyan += qRed(board.pixel(x, y)) < 30 &&
+                    std::abs(qGreen(board.pixel(x, y)) - 128) < 30 &&
                     std::abs(qBlue(board.pixel(x, y)) - 128) < 30;
     EXPECT_GT(cyan, 100) << "the photo named with a byte-order mark is on the board";
 }

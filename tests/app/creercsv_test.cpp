@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QTreeView>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -97,9 +97,9 @@ TEST_F(Links, MailSubjectNamesVizaroWhateverTheProgramFileIsCalled) {
     QTest::mouseClick(find("Label_Mail"), Qt::LeftButton);
     const QList<PromptCall> opened = prompts.callsOf(PromptCall::Kind::Open);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(QUrlQuery(opened[0].url).queryItemValue(QStringLiteral("subject"),
-                                                      QUrl::FullyDecoded),
-              QStringLiteral("Vizaro 1.3.0.0"));
+    EXPECT_EQ(
+        QUrlQuery(opened[0].url).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+        QStringLiteral("Vizaro 1.3.0.0"));
 }
 
 // A desktop that cannot open anything: each link says so in an error box, once per click.

@@ -2,8 +2,8 @@
 // sorting by header clicks, selection keys and the count line.
 #include "app/windowtestfixture.h"
 
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -337,8 +337,12 @@ TEST_F(RosterList, TypedLettersAndDigitsLeaveTheSelectionAlone) {
         const char* text;
         Qt::KeyboardModifiers modifiers;
     } keys[] = {
-        {Qt::Key_B, "b", {}},     {Qt::Key_Z, "z", {}},         {Qt::Key_M, "M", Qt::ShiftModifier},
-        {Qt::Key_1, "1", {}},     {Qt::Key_Eacute, "é", {}},    {Qt::Key_Space, " ", {}},
+        {Qt::Key_B, "b", {}},
+        {Qt::Key_Z, "z", {}},
+        {Qt::Key_M, "M", Qt::ShiftModifier},
+        {Qt::Key_1, "1", {}},
+        {Qt::Key_Eacute, "é", {}},
+        {Qt::Key_Space, " ", {}},
         {Qt::Key_Z, "z", Qt::AltModifier},
     };
     for (const auto& k : keys) {
@@ -362,8 +366,7 @@ TEST_F(RosterList, TypedLettersAndDigitsLeaveTheSelectionAlone) {
 
 // The header sorts whichever mouse button clicks it.
 TEST_F(RosterList, AnyMouseButtonOnAHeaderSorts) {
-    const QString path =
-        writeFile(programDir.path(), QStringLiteral("b.csv"), "B;2\nC;1\nA;3\n");
+    const QString path = writeFile(programDir.path(), QStringLiteral("b.csv"), "B;2\nC;1\nA;3\n");
     TFicheVizaro& fiche = openShown();
     chooseRosterFile(path);
     auto* list = find<QTreeView>("Liste");
@@ -438,8 +441,7 @@ TEST_F(RosterFile, ColumnsFitTheListWithoutAHorizontalBarWhenReadAgain) {
 // A long roster takes a moment: the busy pointer shows while it is read, sorted and shown,
 // and the list does nothing per row (one row height for all, no sizing to contents).
 TEST_F(RosterFile, ReadingShowsTheBusyPointerAndTheListDoesNoWorkPerRow) {
-    const QString path =
-        writeFile(programDir.path(), QStringLiteral("b.csv"), "B;2\nC;1\nA;3\n");
+    const QString path = writeFile(programDir.path(), QStringLiteral("b.csv"), "B;2\nC;1\nA;3\n");
     openShown();
     auto* list = find<QTreeView>("Liste");
     QList<int> shapes;
@@ -450,7 +452,7 @@ TEST_F(RosterFile, ReadingShowsTheBusyPointerAndTheListDoesNoWorkPerRow) {
     QObject::connect(list->model(), &QAbstractItemModel::modelReset, record);
     QObject::connect(list->model(), &QAbstractItemModel::layoutChanged, record);
 
-    chooseRosterFile(path);                                   // read
+    chooseRosterFile(path);                                  // read
     find<QAbstractButton>("FichierCSV_Actualiser")->click(); // read again
     ASSERT_FALSE(shapes.isEmpty());
     for (const int shape : shapes)

@@ -1,8 +1,8 @@
 // The main window as it opens, and its board parameters.
 #include "app/colorsquare.h"
+#include "app/windowtestfixture.h"
 #include "photoprep/ficheexploration.h"
 #include "ui/folderchooser.h"
-#include "app/windowtestfixture.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -111,7 +111,8 @@ TEST_F(StartUp, HoldsTheDefaultParametersAndNoRoster) {
     TFicheVizaro& fiche = open();
     EXPECT_EQ(fiche.windowTitle(), QStringLiteral("Vizaro 1.3.0.0"));
     // The image manager's caption starts with the main window's, version included.
-    EXPECT_EQ(fiche.imageManager()->windowTitle(), QStringLiteral("Vizaro 1.3.0.0 - Gestionnaire d'images"));
+    EXPECT_EQ(fiche.imageManager()->windowTitle(),
+              QStringLiteral("Vizaro 1.3.0.0 - Gestionnaire d'images"));
     EXPECT_EQ(fiche.minimumSize(), QSize(550, 450));
     EXPECT_EQ(fiche.size(), QSize(560, 597));
     EXPECT_EQ(fiche.font().family(), QStringLiteral("Tahoma"));

@@ -78,10 +78,9 @@ TEST_F(Generer, CancellingTheSaveDialogWritesNothingNotEvenTheCopiesFolder) {
     EXPECT_EQ(prompts.calls[0].text, kCopyQuestion);
     const FileDialogOptions& dialog = prompts.calls[1].options;
     EXPECT_EQ(dialog.title, QStringLiteral("Choix du fichier à enregistrer"));
-    EXPECT_EQ(dialog.nameFilters,
-              (QStringList{"Fichiers PDF (*.pdf)", "PDF pour impression (*.pdf)",
-                           "Images PNG (*.png)", "Images JPG (*.jpg *.jpeg)",
-                           "Images BMP (*.bmp)"}));
+    EXPECT_EQ(dialog.nameFilters, (QStringList{"Fichiers PDF (*.pdf)",
+                                               "PDF pour impression (*.pdf)", "Images PNG (*.png)",
+                                               "Images JPG (*.jpg *.jpeg)", "Images BMP (*.bmp)"}));
     EXPECT_EQ(dialog.defaultSuffix, QStringLiteral("PDF"));
     EXPECT_EQ(dialog.fileName, QStringLiteral("*.pdf"));
     EXPECT_TRUE(dialog.confirmOverwrite);
@@ -213,7 +212,8 @@ TEST_F(Generer, TheWindowAnswersWhileTheBoardIsDrawnAndASecondPressIsImpossible)
     find<QAbstractButton>("Generer")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 10000));
     bool answered = false;
-    QMetaObject::invokeMethod(window.get(), [&] { answered = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        window.get(), [&] { answered = true; }, Qt::QueuedConnection);
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 3000));
 
     EXPECT_TRUE(window->isGenerating());
@@ -221,7 +221,7 @@ TEST_F(Generer, TheWindowAnswersWhileTheBoardIsDrawnAndASecondPressIsImpossible)
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     EXPECT_EQ(text("Titre"), QStringLiteral("Classe de 5e3")); // written back at the start
-    EXPECT_FALSE(find("Photos_Outils")->isEnabled()); // the photo tools wait for the run
+    EXPECT_FALSE(find("Photos_Outils")->isEnabled());          // the photo tools wait for the run
     // A second press, even one that reaches the command, starts nothing and asks nothing.
     find<QAbstractButton>("Generer")->click();
     window->GenererClick();

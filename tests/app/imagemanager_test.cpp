@@ -1,7 +1,6 @@
 // The image manager seen from the main window: what the photo-tools button hands it, what comes
 // back depending on how it is left, and that the main window's list still scrolls with the wheel.
 #include "app/windowtestfixture.h"
-
 #include "board/imagecodecs.h"
 #include "photoprep/ficheexploration.h"
 #include "photoprep/imagecrop.h"
@@ -41,7 +40,12 @@ protected:
 
 TEST_F(ImageManagerFromMainWindow, TheCropFrameFollowsTheCellRatioAsTyped) {
     openShown();
-    const struct { const char* ratio; bool ignoreFirstName; double cropRatio; QSize frame; } cases[] = {
+    const struct {
+        const char* ratio;
+        bool ignoreFirstName;
+        double cropRatio;
+        QSize frame;
+    } cases[] = {
         {"0,75", false, 0.9375, {187, 200}},
         {"0,75", true, 0.75 / 0.9, {166, 200}},
         {"4,2", false, 0.75, {150, 200}},

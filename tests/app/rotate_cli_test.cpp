@@ -31,8 +31,9 @@ QImage gradient(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(),
-                                      (x * 7 + y * 13) % 256));
+            image.setPixel(
+                x, y,
+                qRgb(x * 255 / size.width(), y * 255 / size.height(), (x * 7 + y * 13) % 256));
     return image;
 }
 
@@ -52,7 +53,8 @@ QByteArray readAll(const QString& path) {
 
 bool writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 class RotateCommand : public ::testing::Test {
@@ -94,7 +96,8 @@ TEST_F(RotateCommand, UsageErrorsExitWithTwo) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
         const RunResult run = runVizaro(c.args);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_TRUE(run.err.startsWith(QStringLiteral("vizaro rotate : "))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("vizaro rotate : ")))
+            << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
         EXPECT_TRUE(run.err.endsWith(QStringLiteral("Essayez « vizaro rotate --help ».\n")));
     }
@@ -106,11 +109,13 @@ TEST_F(RotateCommand, HelpIsFrenchAndListed) {
                                     QStringList{"rotate", "--bogus", "--help"}}) {
         const RunResult run = runVizaro(args);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_TRUE(run.out.startsWith(QStringLiteral("Utilisation : vizaro rotate --right|--left FICHIER...")))
+        EXPECT_TRUE(run.out.startsWith(
+            QStringLiteral("Utilisation : vizaro rotate --right|--left FICHIER...")))
             << run.out.toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("Codes de sortie : 0")));
     }
-    EXPECT_TRUE(runVizaro({"--help"}).out.contains(QStringLiteral("vizaro rotate --right|--left FICHIER...")));
+    EXPECT_TRUE(runVizaro({"--help"})
+                    .out.contains(QStringLiteral("vizaro rotate --right|--left FICHIER...")));
 }
 
 TEST_F(RotateCommand, TurnsEveryPhotoEitherWay) {
@@ -126,8 +131,10 @@ TEST_F(RotateCommand, TurnsEveryPhotoEitherWay) {
         marked.setPixel(0, 0, qRgb(255, 0, 0));
         const QString png = add(QStringLiteral("b.png"), encoded(marked, true));
         const QString lossless = add(QStringLiteral("c.jpg"), encoded(gradient({64, 32}), false));
-        const QString reencoded = add(QStringLiteral("d d.jpeg"), encoded(gradient({40, 20}), false));
-        const RunResult run = runVizaro({"rotate", QString::fromLatin1(c.option), png, lossless, reencoded});
+        const QString reencoded =
+            add(QStringLiteral("d d.jpeg"), encoded(gradient({40, 20}), false));
+        const RunResult run =
+            runVizaro({"rotate", QString::fromLatin1(c.option), png, lossless, reencoded});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.err, QString());
         EXPECT_EQ(run.out, QString());
@@ -152,8 +159,10 @@ TEST_F(RotateCommand, NamesWhatCouldNotBeTurnedAndGoesOn) {
     EXPECT_EQ(run.exitCode, 1);
     const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("La photo « %1 » n'a pas été pivotée. ").arg(text)));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("La photo « %1 » n'a pas été pivotée. ").arg(missing)));
+    EXPECT_TRUE(
+        lines[0].startsWith(QStringLiteral("La photo « %1 » n'a pas été pivotée. ").arg(text)));
+    EXPECT_TRUE(
+        lines[1].startsWith(QStringLiteral("La photo « %1 » n'a pas été pivotée. ").arg(missing)));
     EXPECT_EQ(readAll(text), QByteArray("pas une image"));
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(decodePhotoFile(first)->size(), QSize(20, 40));
@@ -191,7 +200,9 @@ TEST_F(RotateCommand, ReadOnlyPhotosAndLockedFolders) {
         args.append(add(QString::fromLatin1(photo.name), photo.bytes));
         ASSERT_EQ(::chmod(QFile::encodeName(args.last()).constData(), photo.mode), 0);
     }
-    const auto native = [&](const char* name) { return QFile::encodeName(path(QString::fromLatin1(name))); };
+    const auto native = [&](const char* name) {
+        return QFile::encodeName(path(QString::fromLatin1(name)));
+    };
     ASSERT_EQ(::chmod(native("runtime").constData(), 0700), 0);
     if (asRoot) {
         for (const char* name : {"", "open", "locked", "runtime"})
@@ -208,9 +219,11 @@ TEST_F(RotateCommand, ReadOnlyPhotosAndLockedFolders) {
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
     process.setProcessEnvironment(environment);
     if (asRoot)
-        process.start(setpriv, QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                           QStringLiteral("--clear-groups"),
-                                           qEnvironmentVariable("VIZARO_BINARY")} + args);
+        process.start(setpriv,
+                      QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups"),
+                                  qEnvironmentVariable("VIZARO_BINARY")} +
+                          args);
     else
         process.start(qEnvironmentVariable("VIZARO_BINARY"), args);
     ASSERT_TRUE(process.waitForFinished(60'000));
@@ -228,7 +241,8 @@ TEST_F(RotateCommand, ReadOnlyPhotosAndLockedFolders) {
         if (photo.modeAfter == 0) {
             EXPECT_EQ(readAll(file), photo.bytes);
             EXPECT_EQ(info.st_mode & 07777, photo.mode) << "permissions as they were";
-            EXPECT_TRUE(err.contains(QStringLiteral("La photo « %1 » n'a pas été pivotée.").arg(file)));
+            EXPECT_TRUE(
+                err.contains(QStringLiteral("La photo « %1 » n'a pas été pivotée.").arg(file)));
         } else {
             EXPECT_NE(readAll(file), photo.bytes);
             EXPECT_EQ(info.st_mode & 07777, photo.modeAfter);
@@ -245,8 +259,8 @@ TEST_F(RotateCommand, KilledAtAnyInstantLeavesNoHalfWrittenPhoto) {
         QByteArray original, turned;
     };
     std::vector<Photo> photos = {
-        {QStringLiteral("p1.jpg"), encoded(gradient({1024, 768}), false), {}},  // lossless
-        {QStringLiteral("p2.jpg"), encoded(gradient({1000, 750}), false), {}},  // re-encoded
+        {QStringLiteral("p1.jpg"), encoded(gradient({1024, 768}), false), {}}, // lossless
+        {QStringLiteral("p2.jpg"), encoded(gradient({1000, 750}), false), {}}, // re-encoded
         {QStringLiteral("p3.png"), encoded(gradient({400, 300}), true), {}},
         {QStringLiteral("p4.jpg"), encoded(gradient({768, 1024}), false), {}},
         {QStringLiteral("p5.jpg"), encoded(gradient({750, 1000}), false), {}},
@@ -254,7 +268,8 @@ TEST_F(RotateCommand, KilledAtAnyInstantLeavesNoHalfWrittenPhoto) {
     };
     const QString runtime = path(QStringLiteral("runtime"));
     ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -306,8 +321,8 @@ TEST_F(RotateCommand, KilledAtAnyInstantLeavesNoHalfWrittenPhoto) {
         for (const Photo& photo : photos) {
             const QByteArray now = readAll(QDir(batch).filePath(photo.name));
             ASSERT_TRUE(now == photo.original || now == photo.turned)
-                << "run " << run << ": " << photo.name.toStdString() << " holds "
-                << now.size() << " bytes, neither the original nor the turned photo";
+                << "run " << run << ": " << photo.name.toStdString() << " holds " << now.size()
+                << " bytes, neither the original nor the turned photo";
             turned += now == photo.turned;
         }
         killedHalfWay += turned > 0 && turned < int(photos.size());
@@ -339,7 +354,10 @@ TEST_F(RotateCommand, KilledAtAnyInstantLeavesNoHalfWrittenPhoto) {
     for (const Photo& photo : photos)
         names.append(photo.name);
     names.sort();
-    EXPECT_EQ(QDir(batch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), names);
-    EXPECT_EQ(QDir(runtime + QStringLiteral("/vizaro")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+    EXPECT_EQ(
+        QDir(batch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+        names);
+    EXPECT_EQ(QDir(runtime + QStringLiteral("/vizaro"))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList());
 }

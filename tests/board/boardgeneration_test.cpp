@@ -5,7 +5,6 @@
 #include "board/boardgeneration.h"
 #include "board/imagecodecs.h"
 #include "board/outputguard.h"
-
 #include "codecfixtures.h"
 #include "exiffixtures.h"
 #include "referencedrawing.h"
@@ -19,10 +18,10 @@
 #include <QThreadPool>
 #include <atomic>
 #include <future>
-#include <memory>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <jpeglib.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,8 +45,9 @@ void writePhoto(const QString& path, QColor colour = Qt::red) {
     QImage image(30, 40, QImage::Format_RGB32);
     image.fill(colour);
     const bool written = (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
-                             ? encodePngFile(image, path)
-                             : encodeJpegFile(image, path, 95)).ok();
+                              ? encodePngFile(image, path)
+                              : encodeJpegFile(image, path, 95))
+                             .ok();
     ASSERT_TRUE(written) << path.toStdString();
 }
 
@@ -90,8 +90,8 @@ TEST_F(BoardGenerationTest, PhotoCountMismatchGivesTheEightPieceMessage) {
 
     EXPECT_EQ(plan.error().refusal, Refusal::PhotoCount);
     EXPECT_EQ(plan.error().message, QStringLiteral("Nombre d'images attendues : 5\rNombre d'images "
-                                           "trouvées : 4\r\rCorrigez le problème puis "
-                                           "recommencez."));
+                                                   "trouvées : 4\r\rCorrigez le problème puis "
+                                                   "recommencez."));
 }
 
 TEST_F(BoardGenerationTest, MissingPhotoFolderIsACountMismatch) {
@@ -188,8 +188,8 @@ TEST_F(BoardGenerationTest, ATaggedPhotoStandsUprightOnTheBoard) {
         {"turned.png", 3, yellow, blue, green, red},
         {"plain.jpg", 1, red, green, blue, yellow},
     };
-    const auto quadrants = codecfixtures::quadrants(
-        {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}}, 80, 40);
+    const auto quadrants =
+        codecfixtures::quadrants({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}}, 80, 40);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         QDir(photos()).removeRecursively();
@@ -638,8 +638,8 @@ TEST_F(WholeBoardTest, TaggedPhotosAreDrawnAsTheirWholeUprightPictures) {
     plan.photoFiles.clear();
     rows.clear();
     for (int orientation = 1; orientation <= 8; ++orientation) {
-        const QByteArray tiff =
-            exiffixtures::tiffBlock({.bigEndian = orientation % 2 == 0, .orientation = orientation});
+        const QByteArray tiff = exiffixtures::tiffBlock(
+            {.bigEndian = orientation % 2 == 0, .orientation = orientation});
         const QString jpeg = QStringLiteral("%1 jpeg.jpg").arg(orientation);
         writeBytes(photo(jpeg), exiffixtures::withJpegExif(noisyPhoto(90 + orientation, 61), tiff));
         codecfixtures::PngFixture fixture;
@@ -678,8 +678,7 @@ TEST_F(WholeBoardTest, ProgressComesInIndexOrderOnTheCallingThread) {
     global->setMaxThreadCount(1);
     // Shared with the job, which may outlive this test when it fails.
     auto done = std::make_shared<std::promise<std::pair<bool, QList<int>>>>();
-    global->start([done, settings = settings, plan = plan, rows = rows,
-                   output = out("board.png")] {
+    global->start([done, settings = settings, plan = plan, rows = rows, output = out("board.png")] {
         QList<int> seen;
         bool sameThread = true;
         const QThread* caller = QThread::currentThread();
@@ -713,8 +712,8 @@ TEST_F(WholeBoardTest, ACancelDuringTheCellsStopsAtOnceAndWritesNothing) {
         stop = current == 3;
     };
     control.isCancelled = [&] { return stop; };
-    const GenerationResult result = generateBoard(settings, plan, rows, out("board.pdf"), true,
-                                                  control);
+    const GenerationResult result =
+        generateBoard(settings, plan, rows, out("board.pdf"), true, control);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().refusal, Refusal::Cancelled);
     EXPECT_EQ(seen, (QList<int>{1, 2, 3}));

@@ -238,7 +238,8 @@ QFont nameFont(const QString& text, bool bold, int cw, int ch, const QImage& dev
     int points = 4;
     for (;; ++points) {
         const QFontMetrics metrics(fontAt(points), &device);
-        if (metrics.horizontalAdvance(text) >= cw || metrics.ascent() + metrics.descent() >= ch / 10.0)
+        if (metrics.horizontalAdvance(text) >= cw ||
+            metrics.ascent() + metrics.descent() >= ch / 10.0)
             break;
     }
     return fontAt(points - 1);
@@ -265,13 +266,14 @@ TEST_F(RenderCellTest, NamesSitOnTheirExactRows) {
         {183, 244, "MARTIN", "Léa", false},
         {183, 244, "MARTIN", "", false}, // the family name where it is in the other cells
         {183, 244, "", "Léa", false},
-        {183, 244, "MARTIN", "Léa", true}, // first names ignored: the family name in the bottom band
+        {183, 244, "MARTIN", "Léa",
+         true}, // first names ignored: the family name in the bottom band
         {166, 221, "DE LA FONTAINE", "Jean-Baptiste", false},
         {90, 130, "Ng", "Yu", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + "/" + c.firstName + " in " + std::to_string(c.cw) +
-                     "x" + std::to_string(c.ch));
+        SCOPED_TRACE(std::string(c.name) + "/" + c.firstName + " in " + std::to_string(c.cw) + "x" +
+                     std::to_string(c.ch));
         const QString name = QString::fromUtf8(c.name);
         const QString firstName = c.ignoreFirstName ? QString() : QString::fromUtf8(c.firstName);
         const QImage cell = RenderCell(c.cw, c.ch, name, QString::fromUtf8(c.firstName),

@@ -32,8 +32,8 @@ struct JpegFixture {
     int height = 32;
     J_COLOR_SPACE space = JCS_RGB; // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
     bool progressive = false;
-    bool adobeMarker = true; // only meaningful for CMYK
-    bool subsampled = false; // chroma at half size both ways (4:2:0), as cameras write it
+    bool adobeMarker = true;  // only meaningful for CMYK
+    bool subsampled = false;  // chroma at half size both ways (4:2:0), as cameras write it
     int lumaH = 1, lumaV = 1; // otherwise, the luma's sampling factors (2, 1 is 4:2:2)
     int blueH = 1, blueV = 1; // the second component's (above the luma's in odd files)
     int quality = 100;
@@ -260,13 +260,15 @@ inline QByteArray makePng(const PngFixture& fixture) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &bytes, appendToByteArray, nullptr);
-    png_set_IHDR(png, info, png_uint_32(fixture.width), png_uint_32(fixture.height), fixture.bitDepth,
-                 fixture.colorType, fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, png_uint_32(fixture.width), png_uint_32(fixture.height),
+                 fixture.bitDepth, fixture.colorType,
+                 fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!fixture.palette.empty())
         png_set_PLTE(png, info, fixture.palette.data(), int(fixture.palette.size()));
     if (!fixture.paletteAlpha.empty())
-        png_set_tRNS(png, info, fixture.paletteAlpha.data(), int(fixture.paletteAlpha.size()), nullptr);
+        png_set_tRNS(png, info, fixture.paletteAlpha.data(), int(fixture.paletteAlpha.size()),
+                     nullptr);
     png_write_info(png, info);
     std::vector<std::vector<png_byte>> rows;
     std::vector<png_bytep> pointers;

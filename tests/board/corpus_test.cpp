@@ -1,9 +1,9 @@
 // Robustness of the photo decoders over the shared corpus of real and hostile JPEG/PNG files
 // ($VIZARO_CORPUS, see its MANIFEST.md): every file gives an image or a message, never a crash,
 // a hang or an allocation of the size a forged header claims.
+#include "board/codecfile.h"
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
-#include "board/codecfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -71,13 +71,16 @@ TEST_F(CorpusTest, EveryFileDecodesUprightAsItsStoredPictureTurned) {
         if (!bytes)
             continue;
         const bool png = bytes->startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
-        const Result<QImage> stored = png ? decodePngData(*bytes, path) : decodeJpegData(*bytes, path);
+        const Result<QImage> stored =
+            png ? decodePngData(*bytes, path) : decodeJpegData(*bytes, path);
         const Result<QImage> upright = decodePhotoData(*bytes, path);
         ASSERT_EQ(upright.ok(), stored.ok());
         const int orientation = exifOrientation(*bytes);
         ASSERT_TRUE(orientation >= 1 && orientation <= 8);
         if (orientation != 1)
-            tagged << QStringLiteral("%1 %2").arg(orientation).arg(QDir(corpusDir()).relativeFilePath(path));
+            tagged << QStringLiteral("%1 %2")
+                          .arg(orientation)
+                          .arg(QDir(corpusDir()).relativeFilePath(path));
         if (stored) {
             EXPECT_TRUE(*upright == applyOrientation(*stored, orientation));
         }
@@ -92,7 +95,8 @@ TEST_F(CorpusTest, PngSuiteValidFilesDecodeAndBrokenOnesFail) {
         const QString path = it.next();
         const bool broken = it.fileName().startsWith('x');
         const Result<QImage> result = decodePhotoFile(path);
-        EXPECT_EQ(result.ok(), !broken) << path.toStdString() << " " << result.error().message.toStdString();
+        EXPECT_EQ(result.ok(), !broken)
+            << path.toStdString() << " " << result.error().message.toStdString();
         ++count;
     }
     EXPECT_GT(count, 150);

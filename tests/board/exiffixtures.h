@@ -15,9 +15,9 @@ struct TiffBlock {
     int orientation = 1;    // the entry's value
     quint16 type = 3;       // SHORT, as the tag is defined
     quint32 count = 1;
-    quint32 ifd0Offset = 8;      // where the first IFD lies (8: right after the header)
-    quint32 nextIfd = 0;         // the first IFD's link to the next one (0: none)
-    quint32 valueOffset = 0;     // for a value that does not fit in the entry: where it lies
+    quint32 ifd0Offset = 8;       // where the first IFD lies (8: right after the header)
+    quint32 nextIfd = 0;          // the first IFD's link to the next one (0: none)
+    quint32 valueOffset = 0;      // for a value that does not fit in the entry: where it lies
     bool withExifPointer = false; // a second entry: the EXIF sub-IFD, placed at `exifIfd`
     quint32 exifIfd = 8;
 };

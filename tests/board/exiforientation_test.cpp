@@ -6,7 +6,6 @@
 #include "board/imagecodecs.h"
 #include "board/photosampling.h"
 #include "board/printpdf.h"
-
 #include "codecfixtures.h"
 #include "exiffixtures.h"
 #include "referencedrawing.h"
@@ -60,16 +59,16 @@ TEST(ApplyOrientation, EachValueTurnsThePictureAsTheTagMeans) {
         const char* upright;
     };
     const Case cases[] = {
-        {0, "abc/def"},     // no valid tag: as stored
-        {1, "abc/def"},     // as stored
-        {2, "cba/fed"},     // mirrored left-right
-        {3, "fed/cba"},     // turned 180°
-        {4, "def/abc"},     // mirrored top-bottom
-        {5, "ad/be/cf"},    // mirrored along the main diagonal
-        {6, "da/eb/fc"},    // turned 90° clockwise
-        {7, "fc/eb/da"},    // mirrored along the other diagonal
-        {8, "cf/be/ad"},    // turned 90° counter-clockwise
-        {9, "abc/def"},     // no valid tag: as stored
+        {0, "abc/def"},  // no valid tag: as stored
+        {1, "abc/def"},  // as stored
+        {2, "cba/fed"},  // mirrored left-right
+        {3, "fed/cba"},  // turned 180°
+        {4, "def/abc"},  // mirrored top-bottom
+        {5, "ad/be/cf"}, // mirrored along the main diagonal
+        {6, "da/eb/fc"}, // turned 90° clockwise
+        {7, "fc/eb/da"}, // mirrored along the other diagonal
+        {8, "cf/be/ad"}, // turned 90° counter-clockwise
+        {9, "abc/def"},  // no valid tag: as stored
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.orientation);
@@ -139,7 +138,8 @@ TEST(ExifOrientation, ReadFromAJpegSegmentAndAPngChunkInBothByteOrders) {
             block.bigEndian = bigEndian;
             block.orientation = orientation;
             const QByteArray tiff = exiffixtures::tiffBlock(block);
-            EXPECT_EQ(exifOrientation(exiffixtures::withJpegExif(quadrantJpeg(), tiff)), orientation);
+            EXPECT_EQ(exifOrientation(exiffixtures::withJpegExif(quadrantJpeg(), tiff)),
+                      orientation);
             EXPECT_EQ(exifOrientation(exiffixtures::withPngExif(quadrantPng(), tiff)), orientation);
             EXPECT_EQ(exifOrientationOfTiff(tiff), orientation);
         }
@@ -150,7 +150,8 @@ TEST(ExifOrientation, FoundBehindOtherSegmentsAndChunks) {
     const QByteArray tiff = exiffixtures::tiffBlock({.orientation = 6});
     // An XMP packet (another APP1) and a comment before the EXIF segment.
     QByteArray jpeg = exiffixtures::withJpegExif(quadrantJpeg(), tiff);
-    jpeg = exiffixtures::withApp1(jpeg, QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41));
+    jpeg =
+        exiffixtures::withApp1(jpeg, QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41));
     jpeg.insert(2, QByteArray("\xFF\xFE\0\x07hello", 9));
     EXPECT_EQ(exifOrientation(jpeg), 6);
     // A text chunk before the eXIf chunk.
@@ -205,8 +206,8 @@ TEST(DecodePhotoFile, TurnsEveryTaggedPhotoUpright) {
             for (const bool png : {false, true}) {
                 SCOPED_TRACE(testing::Message() << c.orientation << (bigEndian ? " MM" : " II")
                                                 << (png ? " PNG" : " JPEG"));
-                const QByteArray tiff = exiffixtures::tiffBlock(
-                    {.bigEndian = bigEndian, .orientation = c.orientation});
+                const QByteArray tiff =
+                    exiffixtures::tiffBlock({.bigEndian = bigEndian, .orientation = c.orientation});
                 const QByteArray bytes = png ? exiffixtures::withPngExif(quadrantPng(), tiff)
                                              : exiffixtures::withJpegExif(quadrantJpeg(), tiff);
                 const QString path = writeFile(dir, QStringLiteral("photo"), bytes);
@@ -233,8 +234,8 @@ TEST(DecodePhotoFile, TheSizeHintIsThatOfTheUprightPicture) {
     // the 1/2 scale.
     QTemporaryDir dir;
     const QByteArray tiff = exiffixtures::tiffBlock({.orientation = 6});
-    const QString path =
-        writeFile(dir, QStringLiteral("a.jpg"), exiffixtures::withJpegExif(quadrantJpeg(64, 32), tiff));
+    const QString path = writeFile(dir, QStringLiteral("a.jpg"),
+                                   exiffixtures::withJpegExif(quadrantJpeg(64, 32), tiff));
     const Result<QImage> decoded = decodePhotoFile(path, QSize(8, 16));
     ASSERT_TRUE(decoded.ok());
     EXPECT_EQ(decoded->size(), QSize(8, 16));
@@ -264,7 +265,8 @@ TEST(DecodePhotoFile, ADamagedTagLeavesThePhotoAsStored) {
         {"header only", exiffixtures::withJpegExif(photo, QByteArray())},
         {"first IFD past the end", withTiff({.orientation = 6, .ifd0Offset = 0xFFFFFF00u})},
         {"first IFD inside the header", withTiff({.orientation = 6, .ifd0Offset = 2})},
-        {"value past the end", withTiff({.orientation = 6, .count = 3, .valueOffset = 0xFFFF0000u})},
+        {"value past the end",
+         withTiff({.orientation = 6, .count = 3, .valueOffset = 0xFFFF0000u})},
         {"value count huge", withTiff({.orientation = 6, .count = 0xFFFFFFFFu})},
         {"value count huge, wraps", withTiff({.orientation = 6, .count = 0x80000001u})},
         {"next IFD is the first", withTiff({.orientation = 6, .nextIfd = 8})},
@@ -274,8 +276,10 @@ TEST(DecodePhotoFile, ADamagedTagLeavesThePhotoAsStored) {
         {"orientation 65535", withTiff({.orientation = 65535})},
         {"no byte order", exiffixtures::withJpegExif(photo, badOrder)},
         {"not TIFF", exiffixtures::withJpegExif(photo, badMagic)},
-        {"APP1 without the EXIF header", exiffixtures::withApp1(photo, QByteArray("Exif\0\x01", 6) + sound)},
-        {"APP1 of XMP", exiffixtures::withApp1(photo, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + sound)},
+        {"APP1 without the EXIF header",
+         exiffixtures::withApp1(photo, QByteArray("Exif\0\x01", 6) + sound)},
+        {"APP1 of XMP",
+         exiffixtures::withApp1(photo, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + sound)},
         {"EXIF segment after the image data",
          photo.left(photo.size() - 2) +
              exiffixtures::withJpegExif(QByteArray("\xFF\xD8\xFF\xD9", 4), sound).mid(2)},
@@ -286,7 +290,8 @@ TEST(DecodePhotoFile, ADamagedTagLeavesThePhotoAsStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(exifOrientation(c.jpeg), 1);
-        const Result<QImage> decoded = decodePhotoFile(writeFile(dir, QStringLiteral("p.jpg"), c.jpeg));
+        const Result<QImage> decoded =
+            decodePhotoFile(writeFile(dir, QStringLiteral("p.jpg"), c.jpeg));
         ASSERT_TRUE(decoded.ok()) << decoded.error().message.toStdString();
         EXPECT_EQ(*decoded, *stored);
     }
@@ -311,7 +316,8 @@ TEST(DecodePhotoFile, ADamagedOrMisplacedPngChunkLeavesThePhotoAsStored) {
         {"after the image data", exiffixtures::withPngExif(photo, tiff, /*afterImageData=*/true)},
         {"bad CRC", badCrc},
         {"length past the end", cut},
-        {"with the JPEG segment's header", exiffixtures::withPngExif(photo, exiffixtures::exifPayload(tiff))},
+        {"with the JPEG segment's header",
+         exiffixtures::withPngExif(photo, exiffixtures::exifPayload(tiff))},
     };
     const Result<QImage> stored = decodePngData(photo, QStringLiteral("photo"));
     ASSERT_TRUE(stored.ok());
@@ -376,16 +382,17 @@ TEST(FitPhotoFile, ATaggedPhotoIsSampledAsItsUprightPictureIsStretched) {
         for (int orientation = 1; orientation <= 8; ++orientation) {
             const QByteArray bytes =
                 QByteArray(photo.bytes.left(2)) == "\xFF\xD8"
-                    ? exiffixtures::withJpegExif(photo.bytes,
-                                                 exiffixtures::tiffBlock({.orientation = orientation}))
-                    : exiffixtures::withPngExif(photo.bytes,
-                                                exiffixtures::tiffBlock({.orientation = orientation}));
+                    ? exiffixtures::withJpegExif(
+                          photo.bytes, exiffixtures::tiffBlock({.orientation = orientation}))
+                    : exiffixtures::withPngExif(
+                          photo.bytes, exiffixtures::tiffBlock({.orientation = orientation}));
             const QString path = writeFile(dir, QStringLiteral("photo"), bytes);
             const Result<QImage> upright = decodePhotoFile(path);
             ASSERT_TRUE(upright.ok());
             for (const QSize area : areas) {
-                SCOPED_TRACE(testing::Message() << photo.name << " orientation " << orientation
-                                                << " area " << area.width() << "x" << area.height());
+                SCOPED_TRACE(testing::Message()
+                             << photo.name << " orientation " << orientation << " area "
+                             << area.width() << "x" << area.height());
                 const Result<FittedPhoto> fitted = fitPhotoFile(path, area, background);
                 ASSERT_TRUE(fitted.ok());
                 QImage expected(area, QImage::Format_RGB32);
@@ -423,8 +430,8 @@ TEST(PreparePrintPhoto, ATaggedPortraitIsPrintedUprightInItsUprightRectangle) {
         const QByteArray bytes = c.stored.startsWith("\x89PNG")
                                      ? exiffixtures::withPngExif(c.stored, tiff)
                                      : exiffixtures::withJpegExif(c.stored, tiff);
-        const Result<PrintPhoto> photo = preparePrintPhoto(writeFile(dir, QStringLiteral("p"), bytes),
-                                                           area, Qt::white, c.pixelsPerBoardPixel);
+        const Result<PrintPhoto> photo = preparePrintPhoto(
+            writeFile(dir, QStringLiteral("p"), bytes), area, Qt::white, c.pixelsPerBoardPixel);
         ASSERT_TRUE(photo.ok()) << photo.error().message.toStdString();
         // Upright, the photo is 1:2: half the area's width, its whole height.
         EXPECT_EQ(photo->target, QRect(25, 0, 50, 100));

@@ -3,7 +3,6 @@
 // equal, pixel for pixel, the cell drawn from the whole decoded photo, for every kind of file.
 // Also the decoders' DCT scaling for pictures that are only shown.
 #include "board/photosampling.h"
-
 #include "codecfixtures.h"
 #include "referencedrawing.h"
 
@@ -71,24 +70,27 @@ void expectSameAsPainter(const SamplingCase& c) {
         for (int x = 0; x < c.area.width(); ++x)
             if (painted.pixel(x, y) != sampled.pixel(x, y)) {
                 ADD_FAILURE() << c.photo.width() << "x" << c.photo.height() << " in "
-                              << c.area.width() << "x" << c.area.height() << ": first difference at "
-                              << x << "," << y << " painter " << std::hex << painted.pixel(x, y)
-                              << " table " << sampled.pixel(x, y);
+                              << c.area.width() << "x" << c.area.height()
+                              << ": first difference at " << x << "," << y << " painter "
+                              << std::hex << painted.pixel(x, y) << " table "
+                              << sampled.pixel(x, y);
                 return;
             }
 }
 
 TEST(PhotoSampling, PositionsAreThoseOfThePainterStretch) {
     const SamplingCase cases[] = {
-        {{600, 800}, {183, 193}},  // the rectangle (19, 0)-(163, 192)
+        {{600, 800}, {183, 193}},                               // the rectangle (19, 0)-(163, 192)
         {{4000, 3000}, {166, 174}}, {{3000, 4000}, {166, 174}}, // 12 MP photos, 30-photo board
         {{4000, 3000}, {183, 193}}, {{3000, 4000}, {188, 250}},
-        {{7, 7}, {183, 193}},       // scale kept as a double: 182 rows, not 183
-        {{3, 4}, {183, 193}},       // enlarged 48 times
-        {{1, 1}, {183, 193}},       {{1, 500}, {183, 193}}, {{500, 1}, {183, 193}},
-        {{40, 40}, {200, 178}},     {{183, 193}, {183, 193}}, // same size: copied
-        {{184, 193}, {183, 193}},   {{183, 194}, {183, 193}}, {{2, 2}, {3, 3}},
-        {{949, 190}, {190, 759}},   {{2000, 7}, {695, 97}},   {{1000, 1000}, {1, 1}},
+        {{7, 7}, {183, 193}}, // scale kept as a double: 182 rows, not 183
+        {{3, 4}, {183, 193}}, // enlarged 48 times
+        {{1, 1}, {183, 193}},       {{1, 500}, {183, 193}},
+        {{500, 1}, {183, 193}},     {{40, 40}, {200, 178}},
+        {{183, 193}, {183, 193}}, // same size: copied
+        {{184, 193}, {183, 193}},   {{183, 194}, {183, 193}},
+        {{2, 2}, {3, 3}},           {{949, 190}, {190, 759}},
+        {{2000, 7}, {695, 97}},     {{1000, 1000}, {1, 1}},
     };
     for (const SamplingCase& c : cases)
         expectSameAsPainter(c);
@@ -138,7 +140,7 @@ QByteArray noisyPng(int width, int height, int colorType, bool interlaced, int b
     fixture.colorType = colorType;
     fixture.interlaced = interlaced;
     fixture.bitDepth = bitDepth;
-    const int components = colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+    const int components = colorType == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
                            : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                            : colorType == PNG_COLOR_TYPE_GRAY       ? 1
                                                                     : 3;
@@ -179,8 +181,8 @@ std::vector<FileCase> mixedFiles() {
     files.push_back({"truncated.jpg", truncated});
     files.push_back({"rgb.png", noisyPng(400, 300, PNG_COLOR_TYPE_RGB, false)});
     files.push_back({"alpha.png", noisyPng(300, 400, PNG_COLOR_TYPE_RGB_ALPHA, false)});
-    files.push_back({"alpha16-interlaced.png",
-                     noisyPng(123, 77, PNG_COLOR_TYPE_RGB_ALPHA, true, 16)});
+    files.push_back(
+        {"alpha16-interlaced.png", noisyPng(123, 77, PNG_COLOR_TYPE_RGB_ALPHA, true, 16)});
     files.push_back({"grey-alpha.png", noisyPng(50, 60, PNG_COLOR_TYPE_GRAY_ALPHA, false)});
     QByteArray cutPng = noisyPng(400, 300, PNG_COLOR_TYPE_RGB, false);
     cutPng.truncate(cutPng.size() - 2000);
@@ -199,7 +201,8 @@ TEST(FitPhotoFile, CellsEqualThoseDrawnFromTheWholePhoto) {
         int width, height;
         bool ignoreFirstName;
     };
-    const CellCase cells[] = {{183, 244, false}, {166, 221, false}, {200, 200, true}, {41, 37, false}};
+    const CellCase cells[] = {
+        {183, 244, false}, {166, 221, false}, {200, 200, true}, {41, 37, false}};
     for (const FileCase& file : mixedFiles()) {
         const QString path = dir.filePath(QString::fromLatin1(file.name));
         if (!file.bytes.isEmpty())
@@ -209,8 +212,8 @@ TEST(FitPhotoFile, CellsEqualThoseDrawnFromTheWholePhoto) {
                          std::to_string(c.height));
             const PhotoPairing pair{QString(), QStringLiteral("NOM"), QStringLiteral("Prénom"),
                                     QString()};
-            const QImage expected =
-                reference::cell({1, 1, c.width, c.height}, pair, c.ignoreFirstName, path, background);
+            const QImage expected = reference::cell({1, 1, c.width, c.height}, pair,
+                                                    c.ignoreFirstName, path, background);
             const QImage cell = RenderCell(c.width, c.height, pair.name, pair.firstName,
                                            c.ignoreFirstName, path, background);
             EXPECT_TRUE(cell == expected);
@@ -246,12 +249,11 @@ TEST(DecodeForDisplay, TheSmallestDctScalingNotBelowTheTarget) {
         QSize decoded;
     };
     const Case cases[] = {
-        {{}, {400, 300}},          // no target: full size
-        {{50, 37}, {50, 38}},      // 1/8 (300 / 8 rounds up to 38)
-        {{50, 38}, {50, 38}},      {{51, 38}, {100, 75}}, // one pixel more: 1/4
-        {{100, 75}, {100, 75}},    {{100, 76}, {200, 150}},
-        {{200, 150}, {200, 150}},  {{201, 10}, {400, 300}},
-        {{4000, 3000}, {400, 300}}, // larger than the picture: full size
+        {{}, {400, 300}},                               // no target: full size
+        {{50, 37}, {50, 38}},                           // 1/8 (300 / 8 rounds up to 38)
+        {{50, 38}, {50, 38}},    {{51, 38}, {100, 75}}, // one pixel more: 1/4
+        {{100, 75}, {100, 75}},  {{100, 76}, {200, 150}},    {{200, 150}, {200, 150}},
+        {{201, 10}, {400, 300}}, {{4000, 3000}, {400, 300}}, // larger than the picture: full size
         {{1, 1}, {50, 38}},
     };
     for (const Case& c : cases) {

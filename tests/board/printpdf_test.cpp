@@ -7,7 +7,6 @@
 #include "board/imagecodecs.h"
 #include "board/photosampling.h"
 #include "board/printpdf.h"
-
 #include "codecfixtures.h"
 
 #include <QDir>
@@ -96,7 +95,7 @@ protected:
             ASSERT_TRUE(encodeJpegFile(image, settings.PhotoFolder + u'/' + name, 95).ok());
             plan.photoFiles.append(name);
             rows.append({QStringLiteral("NOM%1").arg(i, 2, 10, QLatin1Char('0')),
-                          QStringLiteral("Prénom%1").arg(i, 2, 10, QLatin1Char('0'))});
+                         QStringLiteral("Prénom%1").arg(i, 2, 10, QLatin1Char('0'))});
         }
     }
 
@@ -105,8 +104,8 @@ protected:
     // The page rendered at 300 dpi.
     QImage render300(const QString& pdf) {
         const QString prefix = pdf + QStringLiteral("-page");
-        const ToolRun run = runTool(QStringLiteral("pdftoppm"),
-                                    {"-r", "300", "-singlefile", pdf, prefix});
+        const ToolRun run =
+            runTool(QStringLiteral("pdftoppm"), {"-r", "300", "-singlefile", pdf, prefix});
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         QImage page(prefix + QStringLiteral(".ppm"));
         QFile::remove(prefix + QStringLiteral(".ppm"));
@@ -124,9 +123,14 @@ TEST(PaperSizes, NamesAndSizes) {
         const char* name;
         std::optional<PaperSize> paper;
     } names[] = {
-        {"A4", PaperSize::A4},         {"a4", PaperSize::A4},     {"A3", PaperSize::A3},
-        {"letter", PaperSize::Letter}, {"LETTER", PaperSize::Letter}, {"A5", std::nullopt},
-        {"", std::nullopt},            {"A4 ", std::nullopt},
+        {"A4", PaperSize::A4},
+        {"a4", PaperSize::A4},
+        {"A3", PaperSize::A3},
+        {"letter", PaperSize::Letter},
+        {"LETTER", PaperSize::Letter},
+        {"A5", std::nullopt},
+        {"", std::nullopt},
+        {"A4 ", std::nullopt},
     };
     for (const auto& c : names)
         EXPECT_EQ(paperSizeNamed(QString::fromLatin1(c.name)), c.paper) << c.name;
@@ -155,7 +159,7 @@ TEST(PaperSizes, TheBoardIsScaledUniformlyAndCentred) {
         PaperSize paper;
         bool landscape;
     } cases[] = {
-        {PaperSize::A4, true},  {PaperSize::A4, false},     {PaperSize::A3, true},
+        {PaperSize::A4, true},  {PaperSize::A4, false},    {PaperSize::A3, true},
         {PaperSize::A3, false}, {PaperSize::Letter, true}, {PaperSize::Letter, false},
     };
     for (const auto& c : cases) {
@@ -207,14 +211,15 @@ TEST(PreparePrintPhoto, ThePrintedSizeFromAnyPhotoAveragedSmoothly) {
             ASSERT_TRUE(photo.ok()) << file.toStdString();
             // The rectangle the board shows the photo in.
             EXPECT_EQ(photo->target, photoSampling(QSize(c.width, c.height), area).target);
-            EXPECT_EQ(photo->pixels.size(), QSize(int(std::lround(photo->target.width() * factor)),
-                                                  int(std::lround(photo->target.height() * factor))));
+            EXPECT_EQ(photo->pixels.size(),
+                      QSize(int(std::lround(photo->target.width() * factor)),
+                            int(std::lround(photo->target.height() * factor))));
             if (photo->pixels.width() * 2 > c.width)
                 continue; // not reduced: the stripes stay stripes
-            const QRgb middle = photo->pixels.pixel(photo->pixels.width() / 2,
-                                                    photo->pixels.height() / 2);
-            EXPECT_NEAR(qGray(middle), 128, 40) << file.toStdString() << " "
-                                                << describe(middle).toStdString();
+            const QRgb middle =
+                photo->pixels.pixel(photo->pixels.width() / 2, photo->pixels.height() / 2);
+            EXPECT_NEAR(qGray(middle), 128, 40)
+                << file.toStdString() << " " << describe(middle).toStdString();
         }
     }
 }
@@ -259,7 +264,8 @@ TEST_F(PrintBoardTest, ThePrintedPageKeepsTheBoardsLayout) {
         EXPECT_NEAR(box.height(), landscape ? 595.28 : 841.89, 1.0);
 
         // Every name and the heading are text; first names only when they are on the board.
-        const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {pdf, "-"}).output);
+        const QString text =
+            QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {pdf, "-"}).output);
         EXPECT_TRUE(text.contains(settings.Title));
         EXPECT_TRUE(text.contains(settings.Subtitle));
         for (const QStringList& row : std::as_const(rows)) {
@@ -284,8 +290,7 @@ TEST_F(PrintBoardTest, ThePrintedPageKeepsTheBoardsLayout) {
             // A 30 x 40 photo fills the area's width or height, centred.
             const double scale = std::min(area.width() / 30.0, area.height() / 40.0);
             const QRectF photo(cell.x() + (area.width() - 30 * scale) / 2,
-                               cell.y() + (area.height() - 40 * scale) / 2, 30 * scale,
-                               40 * scale);
+                               cell.y() + (area.height() - 40 * scale) / 2, 30 * scale, 40 * scale);
             for (const QPointF at : {QPointF(0.5, 0.5), QPointF(0.15, 0.15), QPointF(0.85, 0.15),
                                      QPointF(0.15, 0.85), QPointF(0.85, 0.85)}) {
                 const QPointF onBoard(photo.left() + at.x() * photo.width(),
@@ -369,9 +374,8 @@ TEST_F(PrintBoardTest, UnreadablePhotosCancelAndSavingFailure) {
     const QSize area = photoAreaSize(grid.cellWidth, grid.cellHeight, false);
     const QColor expected[] = {photoColour(0), settings.PhotoBackground, settings.PhotoBackground};
     for (int i = 0; i < 3; ++i) {
-        const QPointF centre =
-            QPointF(cellPosition(pageSize(true), grid, i, heading.bottom)) +
-            QPointF(area.width() / 2.0, area.height() / 2.0);
+        const QPointF centre = QPointF(cellPosition(pageSize(true), grid, i, heading.bottom)) +
+                               QPointF(area.width() / 2.0, area.height() / 2.0);
         const QRgb pixel = page.pixel((mapping.map(centre) * (300 / 72.0)).toPoint());
         EXPECT_TRUE(near(pixel, expected[i])) << i << " " << describe(pixel).toStdString();
     }

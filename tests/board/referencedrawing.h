@@ -57,17 +57,17 @@ inline QImage cell(const vizaro::GridLayout& grid, const vizaro::PhotoPairing& p
 inline QImage board(const vizaro::BoardSettings& settings, const QStringList& photoFiles,
                     const QList<QStringList>& rows, double ratio) {
     QImage page = vizaro::CreatePage(settings.orientation == vizaro::Orientation::Paysage);
-    const int s = vizaro::DrawHeading(page, vizaro::trimLowCodes(settings.Title),
-                                      vizaro::trimLowCodes(settings.Subtitle),
-                                      settings.TitleFontName);
+    const int s =
+        vizaro::DrawHeading(page, vizaro::trimLowCodes(settings.Title),
+                            vizaro::trimLowCodes(settings.Subtitle), settings.TitleFontName);
     const vizaro::GridLayout grid = vizaro::ComputeGrid(
         page.width() - (2 * page.width()) / 40, page.height() - s, int(photoFiles.size()), ratio);
     const QList<vizaro::PhotoPairing> pairs = vizaro::pairPhotos(settings, photoFiles, rows);
     for (int i = 0; i < pairs.size(); ++i) {
         const QString path = settings.PhotoFolder + u'/' + pairs[i].photoFile;
-        vizaro::PlaceCell(page, grid, i, s,
-                          cell(grid, pairs[i], settings.IgnoreFirstName, path,
-                               settings.PhotoBackground));
+        vizaro::PlaceCell(
+            page, grid, i, s,
+            cell(grid, pairs[i], settings.IgnoreFirstName, path, settings.PhotoBackground));
     }
     return page;
 }

@@ -1,18 +1,16 @@
 // Every file the program writes (board images, the board PDF, photo write-backs) either replaces
 // its target whole or leaves it as it was, and says so when it could not write every byte.
-#include <gtest/gtest.h>
+#include "board/imagecodecs.h"
+#include "board/jpeg2pdf.h"
+#include "support/filesizelimit.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-
 #include <functional>
-
-#include "board/imagecodecs.h"
-#include "board/jpeg2pdf.h"
-#include "support/filesizelimit.h"
+#include <gtest/gtest.h>
 
 using namespace vizaro;
 using vizaro::testing::FileSizeLimit;

@@ -1,10 +1,9 @@
 // Geometry of the crop viewer: fitting, zooming around the pointer, clamping, the wheel step and
 // the visible part of the photo.
-#include <gtest/gtest.h>
+#include "photoedit/cropgeometry.h"
 
 #include <cmath>
-
-#include "photoedit/cropgeometry.h"
+#include <gtest/gtest.h>
 
 using vizaro::CropGeometry;
 
@@ -19,9 +18,12 @@ CropGeometry loaded(QSize picture, QSize viewport) {
 } // namespace
 
 TEST(CropGeometry, RoundsHalvesToEven) {
-    struct Case { double x; int expected; };
-    const Case cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2},
-                          {-2.5, -2}, {2.4, 2}, {2.6, 3}, {-2.6, -3}, {7.0, 7}, {-200.0, -200}};
+    struct Case {
+        double x;
+        int expected;
+    };
+    const Case cases[] = {{0.5, 0},   {1.5, 2}, {2.5, 2}, {3.5, 4},   {-0.5, 0}, {-1.5, -2},
+                          {-2.5, -2}, {2.4, 2}, {2.6, 3}, {-2.6, -3}, {7.0, 7},  {-200.0, -200}};
     for (const Case& c : cases)
         EXPECT_EQ(vizaro::roundHalfEven(c.x), c.expected) << c.x;
 }
@@ -78,10 +80,14 @@ TEST(CropGeometry, TooSmallPicturesAreRefused) {
 }
 
 TEST(CropGeometry, WheelStepMovesTheSquareRootOfTheZoom) {
-    struct Case { double zoom; int delta; double expected; };
+    struct Case {
+        double zoom;
+        int delta;
+        double expected;
+    };
     const Case cases[] = {
         {0.196, 120, std::pow(std::sqrt(0.196) + 0.02, 2)},
-        {0.196, 1, std::pow(std::sqrt(0.196) + 0.02, 2)},      // any amount is one step
+        {0.196, 1, std::pow(std::sqrt(0.196) + 0.02, 2)}, // any amount is one step
         {0.196, 2400, std::pow(std::sqrt(0.196) + 0.02, 2)},
         {1.0, -120, 0.98 * 0.98},
         {1.0, -1, 0.98 * 0.98},
@@ -131,13 +137,16 @@ TEST(CropGeometry, ZoomLimits) {
 }
 
 TEST(CropGeometry, MoveClampsAndCentres) {
-    struct Case { QPoint target; QRect expected; };
+    struct Case {
+        QPoint target;
+        QRect expected;
+    };
     CropGeometry base = loaded({1000, 750}, {196, 196});
     base.setZoom(0.5, {0, 0}); // 500 x 375
     const Case cases[] = {
         {{-100, -50}, {-100, -50, 500, 375}},
-        {{50, 60}, {0, 0, 500, 375}},                // past the top-left edges
-        {{-1000, -1000}, {-304, -179, 500, 375}},    // past the bottom-right edges
+        {{50, 60}, {0, 0, 500, 375}},             // past the top-left edges
+        {{-1000, -1000}, {-304, -179, 500, 375}}, // past the bottom-right edges
         {{-304, -179}, {-304, -179, 500, 375}},
     };
     for (const Case& c : cases) {
@@ -168,11 +177,16 @@ TEST(CropGeometry, DragFollowsThePointerAndStopsAtTheEdges) {
 }
 
 TEST(CropGeometry, VisibleSourceIsInThePhotosOwnPixels) {
-    struct Case { QSize picture, viewport; double zoom; QPoint at; QRect expected; };
+    struct Case {
+        QSize picture, viewport;
+        double zoom;
+        QPoint at;
+        QRect expected;
+    };
     const Case cases[] = {
         {{1000, 750}, {196, 196}, 0.5, {-100, -50}, {200, 100, 392, 392}},
         {{1000, 750}, {196, 196}, 1.0, {-804, -554}, {804, 554, 196, 196}},
-        {{1000, 750}, {196, 196}, 5.0, {0, 0}, {0, 0, 39, 39}},     // 39.2 rounds to 39
+        {{1000, 750}, {196, 196}, 5.0, {0, 0}, {0, 0, 39, 39}}, // 39.2 rounds to 39
         // Lower than the viewport: every row is shown, so every row is in the crop (the
         // truncated on-screen height, 187, would stand for 748 of them).
         {{1000, 750}, {100, 300}, 0.25, {-50, 0}, {200, 0, 400, 750}},

@@ -1,14 +1,13 @@
 // The image manager's rules without its window: listed names, the rename rule, the crop frame,
 // renaming without replacing, and the crop save that never leaves a damaged photo.
-#include <gtest/gtest.h>
+#include "board/imagecodecs.h"
+#include "photoedit/photofolderrules.h"
+#include "support/filesizelimit.h"
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-
-#include "board/imagecodecs.h"
-#include "photoedit/photofolderrules.h"
-#include "support/filesizelimit.h"
+#include <gtest/gtest.h>
 
 using namespace vizaro;
 using vizaro::testing::FileSizeLimit;
@@ -37,17 +36,24 @@ QImage patterned(int w, int h) {
 } // namespace
 
 TEST(PhotoFolderRules, ListsJpegAndPngNamesOnly) {
-    const struct { const char* name; bool listed; } cases[] = {
-        {"a.JPG", true}, {"b.jpeg", true}, {"c.png", true}, {"C.PnG", true}, {".hidden.jpg", true},
-        {"d.gif", false}, {"e.jpg.txt", false}, {"jpg", false}, {"f.jpe", false}, {"g", false},
-        {"h.tiff", false},
+    const struct {
+        const char* name;
+        bool listed;
+    } cases[] = {
+        {"a.JPG", true},       {"b.jpeg", true}, {"c.png", true},      {"C.PnG", true},
+        {".hidden.jpg", true}, {"d.gif", false}, {"e.jpg.txt", false}, {"jpg", false},
+        {"f.jpe", false},      {"g", false},     {"h.tiff", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isManagedPhotoName(QString::fromUtf8(c.name)), c.listed) << c.name;
 }
 
 TEST(PhotoFolderRules, RenameKeepsThePhotosExtension) {
-    const struct { const char* old; const char* typed; const char* result; } cases[] = {
+    const struct {
+        const char* old;
+        const char* typed;
+        const char* result;
+    } cases[] = {
         {"IMG_001.JPG", "Dupont Jean", "Dupont Jean.JPG"},
         {"IMG_001.JPG", "Dupont Jean.jpg", "Dupont Jean.jpg"},
         {"IMG_001.JPG", "Dupont Jean.png", "Dupont Jean.JPG"},
@@ -63,14 +69,20 @@ TEST(PhotoFolderRules, RenameKeepsThePhotosExtension) {
 }
 
 TEST(PhotoFolderRules, CropRatioFollowsTheCellRatioAsTyped) {
-    const struct { const char* ratio; bool ignoreFirstName; double cropRatio; } cases[] = {
-        {"0,75", false, 0.9375}, {"0.75", true, 0.75 / 0.9}, {"4,2", false, 0.75},
-        {"4,2", true, 4.2 / 0.9}, {"10", false, 0.75}, {"0,1", false, 0.75}, {"", false, 0.9375}, // unreadable: the default cell ratio 0,75
+    const struct {
+        const char* ratio;
+        bool ignoreFirstName;
+        double cropRatio;
+    } cases[] = {
+        {"0,75", false, 0.9375},  {"0.75", true, 0.75 / 0.9}, {"4,2", false, 0.75},
+        {"4,2", true, 4.2 / 0.9}, {"10", false, 0.75},        {"0,1", false, 0.75},
+        {"", false, 0.9375}, // unreadable: the default cell ratio 0,75
 
         {"1", false, 1.25},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(cropRatioForCellRatio(QString::fromUtf8(c.ratio), c.ignoreFirstName), c.cropRatio, 1e-9)
+        EXPECT_NEAR(cropRatioForCellRatio(QString::fromUtf8(c.ratio), c.ignoreFirstName),
+                    c.cropRatio, 1e-9)
             << c.ratio << (c.ignoreFirstName ? " without first names" : "");
 }
 
@@ -131,7 +143,8 @@ TEST(PhotoFolderRules, CropSaveKeepsTheFormatAndTheName) {
     const Result<QImage> jpeg = decodeJpegFile(jpegPath);
     ASSERT_TRUE(jpeg);
     EXPECT_EQ(jpeg->size(), crop.size());
-    EXPECT_TRUE(QFile::permissions(jpegPath) & QFileDevice::WriteOwner) << "write protection lifted";
+    EXPECT_TRUE(QFile::permissions(jpegPath) & QFileDevice::WriteOwner)
+        << "write protection lifted";
     // PNG: 8-bit truecolour without alpha.
     const QByteArray header = contentsOf(pngPath).mid(16, 10);
     EXPECT_EQ(int(header[8]), 8);

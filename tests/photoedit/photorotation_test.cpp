@@ -10,16 +10,15 @@
 #include "roster/nativenames.h"
 
 #include <QBuffer>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <algorithm>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,7 +44,8 @@ QImage pattern(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(20 + x * 37 % 230, 20 + y * 53 % 230, (x * 7 + y * 11) % 256));
+            image.setPixel(x, y,
+                           qRgb(20 + x * 37 % 230, 20 + y * 53 % 230, (x * 7 + y * 11) % 256));
     return image;
 }
 
@@ -117,7 +117,8 @@ QByteArray jpegOf(const QImage& image, int quality = 90) {
 // A comment and an EXIF block saying "rotate 90°", put right after SOI.
 QByteArray withMetadata(const QByteArray& jpeg) {
     const QByteArray comment = QByteArrayLiteral("\xFF\xFE\x00\x07hello");
-    QByteArray exif = QByteArrayLiteral("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0");
+    QByteArray exif = QByteArrayLiteral(
+        "Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0");
     QByteArray app1 = QByteArrayLiteral("\xFF\xE1");
     app1.append(char((exif.size() + 2) >> 8)).append(char((exif.size() + 2) & 0xFF)).append(exif);
     return jpeg.left(2) + app1 + comment + jpeg.mid(2);
@@ -159,8 +160,9 @@ protected:
     void expectNoLeftovers(const QStringList& photos) const {
         EXPECT_EQ(QDir(work()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList());
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
-                  photos);
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
+            photos);
     }
 
     QTemporaryDir dir;
@@ -183,8 +185,8 @@ TEST(TurnedPicture, SendsEachPixelWhereTheMappingSays) {
 
 TEST(TurnedPicture, BlendsTransparencyOntoWhite) {
     QImage source(2, 1, QImage::Format_ARGB32);
-    source.setPixel(0, 0, qRgba(10, 20, 30, 0));    // fully transparent
-    source.setPixel(1, 0, qRgba(0, 0, 0, 128));     // half black
+    source.setPixel(0, 0, qRgba(10, 20, 30, 0)); // fully transparent
+    source.setPixel(1, 0, qRgba(0, 0, 0, 128));  // half black
     const QImage turned = turnedPicture(source, TurnDirection::Clockwise);
     ASSERT_EQ(turned.size(), QSize(1, 2));
     EXPECT_FALSE(turned.hasAlphaChannel());
@@ -194,8 +196,8 @@ TEST(TurnedPicture, BlendsTransparencyOntoWhite) {
 
 // The turned JPEG written strip by strip is, byte for byte, the JPEG of the turned picture.
 TEST(TurnedJpegWriter, WritesTheJpegOfTheTurnedPicture) {
-    for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(17, 5), QSize(40, 24), QSize(33, 70),
-                             QSize(130, 47)})
+    for (const QSize size :
+         {QSize(1, 1), QSize(3, 2), QSize(17, 5), QSize(40, 24), QSize(33, 70), QSize(130, 47)})
         for (const TurnDirection direction : kBothWays)
             for (const int quality : {90, 75}) {
                 SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " "
@@ -219,7 +221,9 @@ TEST(TurnedJpegWriter, ReportsWhatItCannotDo) {
     QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
     EXPECT_FALSE(encodeTurnedJpeg(QImage(), TurnDirection::Clockwise, out, 90).ok());
-    EXPECT_FALSE(encodeTurnedJpeg(QImage(4, 4, QImage::Format_ARGB32), TurnDirection::Clockwise, out, 90).ok());
+    EXPECT_FALSE(
+        encodeTurnedJpeg(QImage(4, 4, QImage::Format_ARGB32), TurnDirection::Clockwise, out, 90)
+            .ok());
 }
 
 // ---- Which JPEGs turn without loss ---------------------------------------------------------
@@ -279,8 +283,8 @@ TEST(LosslessTurn, NeedsWholeMcusAndPlainColours) {
         EXPECT_EQ(check.size, c.size);
         EXPECT_EQ(check.mcu, c.mcu);
     }
-    for (const QByteArray& bad : {QByteArray(), QByteArray("not a jpeg"), rgbPng(),
-                                  s420.left(20) /* tables only */})
+    for (const QByteArray& bad :
+         {QByteArray(), QByteArray("not a jpeg"), rgbPng(), s420.left(20) /* tables only */})
         EXPECT_FALSE(checkLosslessTurn(bad).readable) << bad.toHex().toStdString();
 }
 
@@ -380,9 +384,9 @@ TEST_F(PhotoRotation, PngIsWrittenAsEightBitRgbWithTheSubFilter) {
     ASSERT_EQ(ihdr, 8);
     EXPECT_EQ(readBigEndian32(png, ihdr + 8), 90u);
     EXPECT_EQ(readBigEndian32(png, ihdr + 12), 300u);
-    EXPECT_EQ(int(png[ihdr + 16]), 8);  // bit depth
-    EXPECT_EQ(int(png[ihdr + 17]), 2);  // RGB truecolour
-    EXPECT_EQ(int(png[ihdr + 20]), 0);  // not interlaced
+    EXPECT_EQ(int(png[ihdr + 16]), 8); // bit depth
+    EXPECT_EQ(int(png[ihdr + 17]), 2); // RGB truecolour
+    EXPECT_EQ(int(png[ihdr + 20]), 0); // not interlaced
     EXPECT_EQ(findChunk(png, "tRNS"), -1);
 
     QByteArray deflated;
@@ -397,7 +401,8 @@ TEST_F(PhotoRotation, PngIsWrittenAsEightBitRgbWithTheSubFilter) {
     QByteArray raw(rowBytes * 300, '\0');
     uLongf rawSize = uLongf(raw.size());
     ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
-                         reinterpret_cast<const Bytef*>(deflated.constData()), uLong(deflated.size())),
+                         reinterpret_cast<const Bytef*>(deflated.constData()),
+                         uLong(deflated.size())),
               Z_OK);
     ASSERT_EQ(qsizetype(rawSize), raw.size());
     for (int y = 0; y < 300; ++y)
@@ -415,8 +420,8 @@ TEST_F(PhotoRotation, TransparentPngComesBackOpaqueOnWhite) {
     const QImage turned = decoded(file);
     EXPECT_EQ(turned.format(), QImage::Format_RGB32) << "no alpha left";
     ASSERT_EQ(turned.size(), QSize(2, 4));
-    EXPECT_EQ(turned.pixel(0, 3), qRgb(200, 10, 10));     // (0, 0) -> (0, W - 1)
-    EXPECT_EQ(qRed(turned.pixel(1, 0)), 127);             // (3, 1) -> (1, 0), half on white
+    EXPECT_EQ(turned.pixel(0, 3), qRgb(200, 10, 10)); // (0, 0) -> (0, W - 1)
+    EXPECT_EQ(qRed(turned.pixel(1, 0)), 127);         // (3, 1) -> (1, 0), half on white
     EXPECT_EQ(turned.pixel(1, 3), qRgb(255, 255, 255));
     EXPECT_EQ(turned.pixel(0, 0), qRgb(255, 255, 255));
 }
@@ -460,15 +465,15 @@ TEST_F(PhotoRotation, FourTurnsOfAJpeg) {
 TEST_F(PhotoRotation, OneTurnOfAJpegIsTheTurnedPicture) {
     for (const QSize size : {QSize(64, 32), QSize(40, 24)})
         for (const TurnDirection direction : kBothWays) {
-            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " "
-                                            << name(direction));
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << "x" << size.height() << " " << name(direction));
             QImage quarters(size, QImage::Format_RGB32);
             const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
                                     qRgb(255, 255, 255)};
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
-                    quarters.setPixel(x, y, colours[(y >= size.height() / 2) * 2 +
-                                                    (x >= size.width() / 2)]);
+                    quarters.setPixel(
+                        x, y, colours[(y >= size.height() / 2) * 2 + (x >= size.width() / 2)]);
             const QString file = write(QStringLiteral("photo.jpg"), jpegOf(quarters, 100));
             const QImage before = decoded(file);
             ASSERT_TRUE(rotate(file, direction).ok());
@@ -491,7 +496,7 @@ TEST_F(PhotoRotation, KeepsTheFormatOfTheContentUnderItsName) {
         ASSERT_TRUE(encodePng(pattern(6, 4), buffer).ok());
     }
     const Case cases[] = {
-        {"jpeg-inside.png", jpegOf(pattern(40, 24)), "\xFF\xD8\xFF"},    // the long way
+        {"jpeg-inside.png", jpegOf(pattern(40, 24)), "\xFF\xD8\xFF"}, // the long way
         {"lossless-jpeg-inside.png", jpegOf(pattern(32, 16)), "\xFF\xD8\xFF"},
         {"png-inside.jpg", pngBytes, "\x89PNG"},
         {"no-extension", jpegOf(pattern(40, 24)), "\xFF\xD8\xFF"},
@@ -516,7 +521,8 @@ TEST_F(PhotoRotation, KeepsTheFormatOfTheContentUnderItsName) {
 TEST_F(PhotoRotation, LeavesMetadataBehind) {
     for (const QSize size : {QSize(32, 16), QSize(40, 24)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-        const QString file = write(QStringLiteral("photo.jpg"), withMetadata(jpegOf(pattern(size.width(), size.height()))));
+        const QString file = write(QStringLiteral("photo.jpg"),
+                                   withMetadata(jpegOf(pattern(size.width(), size.height()))));
         ASSERT_TRUE(jpegMarkers(readAll(file)).contains(0xE1));
         ASSERT_TRUE(rotate(file, TurnDirection::Clockwise).ok());
         const QList<int> markers = jpegMarkers(readAll(file));
@@ -582,8 +588,7 @@ TEST_F(PhotoRotation, WhatCannotBeTurnedIsLeftAsItWas) {
         EXPECT_EQ(turned.error().message,
                   QStringLiteral("La photo « %1 » n'a pas été pivotée.").arg(file));
         EXPECT_FALSE(turned.error().detail.contains(QStringLiteral("Vizaro")))
-            << "the working copy stands for the photo: "
-            << turned.error().detail.toStdString();
+            << "the working copy stands for the photo: " << turned.error().detail.toStdString();
         EXPECT_EQ(readAll(file), c.bytes);
     }
     EXPECT_FALSE(rotate(path(QStringLiteral("missing.jpg")), TurnDirection::Clockwise).ok());
@@ -646,7 +651,10 @@ TEST_F(PhotoRotation, UniqueTempNameSkipsOnlyLeftoversThatStay) {
          },
          QStringLiteral("Vizaro (3).jpg")},
         {"dangling link", QStringLiteral(".jpg"), false,
-         [&] { QFile::link(QStringLiteral("/nonexistent"), folder.filePath(QStringLiteral("Vizaro.jpg"))); },
+         [&] {
+             QFile::link(QStringLiteral("/nonexistent"),
+                         folder.filePath(QStringLiteral("Vizaro.jpg")));
+         },
          QStringLiteral("Vizaro (2).jpg")},
     };
     for (const Case& c : cases) {
@@ -654,7 +662,8 @@ TEST_F(PhotoRotation, UniqueTempNameSkipsOnlyLeftoversThatStay) {
         QDir(work()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(work()));
         c.prepare();
-        const QString name = UniqueTempName(work(), QStringLiteral("Vizaro"), c.extension, c.deleteFirst);
+        const QString name =
+            UniqueTempName(work(), QStringLiteral("Vizaro"), c.extension, c.deleteFirst);
         EXPECT_EQ(name, folder.filePath(c.expected));
         EXPECT_FALSE(QFileInfo(name).exists() || QFileInfo(name).isSymLink()) << "a free name";
     }
@@ -662,8 +671,12 @@ TEST_F(PhotoRotation, UniqueTempNameSkipsOnlyLeftoversThatStay) {
 
 TEST(WorkingExtension, FromTheNamesLastDot) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/a/photo.jpg", ".jpg"},       {"/a/PHOTO.JPEG", ".JPEG"}, {"/a/archive.tar.png", ".png"},
-        {"/a.b/photo", ""},             {"photo.", "."},            {"/a/.hidden", ".hidden"},
+        {"/a/photo.jpg", ".jpg"},
+        {"/a/PHOTO.JPEG", ".JPEG"},
+        {"/a/archive.tar.png", ".png"},
+        {"/a.b/photo", ""},
+        {"photo.", "."},
+        {"/a/.hidden", ".hidden"},
     };
     for (const auto& [path, extension] : cases)
         EXPECT_EQ(workingExtension(QString::fromUtf8(path)), QString::fromUtf8(extension)) << path;
@@ -699,13 +712,16 @@ TEST_F(PhotoRotation, PhotosTheLongWayAreTurnedWithoutAnyWorkingCopy) {
     ::chmod(QFile::encodeName(runtime).constData(), 0700);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     for (const CopiedPhoto& photo : copiedPhotos()) {
-        for (const QByteArray& name : {QByteArray(photo.name), "P\xE9pin " + QByteArray(photo.name)}) {
+        for (const QByteArray& name :
+             {QByteArray(photo.name), "P\xE9pin " + QByteArray(photo.name)}) {
             SCOPED_TRACE(name.constData());
             const QString file = fileNameFromNative(QFile::encodeName(dir.path()) + '/' + name);
             {
-                const int fd = ::open(toNativePath(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                const int fd =
+                    ::open(toNativePath(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 ASSERT_GE(fd, 0);
-                ASSERT_EQ(::write(fd, photo.bytes.constData(), size_t(photo.bytes.size())), photo.bytes.size());
+                ASSERT_EQ(::write(fd, photo.bytes.constData(), size_t(photo.bytes.size())),
+                          photo.bytes.size());
                 ::close(fd);
             }
             const Result<QImage> before = decodePhotoFile(file);
@@ -714,7 +730,8 @@ TEST_F(PhotoRotation, PhotosTheLongWayAreTurnedWithoutAnyWorkingCopy) {
             ASSERT_TRUE(turned.ok()) << turned.error().detail.toStdString();
             const Result<QImage> after = decodePhotoFile(file);
             ASSERT_TRUE(after.ok());
-            EXPECT_LE(meanDifference(*after, turnedPicture(*before, TurnDirection::Clockwise)), 4.0);
+            EXPECT_LE(meanDifference(*after, turnedPicture(*before, TurnDirection::Clockwise)),
+                      4.0);
             ::unlink(toNativePath(file).constData());
         }
     }
@@ -722,7 +739,8 @@ TEST_F(PhotoRotation, PhotosTheLongWayAreTurnedWithoutAnyWorkingCopy) {
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", saved);
-    EXPECT_EQ(QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
         << "nothing left beside the photos";
 }
@@ -743,7 +761,8 @@ TEST_F(PhotoRotation, LeftoversOfKilledEditsAreRemovedByTheNextOne) {
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", saved);
-    EXPECT_EQ(QDir(runtime + QStringLiteral("/vizaro")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(runtime + QStringLiteral("/vizaro"))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("help")});
 
     // A process that is gone: a child that has ended and been waited for.

@@ -1,17 +1,15 @@
 // Writing an edited photo back: beside, then renamed over; native names; the permissions kept
 // but for the owner's write bit; a link followed; a failure leaves the photo and the folder as
 // they were.
-#include <gtest/gtest.h>
+#include "photoedit/replacephoto.h"
+#include "roster/nativenames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "photoedit/replacephoto.h"
-#include "roster/nativenames.h"
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,8 +72,8 @@ TEST(ReplacePhoto, WritesTheNewPhotoUnderTheSameNameAndPermissions) {
     };
     const Case cases[] = {
         {"Dupont Jean.jpg", 0644, 0644},
-        {"P\xE9pin Jean.jpg", 0640, 0640},     // Windows-1252: written back under those bytes
-        {"protégée.png", 0444, 0644},          // write-protected: writable by its owner after
+        {"P\xE9pin Jean.jpg", 0640, 0640}, // Windows-1252: written back under those bytes
+        {"protégée.png", 0444, 0644},      // write-protected: writable by its owner after
         {"privée.jpg", 0400, 0600},
     };
     for (const Case& c : cases) {
@@ -113,7 +111,8 @@ TEST(ReplacePhoto, AFailureLeavesThePhotoAndTheFolderAsTheyWere) {
         return Failure{QStringLiteral("le codeur s'est arrêté"), {}};
     });
     ASSERT_FALSE(failed.ok());
-    EXPECT_TRUE(failed.error().message.contains(QStringLiteral("« ") + dir.path() + QStringLiteral("/photo.jpg »")))
+    EXPECT_TRUE(failed.error().message.contains(QStringLiteral("« ") + dir.path() +
+                                                QStringLiteral("/photo.jpg »")))
         << failed.error().message.toStdString();
     EXPECT_TRUE(failed.error().message.contains(QStringLiteral("le codeur s'est arrêté")));
     EXPECT_EQ(readNative(folder + "photo.jpg"), "old");

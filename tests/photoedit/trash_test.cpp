@@ -1,16 +1,14 @@
 // Moving photos to the trash by the freedesktop.org layout: created where missing, private, one
 // .trashinfo per file, names that clash numbered, names that are not UTF-8 kept as they are.
-#include <gtest/gtest.h>
+#include "photoedit/trash.h"
+#include "roster/nativenames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include "photoedit/trash.h"
-#include "roster/nativenames.h"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,7 +68,7 @@ TEST(MoveToTrash, CreatesTheTrashAndRecordsWhereEachPhotoCameFrom) {
     };
     const Case cases[] = {
         {"Dupont Jean.jpg", "Dupont Jean.jpg"},
-        {"P\xE9pin Jean.jpg", "P\xE9pin Jean.jpg"}, // Windows-1252, not UTF-8
+        {"P\xE9pin Jean.jpg", "P\xE9pin Jean.jpg"},   // Windows-1252, not UTF-8
         {"sub/Dupont Jean.jpg", "Dupont Jean.2.jpg"}, // the same name again
         {"sub/Dupont Jean.jpg", "Dupont Jean.3.jpg"},
         {"sans extension", "sans extension"},
@@ -84,12 +82,15 @@ TEST(MoveToTrash, CreatesTheTrashAndRecordsWhereEachPhotoCameFrom) {
         ASSERT_TRUE(moved.ok()) << moved.error().message.toStdString();
         EXPECT_FALSE(nativeExists(path));
         EXPECT_EQ(readNative(dataHome + "/Trash/files/" + c.trashedName), "photo " + c.name);
-        const QByteArray info = readNative(dataHome + "/Trash/info/" + c.trashedName + ".trashinfo");
+        const QByteArray info =
+            readNative(dataHome + "/Trash/info/" + c.trashedName + ".trashinfo");
         EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=" + path.toPercentEncoding("/") +
                                     "\nDeletionDate="))
             << info.constData();
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n$"))
-                        .match(QString::fromLatin1(info)).hasMatch())
+        EXPECT_TRUE(QRegularExpression(
+                        QStringLiteral("DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n$"))
+                        .match(QString::fromLatin1(info))
+                        .hasMatch())
             << info.constData();
     }
     for (const QByteArray made : {QByteArray("/new"), QByteArray("/new/share/Trash"),
@@ -108,14 +109,17 @@ TEST(MoveToTrash, WithoutADataFolderTheTrashIsUnderHome) {
     writeNative(QFile::encodeName(photo), "png");
     ASSERT_TRUE(moveToTrash(photo));
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral(".local/share/Trash/files/a.png"))));
-    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral(".local/share/Trash/info/a.png.trashinfo"))));
+    EXPECT_TRUE(
+        QFile::exists(home.filePath(QStringLiteral(".local/share/Trash/info/a.png.trashinfo"))));
 }
 
 TEST(MoveToTrash, AMissingPhotoIsRefusedInFrench) {
     QTemporaryDir photos, data;
     const ScopedEnv env("XDG_DATA_HOME", QFile::encodeName(data.path()));
-    const Result<void> moved = moveToTrash(QDir(photos.path()).filePath(QStringLiteral("absente.jpg")));
+    const Result<void> moved =
+        moveToTrash(QDir(photos.path()).filePath(QStringLiteral("absente.jpg")));
     ASSERT_FALSE(moved);
-    EXPECT_TRUE(moved.error().message.startsWith(QStringLiteral("L'image « "))) << moved.error().message.toStdString();
+    EXPECT_TRUE(moved.error().message.startsWith(QStringLiteral("L'image « ")))
+        << moved.error().message.toStdString();
     EXPECT_FALSE(QDir(data.path()).exists(QStringLiteral("Trash/files/absente.jpg")));
 }

@@ -1,8 +1,18 @@
 // The image manager window, offscreen: what it lists and how it follows the disk, the selection
 // states, the crop frame, renaming, the trash, crop saving, closing, and where the wheel goes.
-#include <gtest/gtest.h>
+#include "board/imagecodecs.h"
+#include "photoedit/photofolderrules.h"
+#include "photoprep/ficheexploration.h"
+#include "photoprep/imagecrop.h"
+#include "photoprep/photofoldermodel.h"
+#include "photoprep/thumbnailcache.h"
+#include "roster/nativenames.h"
+#include "support/fakeprompts.h"
+#include "ui/folderchooser.h"
+#include "ui/qtprompts.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -19,25 +29,11 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <QtTest/QTest>
-
-#include <tuple>
-
-#include "board/imagecodecs.h"
-#include "photoprep/ficheexploration.h"
-#include "photoprep/imagecrop.h"
-#include "photoprep/photofoldermodel.h"
-#include "photoedit/photofolderrules.h"
-#include "photoprep/thumbnailcache.h"
-#include "roster/nativenames.h"
-#include "support/fakeprompts.h"
-#include "ui/folderchooser.h"
-#include "ui/qtprompts.h"
-
-#include <QBuffer>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <tuple>
 
 using namespace vizaro;
 using vizaro::testing::FakePrompts;
@@ -49,7 +45,8 @@ QImage patterned(int w, int h, QRgb tint = qRgb(0, 0, 0)) {
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, qRgb((x * 3 + qRed(tint)) % 256, (y * 3 + qGreen(tint)) % 256, qBlue(tint)));
+            image.setPixel(
+                x, y, qRgb((x * 3 + qRed(tint)) % 256, (y * 3 + qGreen(tint)) % 256, qBlue(tint)));
     return image;
 }
 
@@ -116,7 +113,8 @@ protected:
         }
         list()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         if (!names.isEmpty())
-            list()->selectionModel()->setCurrentIndex(itemNamed(names.first()), QItemSelectionModel::NoUpdate);
+            list()->selectionModel()->setCurrentIndex(itemNamed(names.first()),
+                                                      QItemSelectionModel::NoUpdate);
     }
     void showWindow() {
         window->show();
@@ -143,8 +141,10 @@ TEST_F(ImageManagerTest, ListsTheFoldersJpegAndPngFilesInNaturalOrder) {
     writeJpeg(".hidden.jpg");
 
     showFolder(6);
-    EXPECT_EQ(listedNames(), (QStringList{".hidden.jpg", "a.JPG", "b.jpeg", "c.png", "img2.jpg", "img10.jpg"}));
-    EXPECT_TRUE(waitFor([&] { return countText() == "Nombre d'images JPG / PNG : 6"; })) << countText().toStdString();
+    EXPECT_EQ(listedNames(),
+              (QStringList{".hidden.jpg", "a.JPG", "b.jpeg", "c.png", "img2.jpg", "img10.jpg"}));
+    EXPECT_TRUE(waitFor([&] { return countText() == "Nombre d'images JPG / PNG : 6"; }))
+        << countText().toStdString();
     EXPECT_EQ(window->windowTitle(), "Vizaro - Gestionnaire d'images");
     EXPECT_EQ(list()->gridSize(), QSize(130, 150));
     EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -155,7 +155,8 @@ TEST_F(ImageManagerTest, ListsTheFoldersJpegAndPngFilesInNaturalOrder) {
     std::unique_ptr<QMimeData> dragged(list()->model()->mimeData({a}));
     ASSERT_TRUE(dragged);
     EXPECT_EQ(dragged->urls(), QList<QUrl>{QUrl::fromLocalFile(dir.filePath("a.JPG"))});
-    EXPECT_FALSE(list()->model()->canDropMimeData(dragged.get(), Qt::CopyAction, -1, -1, list()->rootIndex()));
+    EXPECT_FALSE(list()->model()->canDropMimeData(dragged.get(), Qt::CopyAction, -1, -1,
+                                                  list()->rootIndex()));
     EXPECT_FALSE(list()->viewport()->acceptDrops());
     EXPECT_TRUE(list()->model()->flags(a) & Qt::ItemIsDragEnabled);
     EXPECT_FALSE(list()->model()->flags(list()->rootIndex()) & Qt::ItemIsDropEnabled);
@@ -171,7 +172,8 @@ TEST_F(ImageManagerTest, FollowsWhatOtherProgramsDoInTheFolder) {
 
     writeJpeg("d.jpg");
     ASSERT_TRUE(waitFor([&] { return window->photoCount() == 4; }));
-    EXPECT_TRUE(waitFor([&] { return countText() == "Nombre d'images JPG / PNG : 4"; })) << countText().toStdString();
+    EXPECT_TRUE(waitFor([&] { return countText() == "Nombre d'images JPG / PNG : 4"; }))
+        << countText().toStdString();
 
     // The photo in the crop frame is deleted by another program: the frame empties.
     ASSERT_TRUE(QFile::remove(dir.filePath("b.jpg")));
@@ -189,7 +191,8 @@ TEST_F(ImageManagerTest, FollowsWhatOtherProgramsDoInTheFolder) {
     // The folder itself goes away.
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
     EXPECT_TRUE(waitFor([&] { return window->photoCount() == 0 && listedNames().isEmpty(); }));
-    EXPECT_TRUE(waitFor([&] { return countText() == "Nombre d'images JPG / PNG : 0"; })) << countText().toStdString();
+    EXPECT_TRUE(waitFor([&] { return countText() == "Nombre d'images JPG / PNG : 0"; }))
+        << countText().toStdString();
     EXPECT_TRUE(crop()->fileName().isEmpty());
 }
 
@@ -228,7 +231,8 @@ TEST_F(ImageManagerTest, SelectionSetsTheStatusTheRotateButtonsAndTheCropFrame) 
         EXPECT_EQ(crop()->caption(), c.cropText);
         EXPECT_TRUE(find<QProgressBar>("Progression")->isHidden());
     }
-    EXPECT_EQ(window->selectedPaths(), (QStringList{dir.filePath("a.jpg"), dir.filePath("broken.jpg")}));
+    EXPECT_EQ(window->selectedPaths(),
+              (QStringList{dir.filePath("a.jpg"), dir.filePath("broken.jpg")}));
 }
 
 TEST_F(ImageManagerTest, TheRotateButtonsWaitForThePictureToBeShown) {
@@ -247,7 +251,11 @@ TEST_F(ImageManagerTest, TheRotateButtonsWaitForThePictureToBeShown) {
 }
 
 TEST_F(ImageManagerTest, CropFrameAndButtonsFollowTheCropRatio) {
-    const struct { double ratio; QRect frame; int rotateTop; } cases[] = {
+    const struct {
+        double ratio;
+        QRect frame;
+        int rotateTop;
+    } cases[] = {
         {0.75, QRect(58, 70, 150, 200), 280},
         {1.5, QRect(33, 70, 200, 133), 213},
         {1.0, QRect(33, 70, 200, 200), 280},
@@ -259,21 +267,26 @@ TEST_F(ImageManagerTest, CropFrameAndButtonsFollowTheCropRatio) {
         EXPECT_EQ(find<QWidget>("Pivoter_Gauche")->geometry(), QRect(69, c.rotateTop, 40, 40));
         EXPECT_EQ(find<QWidget>("Pivoter_Droite")->geometry(), QRect(157, c.rotateTop, 40, 40));
         EXPECT_EQ(find<QWidget>("Progression")->geometry(), QRect(31, c.rotateTop + 50, 174, 21));
-        EXPECT_EQ(find<QWidget>("Progression_Stop")->geometry(), QRect(214, c.rotateTop + 50, 21, 21));
+        EXPECT_EQ(find<QWidget>("Progression_Stop")->geometry(),
+                  QRect(214, c.rotateTop + 50, 21, 21));
         EXPECT_EQ(find<QWidget>("Pivoter_Infos")->geometry(), QRect(8, c.rotateTop + 45, 249, 41));
         EXPECT_EQ(find<QWidget>("OK")->geometry(), QRect(65, c.rotateTop + 101, 137, 56));
         EXPECT_EQ(find<QWidget>("PanelDroite")->minimumHeight(), c.rotateTop + 101 + 66);
     }
     EXPECT_EQ(find<QLabel>("Label_Infos")->text(),
-              "1. Sélectionnez une image à recadrer\n2. Zoomez avec la molette dans l'aperçu ci\u2011dessous\n"
-              "3. Ajustez la position de l'image avec la souris\n4. Double-cliquez pour valider le recadrage")
+              "1. Sélectionnez une image à recadrer\n2. Zoomez avec la molette dans l'aperçu "
+              "ci\u2011dessous\n"
+              "3. Ajustez la position de l'image avec la souris\n4. Double-cliquez pour valider le "
+              "recadrage")
         << "the hyphen of ci-dessous does not break";
     // The steps end above the crop frame, clear of it.
     {
         auto* steps = find<QLabel>("Label_Infos");
-        const QRect used = QFontMetrics(steps->font()).boundingRect(
-            QRect(0, 0, steps->width(), 10000), Qt::TextWordWrap, steps->text());
-        EXPECT_LE(steps->y() + (steps->height() + used.height()) / 2, find<QWidget>("Panel")->y() - 2);
+        const QRect used =
+            QFontMetrics(steps->font())
+                .boundingRect(QRect(0, 0, steps->width(), 10000), Qt::TextWordWrap, steps->text());
+        EXPECT_LE(steps->y() + (steps->height() + used.height()) / 2,
+                  find<QWidget>("Panel")->y() - 2);
     }
     EXPECT_EQ(find<QToolButton>("OK")->text(), "&Fermer");
     EXPECT_EQ(find<QToolButton>("OK")->toolTip(), "Retour à la création du trombinoscope");
@@ -318,12 +331,15 @@ TEST_F(ImageManagerTest, F2RenamesInPlaceKeepingTheExtension) {
             ASSERT_TRUE(waitFor([&] { return listedNames().contains(c.expectedFile); }));
             EXPECT_FALSE(QFile::exists(dir.filePath(current)));
             // The renamed photo moves to its sorted place and stays selected.
-            EXPECT_EQ(listedNames(), (QStringList{"Bernard Paul.JPG", "Dupont Jean.JPG", "Martin Léa.JPG"}));
-            EXPECT_TRUE(waitFor([&] { return window->selectedPaths() == QStringList{dir.filePath(c.expectedFile)}; }))
-                << window->selectedPaths().join(", ").toStdString();
+            EXPECT_EQ(listedNames(),
+                      (QStringList{"Bernard Paul.JPG", "Dupont Jean.JPG", "Martin Léa.JPG"}));
+            EXPECT_TRUE(waitFor([&] {
+                return window->selectedPaths() == QStringList{dir.filePath(c.expectedFile)};
+            })) << window->selectedPaths().join(", ").toStdString();
             current = c.expectedFile;
         } else {
-            ASSERT_TRUE(waitFor([&] { return !prompts.callsOf(PromptCall::Kind::Error).isEmpty(); }));
+            ASSERT_TRUE(
+                waitFor([&] { return !prompts.callsOf(PromptCall::Kind::Error).isEmpty(); }));
             ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Error).size(), 1);
             EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Error).first().text, c.error);
             EXPECT_TRUE(QFile::exists(dir.filePath(current)));
@@ -355,7 +371,8 @@ TEST_F(ImageManagerTest, DeleteMovesToTheTrashAfterConfirmation) {
     QTest::keyClick(list(), Qt::Key_Delete);
     EXPECT_FALSE(QFile::exists(dir.filePath("a.jpg")));
     EXPECT_FALSE(QFile::exists(dir.filePath("b.jpg")));
-    EXPECT_TRUE(QFile::exists(dataHome.filePath("Trash/files/a.jpg"))) << "in the trash, not destroyed";
+    EXPECT_TRUE(QFile::exists(dataHome.filePath("Trash/files/a.jpg")))
+        << "in the trash, not destroyed";
     EXPECT_TRUE(waitFor([&] { return window->photoCount() == 1; }));
     EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
 
@@ -432,7 +449,8 @@ TEST_F(ImageManagerTest, ThumbnailsAreMadeForEveryPhotoAndBrokenFilesAreMarked) 
     ThumbnailCache& cache = window->thumbnails();
     auto thumbnailOf = [&](const QString& name) -> const Thumbnail* {
         const QFileInfo info(dir.filePath(name));
-        return cache.thumbnail({info.filePath(), info.size(), info.lastModified().toMSecsSinceEpoch()});
+        return cache.thumbnail(
+            {info.filePath(), info.size(), info.lastModified().toMSecsSinceEpoch()});
     };
     for (const char* name : {"big.jpg", "transparent.png", "broken.jpg", "empty.png"})
         thumbnailOf(name);
@@ -454,23 +472,35 @@ TEST_F(ImageManagerTest, DoubleClickOpensThePhotoWithTheDesktop) {
     QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, item.center());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
     ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Open).size(), 1);
-    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Open).first().url, QUrl::fromLocalFile(dir.filePath("a.jpg")));
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Open).first().url,
+              QUrl::fromLocalFile(dir.filePath("a.jpg")));
 }
 
 TEST_F(ImageManagerTest, FermerOrEscapeGiveTheFolderBackTheCloseBoxDoesNot) {
     QTemporaryDir other;
     enum class Leave { Fermer, Escape, CloseBox };
-    const struct { Leave leave; bool folderBack; } cases[] = {
-        {Leave::Fermer, true}, {Leave::Escape, true}, {Leave::CloseBox, false},
+    const struct {
+        Leave leave;
+        bool folderBack;
+    } cases[] = {
+        {Leave::Fermer, true},
+        {Leave::Escape, true},
+        {Leave::CloseBox, false},
     };
     for (const auto& c : cases) {
         std::optional<QString> result;
         QTimer::singleShot(0, window.get(), [&] {
             window->setFolder(other.path());
             switch (c.leave) {
-            case Leave::Fermer: find<QToolButton>("OK")->click(); break;
-            case Leave::Escape: QTest::keyClick(list(), Qt::Key_Escape); break;
-            case Leave::CloseBox: window->close(); break;
+            case Leave::Fermer:
+                find<QToolButton>("OK")->click();
+                break;
+            case Leave::Escape:
+                QTest::keyClick(list(), Qt::Key_Escape);
+                break;
+            case Leave::CloseBox:
+                window->close();
+                break;
             }
         });
         result = window->openOn(dir.path(), Qt::red);
@@ -665,7 +695,8 @@ TEST(ImageManagerKeyboard, AfterARefusedRenameF2RenamesAgain) {
     ASSERT_TRUE(waitFor([&] { return messageSeen && !QApplication::activeModalWidget(); }));
     // The window manager gives the window back the keyboard; the list must be the one to get it.
     EXPECT_EQ(window.focusWidget(), list)
-        << "focus on " << (window.focusWidget() ? window.focusWidget()->objectName().toStdString() : "nothing");
+        << "focus on "
+        << (window.focusWidget() ? window.focusWidget()->objectName().toStdString() : "nothing");
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ASSERT_EQ(QApplication::focusWidget(), list);
@@ -695,10 +726,12 @@ TEST_F(ImageManagerTest, NamesThatAreNotUtf8AreEditedUnderTheirOwnName) {
         std::sort(names.begin(), names.end());
         return names;
     };
-    for (const QByteArray& name : {QByteArray("P\xC3\xA9pin Jean.jpg"), QByteArray("P\xE9pin Jean.jpg")}) {
+    for (const QByteArray& name :
+         {QByteArray("P\xC3\xA9pin Jean.jpg"), QByteArray("P\xE9pin Jean.jpg")}) {
         SCOPED_TRACE(name.toPercentEncoding().constData());
         const QString path = fileNameFromNative(folder + name);
-        ASSERT_TRUE(encodeJpegFile(patterned(160, 120), QStringLiteral("%1/source.jpg").arg(dir.path()), 90));
+        ASSERT_TRUE(encodeJpegFile(patterned(160, 120),
+                                   QStringLiteral("%1/source.jpg").arg(dir.path()), 90));
         ASSERT_EQ(::rename((folder + "source.jpg").constData(), (folder + name).constData()), 0);
         showFolder(1);
         EXPECT_EQ(listedNames(), QStringList{QStringLiteral("Pépin Jean.jpg")}) << "listed";
@@ -720,7 +753,8 @@ TEST_F(ImageManagerTest, NamesThatAreNotUtf8AreEditedUnderTheirOwnName) {
         EXPECT_EQ(entries(), QList<QByteArray>{name}) << "no stray file";
         EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
 
-        ASSERT_TRUE(list()->model()->setData(window->photoModel().indexOfPath(path), QStringLiteral("Pépin Marie")));
+        ASSERT_TRUE(list()->model()->setData(window->photoModel().indexOfPath(path),
+                                             QStringLiteral("Pépin Marie")));
         EXPECT_EQ(entries(), QList<QByteArray>{"P\xC3\xA9pin Marie.jpg"}) << "renamed";
 
         const QString renamed = dir.filePath(QStringLiteral("Pépin Marie.jpg"));
@@ -733,7 +767,9 @@ TEST_F(ImageManagerTest, NamesThatAreNotUtf8AreEditedUnderTheirOwnName) {
         QTest::keyClick(list(), Qt::Key_Delete);
         EXPECT_TRUE(entries().isEmpty()) << "in the trash";
         struct stat trashed {};
-        EXPECT_EQ(::stat((QFile::encodeName(dataHome.path()) + "/Trash/files/" + name).constData(), &trashed), 0);
+        EXPECT_EQ(::stat((QFile::encodeName(dataHome.path()) + "/Trash/files/" + name).constData(),
+                         &trashed),
+                  0);
         showFolder(0);
     }
     qputenv("XDG_DATA_HOME", savedDataHome);
@@ -769,7 +805,8 @@ TEST_F(ImageManagerTest, APhotoRewrittenAtTheSameSizeGetsANewThumbnail) {
         if (image.isNull())
             return false;
         const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
-        return std::abs(qRed(centre) - qRed(colour)) < 40 && std::abs(qBlue(centre) - qBlue(colour)) < 40;
+        return std::abs(qRed(centre) - qRed(colour)) < 40 &&
+               std::abs(qBlue(centre) - qBlue(colour)) < 40;
     };
     rewriteInPlace(red, 1'700'000'000);
 
@@ -788,7 +825,9 @@ TEST_F(ImageManagerTest, APhotoRewrittenAtTheSameSizeGetsANewThumbnail) {
     // The image manager, opened again on the folder.
     rewriteInPlace(red, 1'700'000'020);
     showFolder(1);
-    const auto shown = [&] { return list()->model()->index(0, 0).data(Qt::DecorationRole).value<QImage>(); };
+    const auto shown = [&] {
+        return list()->model()->index(0, 0).data(Qt::DecorationRole).value<QImage>();
+    };
     EXPECT_TRUE(waitFor([&] { return isMostly(shown(), qRgb(255, 0, 0)); }));
     rewriteInPlace(blue, 1'700'000'030);
     QTimer::singleShot(0, window.get(), [&] {

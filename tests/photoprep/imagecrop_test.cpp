@@ -1,6 +1,7 @@
 // The crop viewer widget, offscreen: loading by content whatever the extension, the status texts,
 // wheel zooming from anywhere over the view, dragging, and the validated part of the photo.
-#include <gtest/gtest.h>
+#include "board/imagecodecs.h"
+#include "photoprep/imagecrop.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,9 +13,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <QtTest/QTest>
-
-#include "board/imagecodecs.h"
-#include "photoprep/imagecrop.h"
+#include <gtest/gtest.h>
 
 using vizaro::ImageCropTextType;
 using vizaro::TImageCrop;
@@ -60,8 +59,8 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button
 // A wheel event as the window system gives it: to the window, the pointer anywhere.
 void sendWheel(QWidget* window, QPoint globalPos, int delta) {
     const QPoint local = window->mapFromGlobal(globalPos);
-    QWheelEvent event(QPointF(local), QPointF(globalPos), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(local), QPointF(globalPos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(window->windowHandle(), &event);
 }
 
@@ -69,13 +68,18 @@ void sendWheel(QWidget* window, QPoint globalPos, int delta) {
 
 TEST_F(ImageCropTest, ShowsThePictureWhateverItsExtensionSays) {
     const QImage image = patterned(100, 75);
-    struct Case { QString file; };
+    struct Case {
+        QString file;
+    };
     const Case cases[] = {
         {writePng("png-data.jpg", image)},
         {writeJpeg("jpeg-data.png", image)},
         {writePng("plain.png", image)},
         {writeJpeg("plain.jpeg", image)},
-        {[&] { image.save(path("plain.bmp"), "BMP"); return path("plain.bmp"); }()},
+        {[&] {
+            image.save(path("plain.bmp"), "BMP");
+            return path("plain.bmp");
+        }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -102,7 +106,10 @@ TEST_F(ImageCropTest, StatusTexts) {
     garbage.write("this is no picture at all");
     garbage.close();
     const QString good = writePng("good.png", patterned(40, 30));
-    struct Case { QString file; QString text; };
+    struct Case {
+        QString file;
+        QString text;
+    };
     const Case cases[] = {
         {path("missing.jpg"), "Image invalide"},
         {garbage.fileName(), "Image invalide"},
@@ -128,7 +135,8 @@ TEST_F(ImageCropTest, StatusTexts) {
         EXPECT_EQ(crop->geometry().minZoom, 0);
         EXPECT_EQ(crop->geometry().maxZoom, 0);
         EXPECT_NE(crop->palette().color(QPalette::Window), QColor(Qt::red));
-        EXPECT_EQ(crop->palette().color(QPalette::Window), parent.palette().color(QPalette::Window));
+        EXPECT_EQ(crop->palette().color(QPalette::Window),
+                  parent.palette().color(QPalette::Window));
         EXPECT_EQ(crop->cursor().shape(), Qt::ArrowCursor);
     }
 
@@ -166,17 +174,21 @@ TEST_F(ImageCropTest, WheelZoomsWheneverThePointerIsOverTheView) {
 
     const QPoint centre = crop->mapToGlobal(QPoint(98, 98));
     const QPoint outside = edit->mapToGlobal(QPoint(5, 5));
-    struct Step { QPoint at; int delta; double zoom; };
+    struct Step {
+        QPoint at;
+        int delta;
+        double zoom;
+    };
     const double oneIn = std::pow(std::sqrt(0.196) + 0.02, 2);
     const double twoIn = std::pow(std::sqrt(0.196) + 0.04, 2);
     const Step steps[] = {
-        {centre, 120, oneIn},          // once per event, not once per widget it passes through
-        {outside, 120, oneIn},         // pointer elsewhere: nothing
+        {centre, 120, oneIn},  // once per event, not once per widget it passes through
+        {outside, 120, oneIn}, // pointer elsewhere: nothing
         {crop->mapToGlobal(QPoint(196, 0)), 120, oneIn}, // right edge is outside
         {crop->mapToGlobal(QPoint(0, 0)), 15, twoIn},    // top-left corner is inside; any amount
         {centre, -120, oneIn},
         {centre, -1200, 0.196},
-        {centre, -120, 0.196},         // no lower than the fit
+        {centre, -120, 0.196}, // no lower than the fit
     };
     for (const Step& s : steps) {
         sendWheel(&window, s.at, s.delta);
@@ -226,7 +238,11 @@ TEST_F(ImageCropTest, DragMovesAndStopsAtTheEdges) {
 TEST_F(ImageCropTest, ValidateGivesTheVisiblePartOfThePhoto) {
     const QImage image = patterned(1000, 750);
     const QString file = writePng("photo.jpg", image);
-    struct Case { double zoom; QPoint at; QRect source; };
+    struct Case {
+        double zoom;
+        QPoint at;
+        QRect source;
+    };
     const Case cases[] = {
         {0.196, {0, 0}, {0, 0, 1000, 750}},
         {0.5, {-100, -50}, {200, 100, 392, 392}},

@@ -2,8 +2,8 @@
 // stopping at any file, stopping while the worker waits on the window, the window going away and
 // the program quitting in the middle of a rotation.
 #include "board/imagecodecs.h"
-#include "photoprep/imageworker.h"
 #include "photoedit/photorotation.h"
+#include "photoprep/imageworker.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -13,14 +13,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 
@@ -34,7 +33,8 @@ public:
     explicit Watchdog(const char* what, int seconds = 60) {
         thread_ = std::thread([this, what, seconds] {
             std::unique_lock lock(mutex_);
-            if (!done_.wait_for(lock, std::chrono::seconds(seconds), [this] { return cancelled_; })) {
+            if (!done_.wait_for(lock, std::chrono::seconds(seconds),
+                                [this] { return cancelled_; })) {
                 std::fprintf(stderr, "HUNG: %s\n", what);
                 std::_Exit(3);
             }
@@ -69,7 +69,10 @@ public:
         idle = value;
     }
     void showProgress(int position, int maximum, bool visible) override {
-        note(QStringLiteral("progress %1/%2%3").arg(position).arg(maximum).arg(visible ? "" : " hidden"));
+        note(QStringLiteral("progress %1/%2%3")
+                 .arg(position)
+                 .arg(maximum)
+                 .arg(visible ? "" : " hidden"));
         if (onProgress)
             onProgress(position);
     }
@@ -173,9 +176,9 @@ TEST_F(ImageWorker, OneFileShowsNoProgressAndRefreshesItsThumbnail) {
     FakeWindow window;
     startRotation(worker, files, +1, &window, &window);
     processUntil([&] { return window.idle; });
-    EXPECT_EQ(window.events, QStringList({"busy", "progress 0/1 hidden", "stop hidden",
-                                          "progress 1/1 hidden", "stop hidden", "thumbnails 1",
-                                          "idle"}));
+    EXPECT_EQ(window.events,
+              QStringList({"busy", "progress 0/1 hidden", "stop hidden", "progress 1/1 hidden",
+                           "stop hidden", "thumbnails 1", "idle"}));
     EXPECT_TRUE(window.allOnWindowThread);
     EXPECT_EQ(states(), QStringLiteral("T"));
     processUntil([&] { return worker->Terminated(); });
@@ -191,10 +194,12 @@ TEST_F(ImageWorker, StopButtonFollowsTheFilesLeft) {
         QStringList events;
     };
     const Case cases[] = {
-        {2, {"busy", "progress 0/2", "stop enabled", "progress 1/2", "stop enabled", "progress 2/2",
-             "stop", "thumbnails 2", "idle"}},
-        {3, {"busy", "progress 0/3", "stop enabled", "progress 1/3", "stop enabled", "progress 2/3",
-             "stop enabled", "progress 3/3", "stop", "thumbnails 3", "idle"}},
+        {2,
+         {"busy", "progress 0/2", "stop enabled", "progress 1/2", "stop enabled", "progress 2/2",
+          "stop", "thumbnails 2", "idle"}},
+        {3,
+         {"busy", "progress 0/3", "stop enabled", "progress 1/3", "stop enabled", "progress 2/3",
+          "stop enabled", "progress 3/3", "stop", "thumbnails 3", "idle"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.files);

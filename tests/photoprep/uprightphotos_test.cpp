@@ -7,10 +7,10 @@
 #include "board/exiffixtures.h"
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
-#include "photoprep/imagecrop.h"
 #include "photoedit/jpegturn.h"
 #include "photoedit/photofolderrules.h"
 #include "photoedit/photorotation.h"
+#include "photoprep/imagecrop.h"
 #include "photoprep/thumbnailcache.h"
 
 #include <QApplication>
@@ -20,8 +20,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <QtTest/QTest>
+#include <gtest/gtest.h>
 #include <turbojpeg.h>
 
 using namespace vizaro;
@@ -85,9 +85,9 @@ bool hasConvert() {
 // What ImageMagick shows of `source`: `convert source -auto-orient [operations] out.png`.
 QImage imageMagick(const QString& source, const QStringList& operations, const QString& out) {
     QProcess process;
-    process.start(QStringLiteral("convert"),
-                  QStringList{source, QStringLiteral("-auto-orient")} + operations +
-                      QStringList{QStringLiteral("PNG24:") + out});
+    process.start(QStringLiteral("convert"), QStringList{source, QStringLiteral("-auto-orient")} +
+                                                 operations +
+                                                 QStringList{QStringLiteral("PNG24:") + out});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
         ADD_FAILURE() << "convert failed: " << process.readAllStandardError().toStdString();
         return {};
@@ -124,10 +124,10 @@ TEST(LosslessTurn, TheTagsTransformAndTheTurnMakeOneOperation) {
         int counterClockwise; // ... then a counter-clockwise quarter
     };
     const Case cases[] = {
-        {1, TJXOP_ROT90, TJXOP_ROT270},      {2, TJXOP_TRANSVERSE, TJXOP_TRANSPOSE},
-        {3, TJXOP_ROT270, TJXOP_ROT90},      {4, TJXOP_TRANSPOSE, TJXOP_TRANSVERSE},
-        {5, TJXOP_HFLIP, TJXOP_VFLIP},       {6, TJXOP_ROT180, TJXOP_NONE},
-        {7, TJXOP_VFLIP, TJXOP_HFLIP},       {8, TJXOP_NONE, TJXOP_ROT180},
+        {1, TJXOP_ROT90, TJXOP_ROT270}, {2, TJXOP_TRANSVERSE, TJXOP_TRANSPOSE},
+        {3, TJXOP_ROT270, TJXOP_ROT90}, {4, TJXOP_TRANSPOSE, TJXOP_TRANSVERSE},
+        {5, TJXOP_HFLIP, TJXOP_VFLIP},  {6, TJXOP_ROT180, TJXOP_NONE},
+        {7, TJXOP_VFLIP, TJXOP_HFLIP},  {8, TJXOP_NONE, TJXOP_ROT180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.orientation);
@@ -164,19 +164,19 @@ TEST_F(UprightPhotos, ATurnOfATaggedPhotoIsTheUprightPictureTurned) {
         for (int orientation = 1; orientation <= 8; ++orientation) {
             for (const TurnDirection direction :
                  {TurnDirection::Clockwise, TurnDirection::CounterClockwise}) {
-                SCOPED_TRACE(testing::Message()
-                             << s.size.width() << "x" << s.size.height() << " orientation "
-                             << orientation
-                             << (direction == TurnDirection::Clockwise ? " clockwise" : " counter"));
-                const QString source = writeFile(path(QStringLiteral("source.jpg")),
-                                                 tagged(stored, orientation));
-                const QString file = writeFile(path(QStringLiteral("photo.jpg")),
-                                               tagged(stored, orientation));
-                const Result<TurnMethod> turned =
-                    rotatePhotoFile(file, direction);
+                SCOPED_TRACE(
+                    testing::Message()
+                    << s.size.width() << "x" << s.size.height() << " orientation " << orientation
+                    << (direction == TurnDirection::Clockwise ? " clockwise" : " counter"));
+                const QString source =
+                    writeFile(path(QStringLiteral("source.jpg")), tagged(stored, orientation));
+                const QString file =
+                    writeFile(path(QStringLiteral("photo.jpg")), tagged(stored, orientation));
+                const Result<TurnMethod> turned = rotatePhotoFile(file, direction);
                 ASSERT_TRUE(turned.ok()) << turned.error().detail.toStdString();
                 EXPECT_EQ(*turned, s.method);
-                EXPECT_FALSE(codecfixtures::jpegMarkers(readAll(file)).contains(0xE1)) << "no EXIF block";
+                EXPECT_FALSE(codecfixtures::jpegMarkers(readAll(file)).contains(0xE1))
+                    << "no EXIF block";
                 const QImage result = decodedAsStored(file);
 
                 const QImage upright = applyOrientation(decodedAsStored(source), orientation);
@@ -186,12 +186,12 @@ TEST_F(UprightPhotos, ATurnOfATaggedPhotoIsTheUprightPictureTurned) {
                 EXPECT_LE(mine.largest, 64);
 
                 if (convert) {
-                    const QImage outside = imageMagick(
-                        source,
-                        {QStringLiteral("-rotate"),
-                         direction == TurnDirection::Clockwise ? QStringLiteral("90")
-                                                               : QStringLiteral("-90")},
-                        path(QStringLiteral("reference.png")));
+                    const QImage outside =
+                        imageMagick(source,
+                                    {QStringLiteral("-rotate"),
+                                     direction == TurnDirection::Clockwise ? QStringLiteral("90")
+                                                                           : QStringLiteral("-90")},
+                                    path(QStringLiteral("reference.png")));
                     const Difference theirs = differenceOf(result, outside);
                     EXPECT_LE(theirs.mean, 3.0);
                     EXPECT_LE(theirs.largest, 64);
@@ -215,8 +215,8 @@ TEST_F(UprightPhotos, ATaggedPngIsWrittenBackUprightWithoutItsChunk) {
     ASSERT_TRUE(storedPicture.ok());
     for (int orientation = 2; orientation <= 8; ++orientation) {
         SCOPED_TRACE(orientation);
-        const QByteArray bytes =
-            exiffixtures::withPngExif(stored, exiffixtures::tiffBlock({.orientation = orientation}));
+        const QByteArray bytes = exiffixtures::withPngExif(
+            stored, exiffixtures::tiffBlock({.orientation = orientation}));
         const QImage upright = applyOrientation(*storedPicture, orientation);
 
         const QString turned = writeFile(path(QStringLiteral("turned.png")), bytes);
@@ -252,8 +252,10 @@ TEST_F(UprightPhotos, ACropOfATaggedPhotoIsTheCropOfTheUprightPicture) {
     const QByteArray stored = gradientJpeg(1000, 750);
     for (const int orientation : {3, 5, 6, 8}) {
         SCOPED_TRACE(orientation);
-        const QString source = writeFile(path(QStringLiteral("source.jpg")), tagged(stored, orientation));
-        const QString file = writeFile(path(QStringLiteral("photo.jpg")), tagged(stored, orientation));
+        const QString source =
+            writeFile(path(QStringLiteral("source.jpg")), tagged(stored, orientation));
+        const QString file =
+            writeFile(path(QStringLiteral("photo.jpg")), tagged(stored, orientation));
         TImageCrop crop;
         crop.resize(196, 196);
         loadAndWait(crop, file);
@@ -271,29 +273,30 @@ TEST_F(UprightPhotos, ACropOfATaggedPhotoIsTheCropOfTheUprightPicture) {
 
         EXPECT_FALSE(codecfixtures::jpegMarkers(readAll(file)).contains(0xE1)) << "no EXIF block";
         const QImage result = decodedAsStored(file);
-        const QImage expected =
-            applyOrientation(decodedAsStored(source), orientation).copy(part);
+        const QImage expected = applyOrientation(decodedAsStored(source), orientation).copy(part);
         const Difference mine = differenceOf(result, expected);
         EXPECT_LE(mine.mean, 3.0);
         EXPECT_LE(mine.largest, 64);
         if (convert) {
-            const QImage outside = imageMagick(
-                source, {QStringLiteral("-crop"), QStringLiteral("392x392+200+100")},
-                path(QStringLiteral("reference.png")));
+            const QImage outside =
+                imageMagick(source, {QStringLiteral("-crop"), QStringLiteral("392x392+200+100")},
+                            path(QStringLiteral("reference.png")));
             const Difference theirs = differenceOf(result, outside);
             EXPECT_LE(theirs.mean, 3.0);
             EXPECT_LE(theirs.largest, 64);
         }
     }
     if (!convert)
-        GTEST_SKIP() << "SKIPPED: ImageMagick's convert is missing; compared with our own turn only";
+        GTEST_SKIP()
+            << "SKIPPED: ImageMagick's convert is missing; compared with our own turn only";
 }
 
 TEST_F(UprightPhotos, AThumbnailOfATaggedPhotoIsUpright) {
     const QByteArray stored = gradientJpeg(400, 200);
     for (int orientation = 1; orientation <= 8; ++orientation) {
         SCOPED_TRACE(orientation);
-        const QString file = writeFile(path(QStringLiteral("photo.jpg")), tagged(stored, orientation));
+        const QString file =
+            writeFile(path(QStringLiteral("photo.jpg")), tagged(stored, orientation));
         const Thumbnail thumbnail = decodeThumbnail(file, QSize(64, 64));
         ASSERT_FALSE(thumbnail.broken);
         const QImage upright = applyOrientation(decodedAsStored(file), orientation);

@@ -28,7 +28,8 @@ TEST(NativeNames, BytesThatAreNotUtf8AreEscapedOneByOneAndComeBackExactly) {
         // A byte-order mark is a character of the name like any other: at its start, after an
         // escaped byte, or inside it.
         {"\xEF\xBB\xBF"
-         "DUPONT Jean.jpg", u"\uFEFFDUPONT Jean.jpg"_qs, u"\uFEFFDUPONT Jean.jpg"_qs},
+         "DUPONT Jean.jpg",
+         u"\uFEFFDUPONT Jean.jpg"_qs, u"\uFEFFDUPONT Jean.jpg"_qs},
         {"\xE9\xEF\xBB\xBF.jpg", u"\xDCE9\uFEFF.jpg"_qs, u"é\uFEFF.jpg"_qs},
         {"a\xEF\xBB\xBF\xEF\xBB\xBF", u"a\uFEFF\uFEFF"_qs, u"a\uFEFF\uFEFF"_qs},
         {"", QString(), QString()},

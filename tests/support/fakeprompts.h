@@ -12,9 +12,9 @@ namespace vizaro::testing {
 struct PromptCall {
     enum class Kind { Error, Information, Question, OpenFile, SaveFile, Folder, Color, Open };
     Kind kind;
-    QString text;               // message text, dialog title or folder prompt
-    FileDialogOptions options;  // for the file dialogs; for Folder, its start folder only
-    QUrl url;                   // for Open
+    QString text;              // message text, dialog title or folder prompt
+    FileDialogOptions options; // for the file dialogs; for Folder, its start folder only
+    QUrl url;                  // for Open
 };
 
 class FakePrompts : public Prompts {

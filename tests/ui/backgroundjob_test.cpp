@@ -121,8 +121,8 @@ TEST(BackgroundJob, CancelAndWaitReturnsOnceTheWorkEndedAndDropsItsResult) {
         if (job) {
             EXPECT_FALSE(job->isRunning());
             int again = 0;
-            ASSERT_TRUE(job->start([](const JobControl&) { return 7; },
-                                   [&](int value) { again = value; }));
+            ASSERT_TRUE(
+                job->start([](const JobControl&) { return 7; }, [&](int value) { again = value; }));
             ASSERT_TRUE(waitFor([&] { return again == 7; }));
         }
     }
@@ -138,10 +138,12 @@ TEST(BackgroundJob, WindowCallsRunOnTheWindowThreadAlsoWhileItWaits) {
         std::function<void(std::unique_ptr<BackgroundJob>&)> waitForIt; // never returns to the loop
     };
     const Case cases[] = {
-        {"event loop", [](std::unique_ptr<BackgroundJob>& job) {
+        {"event loop",
+         [](std::unique_ptr<BackgroundJob>& job) {
              EXPECT_TRUE(QTest::qWaitFor([&] { return !job->isRunning(); }, 10000));
          }},
-        {"waitServicing", [](std::unique_ptr<BackgroundJob>& job) { EXPECT_TRUE(job->waitServicing(10000)); }},
+        {"waitServicing",
+         [](std::unique_ptr<BackgroundJob>& job) { EXPECT_TRUE(job->waitServicing(10000)); }},
         {"cancelAndWait", [](std::unique_ptr<BackgroundJob>& job) { job->cancelAndWait(); }},
         {"destructor", [](std::unique_ptr<BackgroundJob>& job) { job.reset(); }},
     };
@@ -157,7 +159,8 @@ TEST(BackgroundJob, WindowCallsRunOnTheWindowThreadAlsoWhileItWaits) {
                 started = true;
                 for (int i = 0; i < 5; ++i) {
                     control.onWindowThread([&, i] {
-                        allOnWindowThread = allOnWindowThread && QThread::currentThread() == windowThread;
+                        allOnWindowThread =
+                            allOnWindowThread && QThread::currentThread() == windowThread;
                         inOrder = inOrder && calls == i;
                         ++calls;
                     });

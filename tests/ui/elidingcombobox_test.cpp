@@ -1,14 +1,15 @@
 // The closed drop-down list ends a long text with "…", and shows a short one whole.
-#include <gtest/gtest.h>
-
 #include "ui/elidingcombobox.h"
+
+#include <gtest/gtest.h>
 
 using vizaro::ElidingComboBox;
 
 TEST(ElidingComboBox, EndsATextTooLongWithAnEllipsis) {
     ElidingComboBox list;
     list.setFixedWidth(125);
-    list.addItems({QStringLiteral("MOREAU, LEFÈVRE, DUPONT, MARTIN, DURAND"), QStringLiteral("NOM")});
+    list.addItems(
+        {QStringLiteral("MOREAU, LEFÈVRE, DUPONT, MARTIN, DURAND"), QStringLiteral("NOM")});
     const QString shown = list.shownText();
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("MOREAU"))) << shown.toStdString();

@@ -102,7 +102,10 @@ TEST(SaveDialog, ABareNameGetsTheExtensionOfTheChosenType) {
         int type;
         const char* expected;
     } cases[] = {
-        {0, "classe.PDF"}, {1, "classe.png"}, {2, "classe.jpg"}, {3, "classe.bmp"},
+        {0, "classe.PDF"},
+        {1, "classe.png"},
+        {2, "classe.jpg"},
+        {3, "classe.bmp"},
     };
     for (const auto& c : cases) {
         const QString chosen = runSaveDialog(boardDialog(folder.path()), [&](QFileDialog& dialog) {
@@ -155,7 +158,10 @@ TEST(SaveDialog, TheChosenFileTypeComesBackWithThePath) {
         int type;
         const char* file;
     } cases[] = {
-        {0, "classe.PDF"}, {1, "classe.PDF"}, {2, "classe.png"}, {4, "classe.bmp"},
+        {0, "classe.PDF"},
+        {1, "classe.PDF"},
+        {2, "classe.png"},
+        {4, "classe.bmp"},
     };
     for (const auto& c : cases) {
         const SaveChoice chosen = runSaveChoice(options, [&](QFileDialog& dialog) {
@@ -197,7 +203,8 @@ TEST(SaveDialog, SuffixForEachFileType) {
         {"Fichiers CSV et TXT  (*.csv *.txt)", "CSV", "CSV"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(suffixForNameFilter(QString::fromUtf8(c.filter), QString::fromLatin1(c.preferred)),
-                  QString::fromLatin1(c.suffix))
+        EXPECT_EQ(
+            suffixForNameFilter(QString::fromUtf8(c.filter), QString::fromLatin1(c.preferred)),
+            QString::fromLatin1(c.suffix))
             << c.filter;
 }

@@ -1,7 +1,7 @@
 // A new window beside the one it belongs to, inside the screen.
-#include <gtest/gtest.h>
-
 #include "ui/windowplacement.h"
+
+#include <gtest/gtest.h>
 
 using vizaro::placeBeside;
 
@@ -16,7 +16,10 @@ TEST(PlaceBeside, TakesTheSideWithRoomAndStaysInsideTheScreen) {
     const Case cases[] = {
         {"room on the right", {100, 50, 560, 600}, {760, 580}, {660, 50}},
         {"no room on the right, room on the left", {1000, 50, 560, 600}, {760, 580}, {240, 50}},
-        {"room on neither side: as far right as it fits", {500, 50, 900, 600}, {760, 580}, {1160, 50}},
+        {"room on neither side: as far right as it fits",
+         {500, 50, 900, 600},
+         {760, 580},
+         {1160, 50}},
         {"too low: moved up", {100, 700, 560, 300}, {760, 580}, {660, 460}},
         {"above the screen: moved down", {100, -40, 560, 300}, {760, 580}, {660, 0}},
         {"larger than the screen", {100, 50, 560, 600}, {2500, 1200}, {0, 0}},
