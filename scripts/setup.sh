@@ -12,7 +12,7 @@ packages=(
   xvfb xauth qpdf poppler-utils imagemagick
   qt6-translations-l10n
   librsvg2-bin desktop-file-utils appstream man-db file dpkg-dev
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm clang-format
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then checks everything, stopping at the first failure:
+# 0. the C++ sources are formatted as .clang-format says (clang-format 14, Debian 12's);
 # 1. builds everything (the program, the tests, the benchmarks) and runs every test;
 # 2. builds the tests of the layers that read outside input (roster files, photos, PDFs: the
 #    roster and board layers) again with AddressSanitizer and UndefinedBehaviorSanitizer, into
@@ -9,6 +10,14 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VIZARO_BUILD_DIR:-$root/build}"
+"$root/scripts/setup.sh"
+echo "== Format (clang-format, .clang-format)"
+mapfile -t sources < <(find "$root/src" "$root/tests" "$root/bench" "$root/fuzz" \
+  \( -name '*.cpp' -o -name '*.h' \) -not -path '*/seeds/*' | sort)
+if ! clang-format --dry-run --Werror "${sources[@]}"; then
+  echo "Some sources are not formatted: clang-format -i FILE... puts them right." >&2
+  exit 1
+fi
 "$root/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 [ "${VIZARO_TEST_QUICK:-0}" = 1 ] && exit 0

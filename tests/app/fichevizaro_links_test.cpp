@@ -1,5 +1,6 @@
 // Help (F1) and the two links of the main window.
 #include "app/windowtestfixture.h"
+#include "support/files.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,10 +17,7 @@ namespace {
 using Help = WindowTest;
 using Links = WindowTest;
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vizaro::testing::readAll;
 
 QByteArray helpResource() {
     return readAll(QStringLiteral(":/help.html"));

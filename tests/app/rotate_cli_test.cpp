@@ -2,6 +2,7 @@
 // that could not be on stderr, exit statuses, and a batch killed at any instant never leaving a
 // half-written photo.
 #include "board/imagecodecs.h"
+#include "support/files.h"
 #include "support/runvizaro.h"
 
 #include <QBuffer>
@@ -46,10 +47,7 @@ QByteArray encoded(const QImage& image, bool png) {
     return bytes;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vizaro::testing::readAll;
 
 bool writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);

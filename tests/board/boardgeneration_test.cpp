@@ -8,6 +8,7 @@
 #include "codecfixtures.h"
 #include "exiffixtures.h"
 #include "referencedrawing.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,10 +30,7 @@ using namespace vizaro;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vizaro::testing::readAll;
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);

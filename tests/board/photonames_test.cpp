@@ -4,6 +4,7 @@
 #include "board/imagecodecs.h"
 #include "roster/nativenames.h"
 #include "roster/photofiles.h"
+#include "support/files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -51,10 +52,7 @@ QByteArray encodedPhoto(bool png, QColor colour) {
     return buffer.data();
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vizaro::testing::readAll;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "board/photosampling.h"
 #include "board/printpdf.h"
 #include "codecfixtures.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,10 +40,7 @@ ToolRun runTool(const QString& program, const QStringList& args) {
     return run;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vizaro::testing::readAll;
 
 // A colour of its own for each photo, far from the others, from white and from black.
 QColor photoColour(int index) {

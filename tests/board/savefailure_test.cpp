@@ -2,6 +2,7 @@
 // its target whole or leaves it as it was, and says so when it could not write every byte.
 #include "board/imagecodecs.h"
 #include "board/jpeg2pdf.h"
+#include "support/files.h"
 #include "support/filesizelimit.h"
 
 #include <QBuffer>
@@ -28,10 +29,7 @@ QImage noisy(int w, int h) {
     return image;
 }
 
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vizaro::testing::readAll;
 
 } // namespace
 
@@ -71,10 +69,10 @@ TEST(SaveFailure, AWriteCutShortLeavesTheOldFileAndIsReported) {
             written = writer.write(path);
         }
         EXPECT_FALSE(written) << writer.name;
-        EXPECT_EQ(contentsOf(path), "the board saved last week") << writer.name;
+        EXPECT_EQ(readAll(path), "the board saved last week") << writer.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << writer.name << ": leftover";
         // Without the limit the same writer succeeds.
         EXPECT_TRUE(writer.write(path)) << writer.name;
-        EXPECT_GT(contentsOf(path).size(), 4096) << writer.name;
+        EXPECT_GT(readAll(path).size(), 4096) << writer.name;
     }
 }

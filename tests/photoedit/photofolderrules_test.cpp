@@ -2,6 +2,7 @@
 // renaming without replacing, and the crop save that never leaves a damaged photo.
 #include "board/imagecodecs.h"
 #include "photoedit/photofolderrules.h"
+#include "support/files.h"
 #include "support/filesizelimit.h"
 
 #include <QFile>
@@ -14,10 +15,7 @@ using vizaro::testing::FileSizeLimit;
 
 namespace {
 
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vizaro::testing::readAll;
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -102,20 +100,20 @@ TEST(PhotoFolderRules, RenameNeverReplacesAFile) {
     const Result<QString> clash = renamePhotoFile(dir.path(), "IMG_001.JPG", "Dupont Jean.JPG");
     ASSERT_FALSE(clash);
     EXPECT_EQ(clash.error().message, kRenameExistsMessage.arg("Dupont Jean.JPG"));
-    EXPECT_EQ(contentsOf(dir.filePath("IMG_001.JPG")), "first");
-    EXPECT_EQ(contentsOf(dir.filePath("Dupont Jean.JPG")), "second");
+    EXPECT_EQ(readAll(dir.filePath("IMG_001.JPG")), "first");
+    EXPECT_EQ(readAll(dir.filePath("Dupont Jean.JPG")), "second");
 
     for (const char* invalid : {"../Martin.JPG", "a/b.JPG", ".", ".."}) {
         const Result<QString> refused = renamePhotoFile(dir.path(), "IMG_001.JPG", invalid);
         ASSERT_FALSE(refused) << invalid;
         EXPECT_EQ(refused.error().message, kRenameInvalidMessage.arg(invalid));
     }
-    EXPECT_EQ(contentsOf(dir.filePath("IMG_001.JPG")), "first");
+    EXPECT_EQ(readAll(dir.filePath("IMG_001.JPG")), "first");
 
     const Result<QString> renamed = renamePhotoFile(dir.path(), "IMG_001.JPG", "Martin Léa.JPG");
     ASSERT_TRUE(renamed);
     EXPECT_EQ(*renamed, dir.filePath("Martin Léa.JPG"));
-    EXPECT_EQ(contentsOf(*renamed), "first");
+    EXPECT_EQ(readAll(*renamed), "first");
     EXPECT_FALSE(QFile::exists(dir.filePath("IMG_001.JPG")));
 
     EXPECT_FALSE(renamePhotoFile(dir.path(), "gone.jpg", "other.jpg"));
@@ -146,7 +144,7 @@ TEST(PhotoFolderRules, CropSaveKeepsTheFormatAndTheName) {
     EXPECT_TRUE(QFile::permissions(jpegPath) & QFileDevice::WriteOwner)
         << "write protection lifted";
     // PNG: 8-bit truecolour without alpha.
-    const QByteArray header = contentsOf(pngPath).mid(16, 10);
+    const QByteArray header = readAll(pngPath).mid(16, 10);
     EXPECT_EQ(int(header[8]), 8);
     EXPECT_EQ(int(header[9]), 2);
 }
@@ -155,13 +153,13 @@ TEST(PhotoFolderRules, CropSaveThatCannotBeWrittenLeavesThePhotoIntact) {
     QTemporaryDir dir;
     const QString path = dir.filePath("photo.jpg");
     ASSERT_TRUE(encodeJpegFile(patterned(200, 150), path, 90));
-    const QByteArray before = contentsOf(path);
+    const QByteArray before = readAll(path);
     {
         const FileSizeLimit limit(512); // the new file cannot grow past 512 bytes
         const Result<void> saved = saveCroppedPhoto(path, patterned(180, 120));
         EXPECT_FALSE(saved);
     }
-    EXPECT_EQ(contentsOf(path), before);
+    EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"photo.jpg"}) << "no leftover";
 }
 
@@ -187,10 +185,10 @@ TEST(PhotoFolderRules, CropPhotoFileSavesThatPartOfTheWholePhoto) {
     ASSERT_TRUE(cropPhotoFile(jpeg, QRect(10, 20, 120, 90)));
     EXPECT_EQ(decodePhotoFile(jpeg)->size(), QSize(120, 90));
 
-    const QByteArray before = contentsOf(jpeg);
+    const QByteArray before = readAll(jpeg);
     for (const QRect outside : {QRect(100, 80, 21, 11), QRect(-1, 0, 10, 10), QRect()}) {
         EXPECT_FALSE(cropPhotoFile(jpeg, outside));
-        EXPECT_EQ(contentsOf(jpeg), before);
+        EXPECT_EQ(readAll(jpeg), before);
     }
     EXPECT_EQ(editablePictureSize(jpeg).value(), QSize(120, 90));
 }

@@ -4,6 +4,7 @@
 #include "board/imagecodecs.h"
 #include "photoedit/photorotation.h"
 #include "photoprep/imageworker.h"
+#include "support/files.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -100,10 +101,7 @@ QByteArray jpegOf(QSize size) {
     return bytes;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vizaro::testing::readAll;
 
 void writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);

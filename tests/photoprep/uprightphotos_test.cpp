@@ -12,6 +12,7 @@
 #include "photoedit/photorotation.h"
 #include "photoprep/imagecrop.h"
 #include "photoprep/thumbnailcache.h"
+#include "support/files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,10 +105,7 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
     return path;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vizaro::testing::readAll;
 
 QImage decodedAsStored(const QString& path) {
     const Result<QImage> image = decodeJpegFile(path);
@@ -165,7 +163,7 @@ TEST_F(UprightPhotos, ATurnOfATaggedPhotoIsTheUprightPictureTurned) {
             for (const TurnDirection direction :
                  {TurnDirection::Clockwise, TurnDirection::CounterClockwise}) {
                 SCOPED_TRACE(
-                    testing::Message()
+                    ::testing::Message()
                     << s.size.width() << "x" << s.size.height() << " orientation " << orientation
                     << (direction == TurnDirection::Clockwise ? " clockwise" : " counter"));
                 const QString source =
