@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,9 +40,10 @@ bool processIsGone(pid_t pid) {
 // Removes the new files that edits of processes now gone left beside their photos (a program
 // killed while it wrote one): ".vizaro-<pid>-<name>-XXXXXX".
 void removeAbandonedNewFiles(const QByteArray& folder) {
-    DIR* entries = ::opendir(folder.constData());
-    if (!entries)
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.constData()), &::closedir);
+    if (!listing)
         return;
+    DIR* entries = listing.get();
     while (const dirent* entry = ::readdir(entries)) {
         const QByteArray name(entry->d_name);
         if (!name.startsWith(kNewFilePrefix))
@@ -52,7 +54,6 @@ void removeAbandonedNewFiles(const QByteArray& folder) {
         if (isNumber && pid != ::getpid() && processIsGone(pid))
             ::unlinkat(::dirfd(entries), entry->d_name, 0);
     }
-    ::closedir(entries);
 }
 
 // The new file beside the photo, hidden; removed on destruction unless it was put in place.
