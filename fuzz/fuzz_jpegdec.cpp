@@ -6,6 +6,7 @@
 #include "board/imagecodecs.h"
 #include "board/photosampling.h"
 #include "fuzzsupport.h"
+#include "sampledcheck.h"
 
 #include <QByteArray>
 #include <csetjmp>
@@ -117,12 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           fitted.ok() ? whole.error().message : fitted.error().message);
     if (!fitted || !whole)
         return 0;
-    check(fitted->pixels.size() == sampling.drawnSize(), "fitted size");
-    const QImage upright = applyOrientation(*whole, orientation);
-    for (size_t j = 0; j < sampling.rows.size(); ++j)
-        for (size_t i = 0; i < sampling.columns.size(); ++i)
-            check(fitted->pixels.pixel(int(i), int(j)) ==
-                      upright.pixel(sampling.columns[i], sampling.rows[j]),
-                  "a fitted pixel differs from the whole picture's");
+    fuzzsupport::checkSampledPixels(fitted->pixels, applyOrientation(*whole, orientation), sampling,
+                                    [](QRgb pixel) { return pixel; });
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "board/imagecodecs.h"
 #include "board/photosampling.h"
 #include "fuzzsupport.h"
+#include "sampledcheck.h"
 
 #include <QByteArray>
 #include <cstddef>
@@ -71,17 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fitted || !whole)
         return 0;
     const QImage upright = applyOrientation(*whole, orientation);
-    check(fitted->pixels.size() == sampling.drawnSize(), "fitted size");
-    for (size_t j = 0; j < sampling.rows.size(); ++j)
-        for (size_t i = 0; i < sampling.columns.size(); ++i) {
-            const QRgb expected =
-                flattenPixel(upright.pixel(sampling.columns[i], sampling.rows[j]), background);
-            const QRgb actual = fitted->pixels.pixel(int(i), int(j));
-            check(upright.hasAlphaChannel()
-                      ? actual == expected
-                      : actual == upright.pixel(sampling.columns[i], sampling.rows[j]),
-                  "a fitted pixel differs from the whole picture's");
-        }
+    // Transparency is blended over the background; an opaque picture's pixels are taken as
+    // they are.
+    fuzzsupport::checkSampledPixels(fitted->pixels, upright, sampling, [&](QRgb pixel) {
+        return upright.hasAlphaChannel() ? flattenPixel(pixel, background) : pixel;
+    });
 
     // Flattening in the decoded pixels gives what flattening a copy gives.
     const QImage copied = flattenOnto(*whole, background);

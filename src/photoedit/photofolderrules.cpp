@@ -3,6 +3,7 @@
 #include "board/boardsettings.h"
 #include "board/codecfile.h"
 #include "board/imagecodecs.h"
+#include "photoedit/editmessages.h"
 #include "photoedit/replacephoto.h"
 #include "roster/nativenames.h"
 #include "roster/textrules.h"
@@ -29,6 +30,24 @@ constexpr double kMaxCropRatio = 5.0;
 constexpr double kFallbackCropRatio = 0.75;
 constexpr int kCropJpegQuality = 90;
 constexpr int kCropPngLevel = 7;
+
+// The picture in `bytes`, upright: the program's decoders, else Qt's, whole, with the same
+// size limit.
+Result<QImage> decodeEditableData(const QByteArray& bytes, const QString& path, QSize target) {
+    Result<QImage> decoded = decodePhotoData(bytes, path, target);
+    if (decoded)
+        return decoded;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)));
+    QImage image;
+    if (!reader.read(&image))
+        return decoded.error(); // what our decoders said of it
+    return image;
+}
 
 // rename() that fails instead of replacing an existing file.
 int renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
@@ -88,27 +107,28 @@ Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
     const int error = errno;
     if (error == EEXIST || error == ENOTEMPTY)
         return Failure{kRenameExistsMessage.arg(newName), {}};
-    return Failure{kRenameFailedMessage.arg(displayName(oldName),
-                                            QString::fromLocal8Bit(std::strerror(error))),
-                   QString::fromLocal8Bit(std::strerror(error))};
+    return Failure{kRenameFailedMessage.arg(displayName(oldName), systemReason(error)),
+                   systemReason(error)};
 }
 
-Result<QImage> decodeEditablePicture(const QString& path, QSize target) {
+Result<EditablePicture> readEditablePicture(const QString& path, QSize target) {
     const Result<QByteArray> bytes = codec::readPhotoBytes(path);
     if (!bytes)
         return bytes.error();
-    Result<QImage> decoded = decodePhotoData(*bytes, path, target);
-    if (decoded)
-        return decoded;
-    QBuffer buffer(const_cast<QByteArray*>(&*bytes));
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)));
-    QImage image;
-    if (!reader.read(&image))
-        return decoded.error(); // what our decoders said of it
-    return image;
+    Result<QImage> picture = decodeEditableData(*bytes, path, target);
+    if (!picture)
+        return picture.error();
+    // A format only Qt reads is decoded whole: its size is the picture's.
+    const Result<QSize> header = photoDataSize(*bytes, path);
+    const QSize size = header ? *header : picture->size();
+    return EditablePicture{std::move(*picture), size};
+}
+
+Result<QImage> decodeEditablePicture(const QString& path, QSize target) {
+    Result<EditablePicture> read = readEditablePicture(path, target);
+    if (!read)
+        return read.error();
+    return std::move(read->picture);
 }
 
 Result<QSize> editablePictureSize(const QString& path) {
@@ -117,7 +137,7 @@ Result<QSize> editablePictureSize(const QString& path) {
         return bytes.error();
     if (const Result<QSize> size = photoDataSize(*bytes, path))
         return size;
-    const Result<QImage> whole = decodeEditablePicture(path);
+    const Result<QImage> whole = decodeEditableData(*bytes, path, {});
     if (!whole)
         return whole.error();
     return whole->size();
@@ -129,7 +149,7 @@ Result<void> cropPhotoFile(const QString& path, QRect source) {
         return whole.error();
     if (source.isEmpty() || !whole->rect().contains(source))
         return codec::codecFailure(
-            QStringLiteral("Le recadrage de « %1 » sort de l'image.").arg(displayName(path)));
+            QStringLiteral("Le recadrage de %1 sort de l'image.").arg(quotedPath(path)));
     QImage crop = whole->copy(source);
     *whole = QImage(); // the whole photo is not kept while the crop is encoded
     if (crop.hasAlphaChannel())
@@ -140,7 +160,7 @@ Result<void> cropPhotoFile(const QString& path, QRect source) {
 Result<void> saveCroppedPhoto(const QString& path, const QImage& crop) {
     if (crop.isNull())
         return codec::codecFailure(
-            QStringLiteral("Le recadrage de « %1 » est vide.").arg(displayName(path)));
+            QStringLiteral("Le recadrage de %1 est vide.").arg(quotedPath(path)));
     if (IsPngFile(path)) {
         return replacePhoto(path, [&crop](QIODevice& out) {
             return encodePng(crop, out, PngEncodeOptions{kCropPngLevel, true});

@@ -42,6 +42,14 @@ Result<QImage> decodeEditablePicture(const QString& path, QSize target = {});
 // program's decoders know the format (no pixel is decoded), else from a whole decoding.
 Result<QSize> editablePictureSize(const QString& path);
 
+// Both at once, from the photo's bytes read once: the picture (at `target` as above) and the
+// photo's whole upright size.
+struct EditablePicture {
+    QImage picture;
+    QSize size;
+};
+Result<EditablePicture> readEditablePicture(const QString& path, QSize target = {});
+
 // The crop of a double-click in the crop viewer: the part `source` of the photo (in its upright
 // pixels, as the viewer shows it) decoded whole, its transparency blended onto white, saved
 // over the photo by saveCroppedPhoto. A part outside the picture is refused. Any thread.

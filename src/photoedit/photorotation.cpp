@@ -3,6 +3,7 @@
 #include "board/codecfile.h"
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
+#include "photoedit/editmessages.h"
 #include "photoedit/replacephoto.h"
 #include "photoedit/turnedjpegwriter.h"
 #include "roster/nativenames.h"
@@ -19,12 +20,8 @@ namespace {
 constexpr int kJpegQuality = 90;
 const PngEncodeOptions kPngOptions{/*zlibLevel=*/7, /*subFilterOnly=*/true};
 
-QString quoted(const QString& path) {
-    return QStringLiteral("« %1 »").arg(displayName(QDir::toNativeSeparators(path)));
-}
-
 Failure notTurned(const QString& path, const QString& cause) {
-    return Failure{QStringLiteral("La photo %1 n'a pas été pivotée.").arg(quoted(path)), cause};
+    return Failure{QStringLiteral("La photo %1 n'a pas été pivotée.").arg(quotedPath(path)), cause};
 }
 
 // The turn of a JPEG made of whole MCUs, in the DCT domain; nothing when the photo is not one

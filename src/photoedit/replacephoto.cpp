@@ -1,5 +1,6 @@
 #include "photoedit/replacephoto.h"
 
+#include "photoedit/editmessages.h"
 #include "roster/nativenames.h"
 
 #include <QFile>
@@ -18,17 +19,10 @@ namespace vizaro {
 
 namespace {
 
-QString quoted(const QString& path) {
-    return QStringLiteral("« %1 »").arg(displayName(path));
-}
-
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 Failure notWritten(const QString& path, const QString& reason) {
     return Failure{
-        QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(quoted(path), reason), reason};
+        QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(quotedPath(path), reason),
+        reason};
 }
 
 constexpr char kNewFilePrefix[] = ".vizaro-";

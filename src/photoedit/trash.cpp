@@ -1,5 +1,6 @@
 #include "photoedit/trash.h"
 
+#include "photoedit/editmessages.h"
 #include "roster/nativenames.h"
 
 #include <QDateTime>
@@ -12,14 +13,6 @@
 namespace vizaro {
 
 namespace {
-
-QString quoted(const QString& path) {
-    return QStringLiteral("« %1 »").arg(displayName(path));
-}
-
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QByteArray parentOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
@@ -177,7 +170,7 @@ Result<void> moveToTrash(const QString& path) {
     const QByteArray source = absoluteNative(path);
     struct stat info {};
     if (source.isEmpty() || ::lstat(source.constData(), &info) != 0)
-        return Failure{QStringLiteral("L'image %1 n'existe plus.").arg(quoted(path)),
+        return Failure{QStringLiteral("L'image %1 n'existe plus.").arg(quotedPath(path)),
                        systemReason(errno)};
     const QByteArray folder = parentOf(source);
 
@@ -196,7 +189,8 @@ Result<void> moveToTrash(const QString& path) {
             return {};
     }
     return Failure{
-        QStringLiteral("L'image %1 n'a pas pu être mise à la corbeille.").arg(quoted(path)), {}};
+        QStringLiteral("L'image %1 n'a pas pu être mise à la corbeille.").arg(quotedPath(path)),
+        {}};
 }
 
 } // namespace vizaro

@@ -189,22 +189,20 @@ void TImageCrop::startReading(QString fileName) {
     m_nextFile.clear();
     const QSize target = size() * kShownPixelsPerViewPixel;
     m_reading.start(
-        [fileName, target](const JobControl&) -> Result<ShownPhoto> {
-            const Result<QSize> photoSize = editablePictureSize(fileName);
-            if (!photoSize)
-                return photoSize.error();
-            Result<QImage> shown = decodeEditablePicture(fileName, target);
-            if (!shown)
-                return shown.error();
+        [fileName, target](const JobControl&) -> Result<EditablePicture> {
+            Result<EditablePicture> read = readEditablePicture(fileName, target);
+            if (!read)
+                return read;
             // Smaller pictures are made smooth once here, rather than at every paint.
-            if (shown->width() > 2 * target.width() && shown->height() > 2 * target.height())
-                *shown = shown->scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            return ShownPhoto{std::move(*shown), *photoSize};
+            QImage& shown = read->picture;
+            if (shown.width() > 2 * target.width() && shown.height() > 2 * target.height())
+                shown = shown.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            return read;
         },
-        [this, fileName](Result<ShownPhoto> read) { showRead(fileName, std::move(read)); });
+        [this, fileName](Result<EditablePicture> read) { showRead(fileName, std::move(read)); });
 }
 
-void TImageCrop::showRead(const QString& fileName, Result<ShownPhoto> read) {
+void TImageCrop::showRead(const QString& fileName, Result<EditablePicture> read) {
     if (!m_nextFile.isEmpty()) {
         startReading(m_nextFile);
         return;

@@ -5,6 +5,7 @@
 // background at a size made for the viewport (a few times it, for the zoom), never whole: the
 // window thread keeps repainting while a large photo is read.
 #include "photoedit/cropgeometry.h"
+#include "photoedit/photofolderrules.h"
 #include "roster/result.h"
 #include "ui/backgroundjob.h"
 
@@ -113,12 +114,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct ShownPhoto {
-        QImage picture; // reduced for the screen
-        QSize size;     // the photo's own, upright
-    };
     void startReading(QString fileName); // by value: it may be m_nextFile, which it clears
-    void showRead(const QString& fileName, Result<ShownPhoto> read);
+    void showRead(const QString& fileName, Result<EditablePicture> read);
     void applyGeometry();
     void clearPicture();
     void restoreColours();

@@ -8,6 +8,7 @@
 #include "photoedit/turnedjpegwriter.h"
 #include "photoedit/workingfolder.h"
 #include "roster/nativenames.h"
+#include "support/files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -175,7 +176,7 @@ protected:
 TEST(TurnedPicture, SendsEachPixelWhereTheMappingSays) {
     for (const QSize size : {QSize(3, 2), QSize(2, 5), QSize(1, 4), QSize(7, 1), QSize(33, 17)})
         for (const TurnDirection direction : kBothWays) {
-            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+            SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
             const QImage source = pattern(size.width(), size.height());
             const QImage turned = turnedPicture(source, direction);
             EXPECT_EQ(turned.format(), QImage::Format_RGB32);
@@ -200,8 +201,8 @@ TEST(TurnedJpegWriter, WritesTheJpegOfTheTurnedPicture) {
          {QSize(1, 1), QSize(3, 2), QSize(17, 5), QSize(40, 24), QSize(33, 70), QSize(130, 47)})
         for (const TurnDirection direction : kBothWays)
             for (const int quality : {90, 75}) {
-                SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " "
-                                                << name(direction) << " q" << quality);
+                SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height() << " "
+                                                  << name(direction) << " q" << quality);
                 const QImage source = pattern(size.width(), size.height());
                 QByteArray strips;
                 QBuffer out(&strips);
@@ -441,7 +442,7 @@ TEST_F(PhotoRotation, FourTurnsOfAJpeg) {
         {{64, 40}, TurnMethod::Reencoded, 40}, // 40 is not a multiple of 16
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height());
+        SCOPED_TRACE(::testing::Message() << c.size.width() << "x" << c.size.height());
         const QString file = write(QStringLiteral("photo.jpg"), jpegOf(smooth(c.size)));
         const QImage before = decoded(file);
         for (int turn = 0; turn < 4; ++turn) {
@@ -465,7 +466,7 @@ TEST_F(PhotoRotation, FourTurnsOfAJpeg) {
 TEST_F(PhotoRotation, OneTurnOfAJpegIsTheTurnedPicture) {
     for (const QSize size : {QSize(64, 32), QSize(40, 24)})
         for (const TurnDirection direction : kBothWays) {
-            SCOPED_TRACE(testing::Message()
+            SCOPED_TRACE(::testing::Message()
                          << size.width() << "x" << size.height() << " " << name(direction));
             QImage quarters(size, QImage::Format_RGB32);
             const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
@@ -520,7 +521,7 @@ TEST_F(PhotoRotation, KeepsTheFormatOfTheContentUnderItsName) {
 // before the turn (the photo as seen, turned), since the new file has no tag any more.
 TEST_F(PhotoRotation, LeavesMetadataBehind) {
     for (const QSize size : {QSize(32, 16), QSize(40, 24)}) {
-        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
         const QString file = write(QStringLiteral("photo.jpg"),
                                    withMetadata(jpegOf(pattern(size.width(), size.height()))));
         ASSERT_TRUE(jpegMarkers(readAll(file)).contains(0xE1));
@@ -716,14 +717,7 @@ TEST_F(PhotoRotation, PhotosTheLongWayAreTurnedWithoutAnyWorkingCopy) {
              {QByteArray(photo.name), "P\xE9pin " + QByteArray(photo.name)}) {
             SCOPED_TRACE(name.constData());
             const QString file = fileNameFromNative(QFile::encodeName(dir.path()) + '/' + name);
-            {
-                const int fd =
-                    ::open(toNativePath(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                ASSERT_GE(fd, 0);
-                ASSERT_EQ(::write(fd, photo.bytes.constData(), size_t(photo.bytes.size())),
-                          photo.bytes.size());
-                ::close(fd);
-            }
+            vizaro::testing::writeNative(toNativePath(file), photo.bytes);
             const Result<QImage> before = decodePhotoFile(file);
             ASSERT_TRUE(before.ok());
             const Result<TurnMethod> turned = rotate(file, TurnDirection::Clockwise);

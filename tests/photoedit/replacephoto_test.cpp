@@ -3,6 +3,7 @@
 // they were.
 #include "photoedit/replacephoto.h"
 #include "roster/nativenames.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,35 +18,9 @@ using namespace vizaro;
 
 namespace {
 
-QByteArray readNative(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    QByteArray bytes(4096, '\0');
-    const ssize_t got = ::read(fd, bytes.data(), size_t(bytes.size()));
-    ::close(fd);
-    return bytes.left(got < 0 ? 0 : qsizetype(got));
-}
-
-void writeNative(const QByteArray& path, const QByteArray& bytes, mode_t mode = 0644) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    ASSERT_GE(fd, 0) << path.constData();
-    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
-    ::close(fd);
-    ::chmod(path.constData(), mode);
-}
-
-QList<QByteArray> entriesOf(const QByteArray& folder) {
-    QList<QByteArray> names;
-    DIR* d = ::opendir(folder.constData());
-    while (const dirent* e = d ? ::readdir(d) : nullptr)
-        if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0)
-            names.append(QByteArray(e->d_name));
-    if (d)
-        ::closedir(d);
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using vizaro::testing::entriesOf;
+using vizaro::testing::readNative;
+using vizaro::testing::writeNative;
 
 codec::DeviceEncoder writing(const QByteArray& bytes) {
     return [bytes](QIODevice& out) -> Result<void> {

@@ -2,6 +2,7 @@
 // .trashinfo per file, names that clash numbered, names that are not UTF-8 kept as they are.
 #include "photoedit/trash.h"
 #include "roster/nativenames.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,23 +36,8 @@ bool nativeExists(const QByteArray& path) {
     return ::lstat(path.constData(), &info) == 0;
 }
 
-// Qt cannot name a file whose name is not UTF-8: the bytes go to the system as they are.
-QByteArray readNative(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    QByteArray bytes(4096, '\0');
-    const ssize_t got = ::read(fd, bytes.data(), size_t(bytes.size()));
-    ::close(fd);
-    return bytes.left(got < 0 ? 0 : qsizetype(got));
-}
-
-void writeNative(const QByteArray& path, const QByteArray& bytes) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << path.constData();
-    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
-    ::close(fd);
-}
+using vizaro::testing::readNative;
+using vizaro::testing::writeNative;
 
 } // namespace
 
