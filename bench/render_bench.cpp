@@ -50,10 +50,13 @@ RunFigures drawBoard(const QStringList& paths) {
     figures.photos = int(paths.size());
     QElapsedTimer total;
     total.start();
-    QImage page = CreatePage(/*landscape=*/true);
-    const int s =
-        DrawHeading(page, "Trombinoscope de la classe de 6e B", "Année 2024-2025", "Tahoma");
-    const GridLayout grid = ComputeGrid(1400 - 2800 / 40, 990 - s, int(paths.size()), 0.75);
+    BoardSettings settings;
+    settings.Title = QStringLiteral("Trombinoscope de la classe de 6e B");
+    settings.Subtitle = QStringLiteral("Année 2024-2025");
+    const BoardLayout layout = layoutBoard(settings, int(paths.size()), 0.75);
+    QImage page = startBoardPage(layout);
+    const GridLayout& grid = layout.grid;
+    const int s = layout.heading.bottom;
     for (int i = 0; i < paths.size(); ++i) {
         QElapsedTimer one;
         one.start();

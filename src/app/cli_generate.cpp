@@ -80,7 +80,7 @@ BoardSettings settingsFrom(const GenerateOptions& options) {
     settings.Title = options.title;
     settings.Subtitle = options.subtitle;
     settings.CellRatio = options.ratio;
-    settings.orientation = options.portrait ? Orientation::Portrait : Orientation::Paysage;
+    settings.Orientation = options.portrait ? PageOrientation::Portrait : PageOrientation::Paysage;
     settings.PhotoBackground = options.background;
     settings.PhotoFolder = options.photoFolder;
     settings.NameColumn = options.nameColumn.value_or(1) - 1;
@@ -136,7 +136,7 @@ int printDryRun(const BoardSettings& settings, const GenerationPlan& plan,
     QString listing;
     for (const PhotoPairing& pair : pairPhotos(settings, plan.photoFiles, selectedRows))
         listing += displayName(pair.photoFile) + u'\t' + pair.name + u'\t' + pair.firstName + u'\n';
-    const GridLayout grid = boardGrid(settings, int(plan.photoFiles.size()), plan.ratio);
+    const GridLayout grid = layoutBoard(settings, int(plan.photoFiles.size()), plan.ratio).grid;
     if (grid.isEmpty())
         return refusal(kEmptyGridMessage);
     listing += QStringLiteral("grille : %1 x %2, case %3 x %4\n")

@@ -103,7 +103,8 @@ BoardSettings TFicheVizaro::boardSettings() const {
     settings.Title = m_titre->text();
     settings.Subtitle = m_sousTitre->text();
     settings.CellRatio = m_ratio->text();
-    settings.orientation = m_portrait->isChecked() ? Orientation::Portrait : Orientation::Paysage;
+    settings.Orientation =
+        m_portrait->isChecked() ? PageOrientation::Portrait : PageOrientation::Paysage;
     settings.PhotoBackground = m_remplissage->color();
     // The folder as the user sees it, even when a typed path has not been left yet (a command
     // started from the keyboard does not take the focus from the box).

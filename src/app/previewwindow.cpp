@@ -297,9 +297,8 @@ void PreviewWindow::startRefresh() {
             }
             made.layout = std::move(*layout);
             made.rows = inputs.rows;
-            const QSize area =
-                made.layout.cells.isEmpty() ? QSize() : made.layout.cells.first().photoArea.size();
-            made.box = boxSideFor(area);
+            made.box =
+                boxSideFor(made.layout.cells.isEmpty() ? QSize() : made.layout.board.photoArea);
             const int count = int(made.layout.cells.size());
             made.photoDrawn.assign(size_t(count), false);
             QList<QImage> ready(count);

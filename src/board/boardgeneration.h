@@ -78,11 +78,6 @@ struct PhotoPairing {
 QList<PhotoPairing> pairPhotos(const BoardSettings& settings, const QStringList& photoFiles,
                                const QList<QStringList>& selectedRows);
 
-// The grid the board would use: page from the orientation, heading drawn with the trimmed
-// title and subtitle; the grid gets the page width less a margin of 1/40 of it on each side,
-// and the height left under the heading. Draws on a throw-away page only.
-GridLayout boardGrid(const BoardSettings& settings, int photoCount, double ratio);
-
 // Progress and cancellation of a run; both optional, both called on the thread that called
 // generateBoard. A cancel takes effect within about the time of one photo.
 struct GenerationControl {

@@ -2,6 +2,7 @@
 
 #include "board/imagecodecs.h"
 #include "board/photosampling.h"
+#include "roster/textrules.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -99,21 +100,20 @@ TextPlacement placeText(const QString& text, const QFont& font, const TextExtent
 // One heading line centred on the page at height s, at the largest size below `maxSize` that
 // keeps it within `maxWidth` and `maxHeight`. Returns its size and advances s by its height.
 int layoutHeadingLine(HeadingLayout& heading, int pageWidth, const QString& face,
-                      const QString& text, int maxSize, long double maxWidth, long double maxHeight,
-                      int& s, const QPaintDevice* device) {
+                      const QString& text, int maxSize, long double maxHeight, int& s,
+                      const QPaintDevice* device) {
     const auto fontOf = [&](int size) { return fontAt(face, size, /*bold=*/true); };
     const int size = largestFittingSize(8, [&](int candidate) {
         if (candidate >= maxSize)
             return false;
         const TextExtent extent = measure(fontOf(candidate), text, device);
-        return extent.width < maxWidth && extent.height < maxHeight;
+        return extent.width < usableWidth(pageWidth) && extent.height < maxHeight;
     });
     const QFont font = fontOf(size);
     const TextExtent extent = measure(font, text, device);
-    const int margin = pageWidth / 40;
-    const int lineWidth = pageWidth - (2 * pageWidth) / 40;
-    heading.lines.append(placeText(text, font, extent, (lineWidth - extent.width) / 2 + margin, s,
-                                   /*thickened=*/false, device));
+    heading.lines.append(placeText(
+        text, font, extent, (usableWidth(pageWidth) - extent.width) / 2 + pageMargin(pageWidth), s,
+        /*thickened=*/false, device));
     s += extent.height;
     return size;
 }
@@ -158,6 +158,14 @@ QSize pageSize(bool landscape) {
     return landscape ? QSize(1400, 990) : QSize(990, 1440);
 }
 
+int pageMargin(int pageWidth) {
+    return pageWidth / 40;
+}
+
+int usableWidth(int pageWidth) {
+    return pageWidth - (2 * pageWidth) / 40;
+}
+
 HeadingLayout layoutHeading(QSize page, const QString& title, const QString& subtitle,
                             const QString& face) {
     const QImage device = measuringDevice();
@@ -167,12 +175,11 @@ HeadingLayout layoutHeading(QSize page, const QString& title, const QString& sub
     int s = ph / 80;
     int titleSize = INT_MAX; // without a title the subtitle's size is unbounded
     if (!title.isEmpty())
-        titleSize = layoutHeadingLine(heading, pw, face, title, INT_MAX, pw - 2.0L * pw / 40,
-                                      2.0L * ph / 40, s, &device);
+        titleSize =
+            layoutHeadingLine(heading, pw, face, title, INT_MAX, 2.0L * ph / 40, s, &device);
     if (!subtitle.isEmpty()) {
         s += ph / 80;
-        layoutHeadingLine(heading, pw, face, subtitle, titleSize, pw - (2 * pw) / 40,
-                          1.5L * ph / 40, s, &device);
+        layoutHeadingLine(heading, pw, face, subtitle, titleSize, 1.5L * ph / 40, s, &device);
     }
     heading.bottom = s;
     return heading;
@@ -180,10 +187,14 @@ HeadingLayout layoutHeading(QSize page, const QString& title, const QString& sub
 
 int DrawHeading(QImage& page, const QString& title, const QString& subtitle, const QString& face) {
     const HeadingLayout heading = layoutHeading(page.size(), title, subtitle, face);
+    drawHeadingLines(page, heading);
+    return heading.bottom;
+}
+
+void drawHeadingLines(QImage& page, const HeadingLayout& heading) {
     QPainter painter(&page);
     for (const TextPlacement& line : heading.lines)
         drawPlaced(painter, line);
-    return heading.bottom;
 }
 
 GridLayout ComputeGrid(int availableWidth, int availableHeight, int count, double ratio) {
@@ -305,6 +316,35 @@ void PlaceCell(QImage& page, const GridLayout& grid, int index, int s, const QIm
     QPainter painter(&page);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(at, cell);
+}
+
+QRect BoardLayout::cellRect(int index) const {
+    if (grid.isEmpty())
+        return {};
+    return QRect(cellPosition(page, grid, index, heading.bottom),
+                 QSize(grid.cellWidth, grid.cellHeight));
+}
+
+QRect BoardLayout::photoAreaRect(int index) const {
+    return QRect(cellRect(index).topLeft(), photoArea);
+}
+
+BoardLayout layoutBoard(const BoardSettings& settings, int count, double ratio) {
+    BoardLayout layout;
+    layout.page = pageSize(settings.Orientation == PageOrientation::Paysage);
+    layout.heading = layoutHeading(layout.page, trimLowCodes(settings.Title),
+                                   trimLowCodes(settings.Subtitle), settings.TitleFontName);
+    layout.grid = ComputeGrid(usableWidth(layout.page.width()),
+                              layout.page.height() - layout.heading.bottom, count, ratio);
+    layout.photoArea =
+        photoAreaSize(layout.grid.cellWidth, layout.grid.cellHeight, settings.IgnoreFirstName);
+    return layout;
+}
+
+QImage startBoardPage(const BoardLayout& layout) {
+    QImage page = whiteImage(layout.page.width(), layout.page.height());
+    drawHeadingLines(page, layout.heading);
+    return page;
 }
 
 } // namespace vizaro

@@ -1,6 +1,10 @@
 #pragma once
 // Drawing the board: page, heading, grid, cells and their placement. Pure drawing on QImage
 // (no widget), fixed at 96 pixels per inch so that a board is the same on every machine.
+// layoutBoard places everything once; the saved board, the print PDF and the preview all draw
+// from what it gives.
+#include "board/boardsettings.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -40,6 +44,13 @@ struct TextPlacement {
     bool thickened = false; // drawn a second time one pixel to the right and one lower
 };
 
+// The blank left on each side of the page, beside the heading lines and the grid: 1/40 of the
+// page's width.
+int pageMargin(int pageWidth);
+// The width between the two margins, which the heading lines and the grid may use: the page
+// width less twice the margin, that twice taken before dividing (1/20 of the width).
+int usableWidth(int pageWidth);
+
 // Where the title and the subtitle go on a page of `page` size, and the position under them.
 struct HeadingLayout {
     QList<TextPlacement> lines; // title first, then subtitle; empty texts are left out
@@ -66,6 +77,8 @@ QPoint cellPosition(QSize page, const GridLayout& grid, int index, int s);
 // Draws the title and the subtitle (already trimmed; either may be empty) in `face`, bold, and
 // returns the vertical position under them.
 int DrawHeading(QImage& page, const QString& title, const QString& subtitle, const QString& face);
+// Draws the lines of a heading laid out already.
+void drawHeadingLines(QImage& page, const HeadingLayout& heading);
 
 // The grid that wastes the least of availableWidth x availableHeight for `count` cells of
 // width/height `ratio`. All zeros when none.
@@ -97,5 +110,28 @@ QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QStr
 
 // Copies `cell` opaque onto the page at grid position `index`, below heading position `s`.
 void PlaceCell(QImage& page, const GridLayout& grid, int index, int s, const QImage& cell);
+
+// A whole board laid out: the page, its heading, the grid under the heading and the photo area
+// of every cell. What the saved board, the print PDF and the preview place their cells by.
+struct BoardLayout {
+    QSize page;
+    HeadingLayout heading;
+    GridLayout grid;
+    QSize photoArea; // in each cell, from its top-left corner
+
+    // Cell `index` on the page (empty when the grid is).
+    QRect cellRect(int index) const;
+    // Its photo area on the page.
+    QRect photoAreaRect(int index) const;
+};
+
+// The layout of a board of `count` cells of width/height `ratio`: the page of the settings'
+// orientation, their title and subtitle (trimmed of blanks and control codes) on it, and the
+// grid that fits the usable width and the height left under the heading. The grid is empty when
+// no grid of `count` cells fits. Measures text; draws nothing.
+BoardLayout layoutBoard(const BoardSettings& settings, int count, double ratio);
+
+// A white page of the layout's size with its heading drawn, ready for the cells.
+QImage startBoardPage(const BoardLayout& layout);
 
 } // namespace vizaro

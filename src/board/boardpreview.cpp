@@ -31,28 +31,18 @@ layoutBoardPreview(const BoardSettings& settings, const QList<QStringList>& sele
 
     BoardPreviewLayout layout;
     layout.settings = settings;
-    layout.page = pageSize(settings.orientation == Orientation::Paysage);
-    layout.headingBottom = layoutHeading(layout.page, trimLowCodes(settings.Title),
-                                         trimLowCodes(settings.Subtitle), settings.TitleFontName)
-                               .bottom;
-    const int pageWidth = layout.page.width();
-    layout.grid = ComputeGrid(pageWidth - (2 * pageWidth) / 40,
-                              layout.page.height() - layout.headingBottom, count, plan->ratio);
-    if (layout.grid.isEmpty() && count > 0)
+    layout.board = layoutBoard(settings, count, plan->ratio);
+    if (layout.board.grid.isEmpty() && count > 0)
         return GenerationFailure{Refusal::EmptyGrid, kEmptyGridMessage, {}};
 
     const QDir folder(settings.PhotoFolder);
-    const QSize cellSize(layout.grid.cellWidth, layout.grid.cellHeight);
-    const QSize area =
-        photoAreaSize(layout.grid.cellWidth, layout.grid.cellHeight, settings.IgnoreFirstName);
     const QList<PhotoPairing> pairs = pairPhotos(settings, plan->photoFiles, selectedRows);
     layout.cells.reserve(pairs.size());
     for (int i = 0; i < pairs.size(); ++i) {
         const PhotoPairing& pair = pairs.at(i);
         PreviewCell cell;
-        cell.rect =
-            QRect(cellPosition(layout.page, layout.grid, i, layout.headingBottom), cellSize);
-        cell.photoArea = QRect(cell.rect.topLeft(), area);
+        cell.rect = layout.board.cellRect(i);
+        cell.photoArea = layout.board.photoAreaRect(i);
         cell.photoFile = pair.photoFile;
         cell.photoPath = folder.filePath(pair.photoFile);
         cell.name = pair.name;
@@ -86,9 +76,11 @@ PhotoPainter fittedPicturePainter(const QImage& picture) {
 
 namespace {
 
-QImage renderCell(const BoardPreviewLayout& layout, int index, const PhotoPainter& drawPhoto) {
+// Cell `index` drawn as the board draws it, with its photo drawn by `drawPhoto`.
+QImage drawPreviewCell(const BoardPreviewLayout& layout, int index, const PhotoPainter& drawPhoto) {
     const PreviewCell& cell = layout.cells.at(index);
-    return RenderCell(layout.grid.cellWidth, layout.grid.cellHeight, cell.name, cell.firstName,
+    const GridLayout& grid = layout.board.grid;
+    return RenderCell(grid.cellWidth, grid.cellHeight, cell.name, cell.firstName,
                       layout.settings.IgnoreFirstName, layout.settings.PhotoBackground, drawPhoto);
 }
 
@@ -97,14 +89,12 @@ QImage renderCell(const BoardPreviewLayout& layout, int index, const PhotoPainte
 QImage drawBoardPreview(const BoardPreviewLayout& layout,
                         const std::function<PhotoPainter(int index)>& photoFor,
                         const std::function<bool()>& isCancelled) {
-    QImage page = CreatePage(layout.settings.orientation == Orientation::Paysage);
-    DrawHeading(page, trimLowCodes(layout.settings.Title), trimLowCodes(layout.settings.Subtitle),
-                layout.settings.TitleFontName);
+    QImage page = startBoardPage(layout.board);
     for (int i = 0; i < layout.cells.size(); ++i) {
         if (isCancelled && isCancelled())
             return {};
-        PlaceCell(page, layout.grid, i, layout.headingBottom,
-                  renderCell(layout, i, photoFor ? photoFor(i) : PhotoPainter{}));
+        PlaceCell(page, layout.board.grid, i, layout.board.heading.bottom,
+                  drawPreviewCell(layout, i, photoFor ? photoFor(i) : PhotoPainter{}));
     }
     return page;
 }
@@ -113,7 +103,8 @@ void redrawPreviewCell(QImage& page, const BoardPreviewLayout& layout, int index
                        const PhotoPainter& drawPhoto) {
     if (index < 0 || index >= layout.cells.size())
         return;
-    PlaceCell(page, layout.grid, index, layout.headingBottom, renderCell(layout, index, drawPhoto));
+    PlaceCell(page, layout.board.grid, index, layout.board.heading.bottom,
+              drawPreviewCell(layout, index, drawPhoto));
 }
 
 } // namespace vizaro

@@ -34,10 +34,8 @@ struct PreviewCell {
 };
 
 struct BoardPreviewLayout {
-    BoardSettings settings; // what the layout was made from
-    QSize page;
-    int headingBottom = 0;
-    GridLayout grid;
+    BoardSettings settings;   // what the layout was made from
+    BoardLayout board;        // page, heading, grid: the saved board's own layout
     QList<PreviewCell> cells; // in the order of the selected rows
     int suspectCount() const;
     // The cell whose rectangle holds `pagePoint`; -1 when none.

@@ -6,13 +6,13 @@
 
 namespace vizaro {
 
-enum class Orientation { Paysage, Portrait };
+enum class PageOrientation { Paysage, Portrait };
 
 struct BoardSettings {
     QString Title;
     QString Subtitle;
     QString CellRatio = QStringLiteral("0,75"); // the text of the ratio field, as typed
-    Orientation orientation = Orientation::Paysage;
+    PageOrientation Orientation = PageOrientation::Paysage;
     QColor PhotoBackground = Qt::white;
     QString PhotoFolder;
     int NameColumn = -1;      // -1: no column chosen

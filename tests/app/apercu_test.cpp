@@ -227,8 +227,8 @@ TEST_F(Apercu, FollowsTheSortTheSelectionTheSettingsAndThePhotoFolder) {
         cells(),
         (QList<Shown>{{"MARTIN", "", "1.jpg"}, {"LEROY", "", "2.jpg"}, {"DUPONT", "", "3.jpg"}}));
     const BoardSettings settings = window->boardSettings();
-    EXPECT_EQ(preview.currentLayout()->page, QSize(990, 1440));
-    EXPECT_EQ(preview.currentLayout()->grid, boardGrid(settings, 3, 0.75));
+    EXPECT_EQ(preview.currentLayout()->board.page, QSize(990, 1440));
+    EXPECT_EQ(preview.currentLayout()->board.grid, layoutBoard(settings, 3, 0.75).grid);
 
     // The selection: two rows for three photos is the count message of "&Générer".
     selectRows({0, 2});

@@ -139,7 +139,7 @@ TEST_F(StartUp, HoldsTheDefaultParametersAndNoRoster) {
     EXPECT_EQ(settings.Title, QString());
     EXPECT_EQ(settings.Subtitle, QString());
     EXPECT_EQ(settings.CellRatio, QStringLiteral("0,75"));
-    EXPECT_EQ(settings.orientation, Orientation::Paysage);
+    EXPECT_EQ(settings.Orientation, PageOrientation::Paysage);
     EXPECT_EQ(settings.PhotoBackground, QColor(Qt::white));
     EXPECT_EQ(settings.PhotoFolder, programDir.path());
     EXPECT_EQ(settings.NameColumn, -1);
@@ -196,7 +196,7 @@ TEST_F(Parameters, AreReadFromTheControls) {
     EXPECT_EQ(settings.Title, QStringLiteral("Classe de 5è3"));
     EXPECT_EQ(settings.Subtitle, QStringLiteral("Année 2011-2012"));
     EXPECT_EQ(settings.CellRatio, QStringLiteral("1,5"));
-    EXPECT_EQ(settings.orientation, Orientation::Portrait);
+    EXPECT_EQ(settings.Orientation, PageOrientation::Portrait);
     EXPECT_TRUE(settings.IgnoreFirstName);
 }
 

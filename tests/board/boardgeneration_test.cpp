@@ -279,7 +279,7 @@ TEST_F(BoardGenerationTest, OutputFormatFollowsTheExtensionIgnoringCase) {
     EXPECT_TRUE(readAll(out("board.pdf")).contains("/MediaBox [ 0 0 1400 990 ]"));
     EXPECT_FALSE(QDir(out("Copies")).exists()); // no copies asked for
 
-    settings.orientation = Orientation::Portrait;
+    settings.Orientation = PageOrientation::Portrait;
     ASSERT_TRUE(runGeneration(settings, rows, out("portrait.png"), false).ok());
     EXPECT_EQ(QImage(out("portrait.png")).size(), QSize(990, 1440));
 }
@@ -449,7 +449,7 @@ TEST_F(BoardGenerationTest, APhotoThatFailsToDecodeLeavesItsCellEmpty) {
 
     // Middle of each photo area, from the grid and the placement rule (no heading: s = 12).
     const QImage page(out("board.png"));
-    const GridLayout grid = boardGrid(settings, 2, 0.75);
+    const GridLayout grid = layoutBoard(settings, 2, 0.75).grid;
     ASSERT_EQ(grid.columns, 2);
     const int s = page.height() / 80;
     const int top = (page.height() - s - grid.rows * grid.cellHeight) / 2 + s;
@@ -483,7 +483,7 @@ TEST_F(BoardGenerationTest, SoManyPhotosThatNoGridFitsAreRefused) {
     GenerationPlan plan;
     plan.ratio = 5; // the smallest cell is 5 x 1 pixels: some 260,000 of them fit
     plan.photoFiles = QStringList(count, QStringLiteral("p.jpg"));
-    ASSERT_TRUE(boardGrid(settings, count, plan.ratio).isEmpty());
+    ASSERT_TRUE(layoutBoard(settings, count, plan.ratio).grid.isEmpty());
 
     const GenerationResult result =
         generateBoard(settings, plan, QList<QStringList>(count), out("board.pdf"), true);
@@ -613,18 +613,18 @@ protected:
 TEST_F(WholeBoardTest, SavedBoardsAreByteForByteThoseDrawnFromWholePhotos) {
     struct Case {
         const char* output;
-        Orientation orientation;
+        PageOrientation orientation;
         bool ignoreFirstName;
     };
     const Case cases[] = {
-        {"board.pdf", Orientation::Paysage, false},
-        {"board.png", Orientation::Portrait, true},
-        {"board.jpg", Orientation::Paysage, true},
-        {"board.bmp", Orientation::Portrait, false},
+        {"board.pdf", PageOrientation::Paysage, false},
+        {"board.png", PageOrientation::Portrait, true},
+        {"board.jpg", PageOrientation::Paysage, true},
+        {"board.bmp", PageOrientation::Portrait, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
-        settings.orientation = c.orientation;
+        settings.Orientation = c.orientation;
         settings.IgnoreFirstName = c.ignoreFirstName;
         expectSavedAsReference(c.output);
     }

@@ -54,20 +54,20 @@ TEST_F(BoardPreviewTest, CellsSitWhereTheGenerationPlacesThemWithTheSamePairing)
     const struct {
         const char* title;
         const char* subtitle;
-        Orientation orientation;
+        PageOrientation orientation;
         const char* ratio;
         bool ignoreFirstName;
     } cases[] = {
-        {"", "", Orientation::Paysage, "0,75", false},
-        {"Classe de 5e3", "Année 2011-2012", Orientation::Paysage, "1,5", false},
-        {"  Natation  ", "", Orientation::Portrait, "0.2", true},
-        {"", "Sous-titre seul", Orientation::Portrait, "5", false},
+        {"", "", PageOrientation::Paysage, "0,75", false},
+        {"Classe de 5e3", "Année 2011-2012", PageOrientation::Paysage, "1,5", false},
+        {"  Natation  ", "", PageOrientation::Portrait, "0.2", true},
+        {"", "Sous-titre seul", PageOrientation::Portrait, "5", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         settings.Title = QString::fromUtf8(c.title);
         settings.Subtitle = QString::fromUtf8(c.subtitle);
-        settings.orientation = c.orientation;
+        settings.Orientation = c.orientation;
         settings.CellRatio = QString::fromUtf8(c.ratio);
         settings.IgnoreFirstName = c.ignoreFirstName;
 
@@ -75,14 +75,16 @@ TEST_F(BoardPreviewTest, CellsSitWhereTheGenerationPlacesThemWithTheSamePairing)
         ASSERT_TRUE(layout);
         const auto plan = prepareGeneration(settings, int(rows.size()));
         ASSERT_TRUE(plan);
-        const GridLayout grid = boardGrid(settings, int(rows.size()), plan->ratio);
-        const bool landscape = c.orientation == Orientation::Paysage;
+        const bool landscape = c.orientation == PageOrientation::Paysage;
         QImage page = CreatePage(landscape);
         const int s = DrawHeading(page, settings.Title.trimmed(), settings.Subtitle.trimmed(),
                                   settings.TitleFontName);
-        EXPECT_EQ(layout->page, pageSize(landscape));
-        EXPECT_EQ(layout->grid, grid);
-        EXPECT_EQ(layout->headingBottom, s);
+        // The grid gets the page less 1/20 of its width, under the heading.
+        const GridLayout grid = ComputeGrid(page.width() - (2 * page.width()) / 40,
+                                            page.height() - s, int(rows.size()), plan->ratio);
+        EXPECT_EQ(layout->board.page, pageSize(landscape));
+        EXPECT_EQ(layout->board.grid, grid);
+        EXPECT_EQ(layout->board.heading.bottom, s);
         const QList<PhotoPairing> pairs = pairPhotos(settings, plan->photoFiles, rows);
         ASSERT_EQ(layout->cells.size(), pairs.size());
         const QSize area = photoAreaSize(grid.cellWidth, grid.cellHeight, c.ignoreFirstName);

@@ -227,16 +227,16 @@ TEST(PreparePrintPhoto, ThePrintedSizeFromAnyPhotoAveragedSmoothly) {
 TEST_F(PrintBoardTest, ThePrintedPageKeepsTheBoardsLayout) {
     const struct {
         int photos;
-        Orientation orientation;
+        PageOrientation orientation;
         bool ignoreFirstName;
     } cases[] = {
-        {1, Orientation::Paysage, false},  {1, Orientation::Portrait, true},
-        {7, Orientation::Paysage, true},   {7, Orientation::Portrait, false},
-        {25, Orientation::Paysage, false}, {25, Orientation::Portrait, true},
-        {30, Orientation::Paysage, true},  {30, Orientation::Portrait, false},
+        {1, PageOrientation::Paysage, false},  {1, PageOrientation::Portrait, true},
+        {7, PageOrientation::Paysage, true},   {7, PageOrientation::Portrait, false},
+        {25, PageOrientation::Paysage, false}, {25, PageOrientation::Portrait, true},
+        {30, PageOrientation::Paysage, true},  {30, PageOrientation::Portrait, false},
     };
     for (const auto& c : cases) {
-        const bool landscape = c.orientation == Orientation::Paysage;
+        const bool landscape = c.orientation == PageOrientation::Paysage;
         SCOPED_TRACE(QStringLiteral("%1 photos, %2, %3")
                          .arg(c.photos)
                          .arg(landscape ? "landscape" : "portrait",
@@ -245,7 +245,7 @@ TEST_F(PrintBoardTest, ThePrintedPageKeepsTheBoardsLayout) {
         QDir(settings.PhotoFolder).removeRecursively();
         QDir().mkpath(settings.PhotoFolder);
         makeClass(c.photos);
-        settings.orientation = c.orientation;
+        settings.Orientation = c.orientation;
         settings.IgnoreFirstName = c.ignoreFirstName;
         const QString pdf = out(QStringLiteral("print.pdf"));
         const QString ordinary = out(QStringLiteral("ordinary.png"));
@@ -281,7 +281,7 @@ TEST_F(PrintBoardTest, ThePrintedPageKeepsTheBoardsLayout) {
         const PrintMapping mapping = printMapping(board.size(), PaperSize::A4, landscape);
         const HeadingLayout heading =
             layoutHeading(board.size(), settings.Title, settings.Subtitle, settings.TitleFontName);
-        const GridLayout grid = boardGrid(settings, c.photos, plan.ratio);
+        const GridLayout grid = layoutBoard(settings, c.photos, plan.ratio).grid;
         const QSize area = photoAreaSize(grid.cellWidth, grid.cellHeight, c.ignoreFirstName);
         for (int i = 0; i < c.photos; ++i) {
             const QPoint cell = cellPosition(board.size(), grid, i, heading.bottom);
@@ -368,7 +368,7 @@ TEST_F(PrintBoardTest, UnreadablePhotosCancelAndSavingFailure) {
     const PrintMapping mapping = printMapping(pageSize(true), PaperSize::A4, true);
     const HeadingLayout heading =
         layoutHeading(pageSize(true), settings.Title, settings.Subtitle, settings.TitleFontName);
-    const GridLayout grid = boardGrid(settings, 3, plan.ratio);
+    const GridLayout grid = layoutBoard(settings, 3, plan.ratio).grid;
     const QSize area = photoAreaSize(grid.cellWidth, grid.cellHeight, false);
     const QColor expected[] = {photoColour(0), settings.PhotoBackground, settings.PhotoBackground};
     for (int i = 0; i < 3; ++i) {
