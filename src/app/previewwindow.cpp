@@ -1,6 +1,5 @@
 #include "app/previewwindow.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -16,27 +15,11 @@ namespace {
 
 // How long the window waits for a burst of changes to end before it refreshes.
 constexpr int kDebounceMilliseconds = 150;
-// Thumbnail boxes: square, the smallest side that covers the photo area on the page. A few
-// fixed sides, so that a change of title or ratio usually keeps the photos already decoded.
-constexpr int kBoxSides[] = {128, 256, 512, 1024};
-// Photos asked for ahead of those decoded (the cache keeps at most 256 requests waiting).
-constexpr qsizetype kRequestsAhead = 32;
+// The thumbnail cache keeps at most 256 requests waiting; a new batch is asked for when fewer
+// than this many are.
+constexpr int kFewRequestsWaiting = PhotoRequestOrder::kBatch / 4;
 const QColor kSuspectColour(220, 0, 0);
 const QColor kAroundColour(128, 128, 128);
-
-int boxSideFor(QSize area) {
-    const int longest = std::max(area.width(), area.height());
-    for (int side : kBoxSides) {
-        if (longest <= side)
-            return side;
-    }
-    return kBoxSides[std::size(kBoxSides) - 1];
-}
-
-ThumbnailKey keyOf(const QString& path) {
-    const QFileInfo info(path);
-    return {path, info.size(), info.lastModified().toMSecsSinceEpoch()};
-}
 
 } // namespace
 
@@ -142,33 +125,6 @@ protected:
 private:
     PreviewWindow& m_window;
 };
-
-// What a refresh made off the window thread: a layout and its page, or why there is no board.
-struct PreviewWindow::Refreshed {
-    std::optional<GenerationFailure> failure;
-    BoardPreviewLayout layout;
-    QList<QStringList> rows;
-    QImage page;
-    QList<ThumbnailKey> keys;
-    std::vector<bool> photoDrawn;
-    int box = 0;
-    bool cancelled = false;
-};
-
-QString suspectPairsText(int count) {
-    if (count <= 0)
-        return {};
-    if (count == 1)
-        return QStringLiteral("1 photo semble ne pas correspondre aux noms");
-    return QStringLiteral("%1 photos semblent ne pas correspondre aux noms").arg(count);
-}
-
-QString previewCellToolTip(const PreviewCell& cell, const QStringList& fields) {
-    QString text = cell.photoFile + u'\n' + fields.join(QStringLiteral(" ; "));
-    if (cell.suspect)
-        text += QStringLiteral("\nLe nom de la photo ne correspond pas au nom de famille");
-    return text;
-}
 
 PreviewWindow::PreviewWindow(InputSource source, const QString& caption, QWidget* parent)
     : QWidget(parent, Qt::Window), m_source(std::move(source)) {
@@ -283,41 +239,15 @@ void PreviewWindow::startRefresh() {
         return;
     }
     // The photos already decoded, for the cells whose file has not changed since.
-    const QHash<QString, Picture> pictures = m_pictures;
+    const PreviewPictures pictures = m_pictures;
     // A run is stopped through a flag of its own rather than by cancelling the job, so that it
     // always returns and the next one starts from its end.
     m_stopRun = std::make_shared<std::atomic<bool>>(false);
     m_job.start(
         [inputs = std::move(inputs), pictures, stop = m_stopRun](const JobControl&) {
-            Refreshed made;
-            auto layout = layoutBoardPreview(inputs.settings, inputs.rows);
-            if (!layout) {
-                made.failure = layout.error();
-                return made;
-            }
-            made.layout = std::move(*layout);
-            made.rows = inputs.rows;
-            made.box =
-                boxSideFor(made.layout.cells.isEmpty() ? QSize() : made.layout.board.photoArea);
-            const int count = int(made.layout.cells.size());
-            made.photoDrawn.assign(size_t(count), false);
-            QList<QImage> ready(count);
-            for (int i = 0; i < count; ++i) {
-                const ThumbnailKey key = keyOf(made.layout.cells.at(i).photoPath);
-                made.keys.append(key);
-                const auto found = pictures.constFind(key.path);
-                if (found != pictures.constEnd() && found->key == key && found->box == made.box) {
-                    ready[i] = found->image;
-                    made.photoDrawn[size_t(i)] = true;
-                }
-            }
-            made.page = drawBoardPreview(
-                made.layout, [&](int i) { return fittedPicturePainter(ready.at(i)); },
-                [&stop] { return stop->load(); });
-            made.cancelled = made.page.isNull();
-            return made;
+            return makePreviewRefresh(inputs, pictures, [&stop] { return stop->load(); });
         },
-        [this](Refreshed made) {
+        [this](PreviewRefresh made) {
             if (m_refreshAgain || made.cancelled) {
                 if (isVisible())
                     startRefresh();
@@ -347,7 +277,7 @@ void PreviewWindow::showMessage(const QString& text) {
     checkSettled();
 }
 
-void PreviewWindow::showRefreshed(Refreshed&& made) {
+void PreviewWindow::showRefreshed(PreviewRefresh&& made) {
     if (made.failure) {
         showMessage(made.failure->message);
         return;
@@ -406,14 +336,7 @@ ThumbnailCache& PreviewWindow::cacheFor(int box) {
 void PreviewWindow::requestMissingPhotos() {
     for (auto& [side, cache] : m_caches)
         cache->dropWaiting(); // requests of earlier boards
-    m_toRequest.clear();
-    if (!m_layout)
-        return;
-    for (int i = 0; i < m_layout->cells.size(); ++i) {
-        if (!m_photoDrawn[size_t(i)])
-            m_toRequest.push_back(i);
-    }
-    m_nextRequest = 0;
+    m_requests.reset(m_layout ? m_photoDrawn : std::vector<bool>());
     requestMorePhotos();
 }
 
@@ -421,25 +344,17 @@ void PreviewWindow::requestMorePhotos() {
     if (!m_layout)
         return;
     ThumbnailCache& cache = cacheFor(m_box);
-    // The cache keeps a bounded number of requests waiting and decodes the latest first: the
-    // photos are asked for a batch at a time, each batch from its last cell up, so that they
-    // all come, from the top of the board down.
     if (m_requesting)
         return; // a photo already decoded, drawn from the loop below
     m_requesting = true;
-    const qsizetype total = qsizetype(m_toRequest.size());
-    while (cache.pendingCount() < kRequestsAhead / 4 && m_nextRequest < total) {
-        const qsizetype end = std::min(total, m_nextRequest + kRequestsAhead);
-        const std::vector<int> batch(m_toRequest.begin() + m_nextRequest,
-                                     m_toRequest.begin() + end);
-        m_nextRequest = end;
-        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
-            if (m_photoDrawn[size_t(*it)])
+    while (cache.pendingCount() < kFewRequestsWaiting && !m_requests.atEnd()) {
+        for (int cell : m_requests.nextBatch()) {
+            if (m_photoDrawn[size_t(cell)])
                 continue;
-            if (cache.isReady(m_keys.at(*it)))
-                photoReady(m_box, m_keys.at(*it).path);
+            if (cache.isReady(m_keys.at(cell)))
+                photoReady(m_box, m_keys.at(cell).path);
             else
-                cache.thumbnail(m_keys.at(*it));
+                cache.thumbnail(m_keys.at(cell));
         }
     }
     m_requesting = false;
@@ -456,13 +371,13 @@ void PreviewWindow::photoReady(int box, const QString& path) {
     if (!cache.isReady(key))
         return; // another version of the file; the folder watcher brings a refresh
     const Thumbnail* thumbnail = cache.thumbnail(key);
-    m_pictures.insert(path, Picture{key, box, thumbnail->image, thumbnail->broken});
+    m_pictures.insert(path, PreviewPicture{key, box, thumbnail->image, thumbnail->broken});
     for (int index : *cells) {
         if (m_photoDrawn[size_t(index)])
             continue;
         m_photoDrawn[size_t(index)] = true;
         if (!thumbnail->broken)
-            redrawPreviewCell(m_page, *m_layout, index, fittedPicturePainter(thumbnail->image));
+            redrawPreviewPhoto(m_page, *m_layout, index, fittedPicturePainter(thumbnail->image));
         m_view->updateCell(index);
     }
     requestMorePhotos();

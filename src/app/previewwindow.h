@@ -10,11 +10,11 @@
 // double-clicking it reports the photo (photoActivated), which the main window opens.
 //
 // Work off the window thread: the layout and the page (heading, cells, the photos already
-// decoded) are made by a BackgroundJob; the photos are decoded at a reduced size by thumbnail
-// caches of the window's own, and each cell is drawn again as its photo arrives. A change while
-// a refresh runs cancels it: only the latest request is shown.
+// decoded) are made by a BackgroundJob (makePreviewRefresh); the photos are decoded at a reduced
+// size by thumbnail caches of the window's own, and each cell's photo area is drawn again as its
+// photo arrives. A change while a refresh runs cancels it: only the latest request is shown.
 // User-interface thread only.
-#include "board/boardpreview.h"
+#include "app/previewrefresh.h"
 #include "photoprep/thumbnailcache.h"
 #include "ui/backgroundjob.h"
 
@@ -34,24 +34,7 @@ class QLabel;
 
 namespace vizaro {
 
-// What the board is made from: the board parameters and the fields of the selected rows in
-// display order.
-struct PreviewInputs {
-    BoardSettings settings;
-    QList<QStringList> rows;
-};
-
 inline const QString kPreviewCaptionSuffix = QStringLiteral(" - Aperçu");
-inline const QString kNoRowSelectedText =
-    QStringLiteral("Aucune ligne n'est sélectionnée : sélectionnez dans la liste les personnes à "
-                   "inclure dans le trombinoscope.");
-
-// "1 photo semble ne pas correspondre aux noms", "N photos semblent ne pas correspondre aux
-// noms"; empty for none.
-QString suspectPairsText(int count);
-// The tooltip of a cell: the photo's file name, the roster line (fields joined by " ; "), and
-// a warning when the pair looks wrong.
-QString previewCellToolTip(const PreviewCell& cell, const QStringList& fields);
 
 class PreviewBoardView;
 
@@ -98,16 +81,9 @@ protected:
 
 private:
     friend class PreviewBoardView;
-    struct Refreshed;
-    struct Picture {
-        ThumbnailKey key;
-        int box = 0;
-        QImage image;
-        bool broken = false;
-    };
 
     void startRefresh();
-    void showRefreshed(Refreshed&& refreshed);
+    void showRefreshed(PreviewRefresh&& refreshed);
     void showMessage(const QString& text);
     void watchFolder(const QString& folder);
     ThumbnailCache& cacheFor(int box);
@@ -131,12 +107,11 @@ private:
     QList<ThumbnailKey> m_keys;     // each cell's photo as it was on disk
     std::vector<bool> m_photoDrawn; // each cell's photo drawn (or undecodable)
     QHash<QString, QList<int>> m_cellsOfPath;
-    std::vector<int> m_toRequest; // cells whose photo was missing when the board came
-    qsizetype m_nextRequest = 0;  // the first of them not asked for yet
+    PhotoRequestOrder m_requests; // cells whose photo was missing when the board came
     bool m_requesting = false;
     int m_box = 0; // thumbnail box of the cells shown
     QImage m_page;
-    QHash<QString, Picture> m_pictures; // decoded photos kept for the next refreshes
+    PreviewPictures m_pictures; // decoded photos kept for the next refreshes
     std::map<int, std::unique_ptr<ThumbnailCache>> m_caches; // by box side
     int m_refreshCount = 0;
     bool m_wasSettled = false;

@@ -18,7 +18,7 @@ namespace vizaro {
 namespace {
 
 GenerationFailure refused(Refusal refusal, const QString& message, const QString& detail = {}) {
-    return GenerationFailure{refusal, message, detail};
+    return GenerationFailure{{message, detail}, refusal};
 }
 
 } // namespace

@@ -44,12 +44,10 @@ enum class Refusal {
     SavingFailed,  // encoding or writing the output failed
 };
 
-// Why a run stopped: the kind, the French text to show, and for a saving failure its technical
-// cause (may be empty).
-struct GenerationFailure {
+// Why a run stopped: the French text to show, for a saving failure its technical cause (may be
+// empty), and the kind.
+struct GenerationFailure : Failure {
     Refusal refusal = Refusal::SavingFailed;
-    QString message;
-    QString detail;
 };
 
 // What the checks before any dialog found, for a run that may go on.

@@ -271,10 +271,14 @@ CellLayout layoutCell(int cellWidth, int cellHeight, const QString& name, const 
                                       /*thickened=*/true, &device));
     }
     layout.photoArea = QRect(QPoint(0, 0), photoAreaSize(cw, ch, ignoreFirstName));
-    // The cell frame is centred on the cell's outline: about half its width falls inside.
-    const int frameWidth = std::max(2, cw / 100);
-    layout.frameThickness = (frameWidth + 1) / 2;
+    layout.frameThickness = cellFrameThickness(cw);
     return layout;
+}
+
+int cellFrameThickness(int cellWidth) {
+    // The cell frame is centred on the cell's outline: about half its width falls inside.
+    const int frameWidth = std::max(2, cellWidth / 100);
+    return (frameWidth + 1) / 2;
 }
 
 QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
@@ -286,18 +290,35 @@ QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QStr
     QPainter painter(&cell);
     for (const TextPlacement& text : layout.texts)
         drawPlaced(painter, text);
-    // Photo area: background colour, outlined, with the photo fitted in and outlined again.
-    const QRect area = layout.photoArea;
+    drawPhotoArea(painter, layout.photoArea, background, paintPhoto);
+    outline(painter, cell.rect(), layout.frameThickness);
+    return cell;
+}
+
+void drawPhotoArea(QPainter& painter, const QRect& area, QColor background,
+                   const PhotoPainter& paintPhoto) {
+    // Background colour, outlined, with the photo fitted in and outlined again.
     painter.fillRect(area, background);
     outline(painter, area);
     if (paintPhoto) {
         painter.save();
+        painter.translate(area.topLeft());
         paintPhoto(painter, area.size());
         painter.restore();
     }
     outline(painter, area);
-    outline(painter, cell.rect(), layout.frameThickness);
-    return cell;
+}
+
+void redrawCellPhoto(QImage& page, const QRect& cell, const QSize& area, QColor background,
+                     const PhotoPainter& paintPhoto) {
+    QPainter painter(&page);
+    painter.translate(cell.topLeft());
+    const QRect areaInCell(QPoint(0, 0), area);
+    painter.setClipRect(areaInCell);
+    painter.fillRect(areaInCell, Qt::white); // the blank cell under a translucent background
+    drawPhotoArea(painter, areaInCell, background, paintPhoto);
+    // The cell frame runs along the area's top and sides.
+    outline(painter, QRect(QPoint(0, 0), cell.size()), cellFrameThickness(cell.width()));
 }
 
 QPoint cellPosition(QSize page, const GridLayout& grid, int index, int s) {

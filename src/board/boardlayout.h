@@ -71,6 +71,9 @@ struct CellLayout {
 CellLayout layoutCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
                       bool ignoreFirstName);
 
+// The thickness of a cell's frame: half of 1/100 of the cell width, at least one pixel.
+int cellFrameThickness(int cellWidth);
+
 // The top-left corner of cell `index` on a page of `page` size, below heading position `s`.
 QPoint cellPosition(QSize page, const GridLayout& grid, int index, int s);
 
@@ -107,6 +110,17 @@ using PhotoPainter = std::function<void(QPainter& cell, const QSize& area)>;
 // The same cell with the photo drawn by `drawPhoto` (no photo when it is empty).
 QImage RenderCell(int cellWidth, int cellHeight, const QString& name, const QString& firstName,
                   bool ignoreFirstName, QColor background, const PhotoPainter& drawPhoto);
+
+// The photo area `area` (in the painter's coordinates) as a cell shows it: the background
+// colour, outlined, the photo drawn by `paintPhoto` (none when empty), outlined again.
+void drawPhotoArea(QPainter& painter, const QRect& area, QColor background,
+                   const PhotoPainter& paintPhoto);
+
+// Draws again only the photo area (of `area` size, at the top-left corner) of the cell placed
+// at `cell` on `page`, with the cell's frame where it runs along the area: the same pixels as
+// placing the whole cell drawn with this photo, without laying out its names again.
+void redrawCellPhoto(QImage& page, const QRect& cell, const QSize& area, QColor background,
+                     const PhotoPainter& paintPhoto);
 
 // Copies `cell` opaque onto the page at grid position `index`, below heading position `s`.
 void PlaceCell(QImage& page, const GridLayout& grid, int index, int s, const QImage& cell);

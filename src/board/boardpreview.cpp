@@ -33,7 +33,7 @@ layoutBoardPreview(const BoardSettings& settings, const QList<QStringList>& sele
     layout.settings = settings;
     layout.board = layoutBoard(settings, count, plan->ratio);
     if (layout.board.grid.isEmpty() && count > 0)
-        return GenerationFailure{Refusal::EmptyGrid, kEmptyGridMessage, {}};
+        return GenerationFailure{{kEmptyGridMessage, {}}, Refusal::EmptyGrid};
 
     const QDir folder(settings.PhotoFolder);
     const QList<PhotoPairing> pairs = pairPhotos(settings, plan->photoFiles, selectedRows);
@@ -99,12 +99,12 @@ QImage drawBoardPreview(const BoardPreviewLayout& layout,
     return page;
 }
 
-void redrawPreviewCell(QImage& page, const BoardPreviewLayout& layout, int index,
-                       const PhotoPainter& drawPhoto) {
+void redrawPreviewPhoto(QImage& page, const BoardPreviewLayout& layout, int index,
+                        const PhotoPainter& drawPhoto) {
     if (index < 0 || index >= layout.cells.size())
         return;
-    PlaceCell(page, layout.board.grid, index, layout.board.heading.bottom,
-              drawPreviewCell(layout, index, drawPhoto));
+    redrawCellPhoto(page, layout.cells.at(index).rect, layout.board.photoArea,
+                    layout.settings.PhotoBackground, drawPhoto);
 }
 
 } // namespace vizaro

@@ -63,8 +63,9 @@ QImage drawBoardPreview(const BoardPreviewLayout& layout,
                         const std::function<PhotoPainter(int index)>& photoFor,
                         const std::function<bool()>& isCancelled = {});
 
-// Draws cell `index` again onto `page` with its photo drawn by `drawPhoto`.
-void redrawPreviewCell(QImage& page, const BoardPreviewLayout& layout, int index,
-                       const PhotoPainter& drawPhoto);
+// Draws the photo area of cell `index` again onto `page` with its photo drawn by `drawPhoto`,
+// as drawBoardPreview would draw it; the names are left as they are.
+void redrawPreviewPhoto(QImage& page, const BoardPreviewLayout& layout, int index,
+                        const PhotoPainter& drawPhoto);
 
 } // namespace vizaro

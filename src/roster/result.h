@@ -7,7 +7,7 @@
 //     use(*decoded);
 //
 // `Result<void>` is an outcome without a value. An error type other than `Failure` may be given
-// when callers need to tell failures apart (it must have a `message`).
+// when callers need to tell failures apart (see below).
 #include <QString>
 #include <optional>
 #include <utility>
@@ -18,6 +18,11 @@ struct Failure {
     QString message; // French, for the user
     QString detail;  // the technical cause, may be empty
 };
+
+// Error types that callers tell apart extend Failure with their kind, so that the message and
+// the detail are always the same two fields:
+//     struct GenerationFailure : Failure { Refusal refusal; };
+//     GenerationFailure{{message, detail}, Refusal::Ratio}
 
 template <typename T, typename E = Failure> class [[nodiscard]] Result {
 public:

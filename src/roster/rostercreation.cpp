@@ -76,7 +76,7 @@ QString frenchCause(int error) {
 }
 
 RosterCreationFailure failure(RosterCreationError kind, const QString& cause, int linesWritten) {
-    return {kind, kRosterCreationFailedMessage + cause, linesWritten};
+    return {{kRosterCreationFailedMessage + cause, {}}, kind, linesWritten};
 }
 
 // Why an existing path cannot take the roster: 0 for a regular file (or a link to one) or a
@@ -181,7 +181,7 @@ QString photoBaseName(const QString& fileName) {
 Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStringList& jpegNames,
                                                                     const QString& outputPath) {
     if (jpegNames.isEmpty())
-        return RosterCreationFailure{RosterCreationError::NoJpeg, kNoJpegFoundMessage, 0};
+        return RosterCreationFailure{{kNoJpegFoundMessage, {}}, RosterCreationError::NoJpeg, 0};
 
     QStringList names = jpegNames;
     sortNatural(names);

@@ -46,9 +46,8 @@ QString photoBaseName(const QString& fileName);
 // Why the command wrote no roster, or not all of it.
 enum class RosterCreationError { NoJpeg, CannotCreate, WriteFailed };
 
-struct RosterCreationFailure {
+struct RosterCreationFailure : Failure { // message: the whole text to show
     RosterCreationError kind = RosterCreationError::CannotCreate;
-    QString message;      // the whole text to show
     int linesWritten = 0; // lines left in the file before a write failure
 };
 

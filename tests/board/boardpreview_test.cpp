@@ -131,18 +131,26 @@ TEST_F(BoardPreviewTest, ThePageWithFullPhotosIsTheSavedBoardPixelForPixel) {
     EXPECT_EQ(page.convertToFormat(QImage::Format_RGB32),
               QImage(saved).convertToFormat(QImage::Format_RGB32));
 
-    // Without photos, a cell redrawn with its photo gives that same page.
+    // Without photos, or with other pictures in their place, the photo areas drawn again with
+    // their photos give that same page: names and frames are left whole.
+    const PhotoPainter otherPicture = [](QPainter& painter, const QSize& area) {
+        painter.fillRect(QRect(QPoint(0, 0), area), Qt::green);
+    };
     QImage empty = drawBoardPreview(*layout, {});
+    QImage other = drawBoardPreview(*layout, [&](int) { return otherPicture; });
     EXPECT_NE(empty, page);
     for (int i = 0; i < layout->cells.size(); ++i) {
         const QString path = layout->cells.at(i).photoPath;
-        redrawPreviewCell(empty, *layout, i, [path](QPainter& painter, const QSize& area) {
+        const PhotoPainter itsPhoto = [path](QPainter& painter, const QSize& area) {
             const auto photo = fitPhotoFile(path, area, kBackground);
             if (photo && !photo->pixels.isNull())
                 painter.drawImage(photo->topLeft, photo->pixels);
-        });
+        };
+        redrawPreviewPhoto(empty, *layout, i, itsPhoto);
+        redrawPreviewPhoto(other, *layout, i, itsPhoto);
     }
     EXPECT_EQ(empty, page);
+    EXPECT_EQ(other, page);
 }
 
 TEST_F(BoardPreviewTest, RefusesWhatTheGenerationRefusesWithItsMessage) {

@@ -1,0 +1,90 @@
+#include "app/previewrefresh.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace vizaro {
+
+namespace {
+
+constexpr int kBoxSides[] = {128, 256, 512, 1024};
+
+} // namespace
+
+QString suspectPairsText(int count) {
+    if (count <= 0)
+        return {};
+    if (count == 1)
+        return QStringLiteral("1 photo semble ne pas correspondre aux noms");
+    return QStringLiteral("%1 photos semblent ne pas correspondre aux noms").arg(count);
+}
+
+QString previewCellToolTip(const PreviewCell& cell, const QStringList& fields) {
+    QString text = cell.photoFile + u'\n' + fields.join(QStringLiteral(" ; "));
+    if (cell.suspect)
+        text += QStringLiteral("\nLe nom de la photo ne correspond pas au nom de famille");
+    return text;
+}
+
+int previewBoxSide(QSize photoArea) {
+    const int longest = std::max(photoArea.width(), photoArea.height());
+    for (int side : kBoxSides) {
+        if (longest <= side)
+            return side;
+    }
+    return kBoxSides[std::size(kBoxSides) - 1];
+}
+
+ThumbnailKey thumbnailKeyOf(const QString& path) {
+    const QFileInfo info(path);
+    return {path, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+PreviewRefresh makePreviewRefresh(const PreviewInputs& inputs, const PreviewPictures& pictures,
+                                  const std::function<bool()>& stopped) {
+    PreviewRefresh made;
+    auto layout = layoutBoardPreview(inputs.settings, inputs.rows);
+    if (!layout) {
+        made.failure = layout.error();
+        return made;
+    }
+    made.layout = std::move(*layout);
+    made.rows = inputs.rows;
+    made.box = previewBoxSide(made.layout.cells.isEmpty() ? QSize() : made.layout.board.photoArea);
+    const int count = int(made.layout.cells.size());
+    made.photoDrawn.assign(size_t(count), false);
+    QList<QImage> ready(count);
+    for (int i = 0; i < count; ++i) {
+        const ThumbnailKey key = thumbnailKeyOf(made.layout.cells.at(i).photoPath);
+        made.keys.append(key);
+        const auto found = pictures.constFind(key.path);
+        if (found != pictures.constEnd() && found->key == key && found->box == made.box) {
+            ready[i] = found->image;
+            made.photoDrawn[size_t(i)] = true;
+        }
+    }
+    made.page = drawBoardPreview(
+        made.layout, [&](int i) { return fittedPicturePainter(ready.at(i)); }, stopped);
+    made.cancelled = made.page.isNull();
+    return made;
+}
+
+void PhotoRequestOrder::reset(const std::vector<bool>& photoDrawn) {
+    m_cells.clear();
+    m_next = 0;
+    for (size_t i = 0; i < photoDrawn.size(); ++i) {
+        if (!photoDrawn[i])
+            m_cells.push_back(int(i));
+    }
+}
+
+std::vector<int> PhotoRequestOrder::nextBatch() {
+    const size_t end = std::min(m_cells.size(), m_next + kBatch);
+    std::vector<int> batch(m_cells.rbegin() + std::ptrdiff_t(m_cells.size() - end),
+                           m_cells.rbegin() + std::ptrdiff_t(m_cells.size() - m_next));
+    m_next = end;
+    return batch;
+}
+
+} // namespace vizaro
