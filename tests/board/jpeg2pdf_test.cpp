@@ -64,11 +64,10 @@ JpegFrameInfo scan(const QByteArray& bytes, bool* readOk = nullptr) {
     QByteArray input = bytes;
     QBuffer jpeg(&input);
     jpeg.open(QIODevice::ReadOnly);
-    JpegFrameInfo info;
-    const bool ok = ReadJpegFrameInfo(jpeg, info);
+    const Result<JpegFrameInfo> info = readJpegFrameInfo(jpeg);
     if (readOk)
-        *readOk = ok;
-    return info;
+        *readOk = info.ok();
+    return info ? *info : JpegFrameInfo{};
 }
 
 // The file around the JPEG bytes for a 1400 x 990, 1000-byte RGB JPEG, as the writer must give it.
