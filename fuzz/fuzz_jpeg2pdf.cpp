@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QBuffer in;
     in.setData(jpeg);
     in.open(QIODevice::ReadOnly);
-    JpegFrameInfo frame;
-    const bool scanned = ReadJpegFrameInfo(in, frame);
+    const Result<JpegFrameInfo> scanned = readJpegFrameInfo(in);
+    const JpegFrameInfo frame = scanned ? *scanned : JpegFrameInfo{};
 
     in.seek(0);
     QBuffer out;
@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PdfWriteResult written = writeJpegPdfTo(in, out);
     if (!scanned || !frame.found) {
         check(!written.ok(), "a PDF written for data the scan does not take");
-        check(scanned || written.error().kind == PdfError::Failed, "a read error not reported");
+        check(scanned.ok() || written.error().kind == PdfError::Failed,
+              "a read error not reported");
         return 0;
     }
     check(written.ok(), "no PDF for a frame found",

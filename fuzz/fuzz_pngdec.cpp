@@ -3,6 +3,7 @@
 // whole picture stretched and flattened, pixel for pixel.
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
+#include "board/photoheader.h"
 #include "board/photosampling.h"
 #include "fuzzsupport.h"
 #include "sampledcheck.h"
@@ -18,15 +19,7 @@ namespace {
 
 // Width and height from the IHDR chunk that must follow the signature.
 QSize headerSize(const QByteArray& png) {
-    if (png.size() < 24 || png.mid(12, 4) != "IHDR")
-        return {};
-    const auto word = [&](int at) {
-        quint32 value = 0;
-        for (int i = 0; i < 4; ++i)
-            value = value << 8 | quint8(png[at + i]);
-        return value;
-    };
-    return QSize(int(word(16)), int(word(20)));
+    return readPhotoHeader(png).size.value_or(QSize());
 }
 
 } // namespace

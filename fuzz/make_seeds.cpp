@@ -195,9 +195,19 @@ int main(int argc, char** argv) {
     for (const auto& [name, bytes] : jpegs) {
         ok &= writeSeed(folder, "fuzz_jpegdec", name, bytes);
         ok &= writeSeed(folder, "fuzz_jpeg2pdf", name, bytes);
+        ok &= writeSeed(folder, "fuzz_photoheader", name, bytes);
     }
-    for (const auto& [name, bytes] : pngs)
+    for (const auto& [name, bytes] : pngs) {
         ok &= writeSeed(folder, "fuzz_pngdec", name, bytes);
+        ok &= writeSeed(folder, "fuzz_photoheader", name, bytes);
+    }
+    const QByteArray orientation6 = exiffixtures::tiffBlock({.orientation = 6});
+    ok &= writeSeed(folder, "fuzz_photoheader", "tagged-6.jpg",
+                    exiffixtures::withJpegExif(subsampledJpeg(), orientation6));
+    ok &= writeSeed(folder, "fuzz_photoheader", "tagged-6.png",
+                    exiffixtures::withPngExif(rgbPng(), orientation6));
+    ok &= writeSeed(folder, "fuzz_photoheader", "tagged-after-data.png",
+                    exiffixtures::withPngExif(rgbPng(), orientation6, /*afterImageData=*/true));
     for (const auto& [name, bytes] : rosters)
         ok &= writeSeed(folder, "fuzz_roster", name, bytes);
     for (const auto& [name, bytes] : names)

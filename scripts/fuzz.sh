@@ -11,7 +11,7 @@ build="${VIZARO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_roster fuzz_photoname fuzz_jpeg2pdf fuzz_jpegdec fuzz_pngdec fuzz_exif)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_roster fuzz_photoname fuzz_jpeg2pdf fuzz_jpegdec fuzz_pngdec fuzz_exif fuzz_photoheader)
 
 "$root/scripts/setup.sh"
 if [ ! -f "$build/build.ninja" ]; then
@@ -34,17 +34,17 @@ export QT_QPA_PLATFORM=offscreen
 extra_inputs() {
   case "$1" in
   fuzz_jpegdec | fuzz_jpeg2pdf) echo "$corpus/jpeg $corpus/generated/jpeg" ;;
-  fuzz_exif) echo "$corpus/jpeg $corpus/png" ;;
+  fuzz_exif | fuzz_photoheader) echo "$corpus/jpeg $corpus/png" ;;
   fuzz_pngdec) echo "$corpus/png $corpus/generated/png" ;;
   esac
 }
-# Longest input tried: a roster or a name stays short; the marker scan reads headers, so larger
-# photos are cut to their first 64 kB; the decoders take photos of up to 1 MB.
+# Longest input tried: a roster or a name stays short; the marker scan and the header reader read
+# headers, so larger photos are cut to their first 64 kB; the decoders take photos of up to 1 MB.
 max_len() {
   case "$1" in
   fuzz_photoname) echo 512 ;;
   fuzz_roster) echo 16384 ;;
-  fuzz_jpeg2pdf | fuzz_exif) echo 65536 ;;
+  fuzz_jpeg2pdf | fuzz_exif | fuzz_photoheader) echo 65536 ;;
   *) echo 1048576 ;;
   esac
 }

@@ -1,15 +1,14 @@
-// Finding the EXIF block of a JPEG or PNG by walking its segments or chunks (every read checked
-// against the end of the bytes), reading its Orientation entry through libexif, and turning a
-// decoded picture upright.
+// Reading the Orientation entry of a photo's EXIF block (found by readPhotoHeader) through
+// libexif, and turning a decoded picture upright.
 #include "board/exiforientation.h"
 
 #include "board/mappedpicture.h"
+#include "board/photoheader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <libexif/exif-data.h>
 #include <memory>
-#include <zlib.h>
 
 namespace vizaro {
 namespace {
@@ -19,80 +18,6 @@ namespace {
 constexpr char kExifHeader[6] = {'E', 'x', 'i', 'f', '\0', '\0'};
 // An APP1 segment holds at most 65533 bytes; libexif reads no further into a block either.
 constexpr qsizetype kMaxExifBlock = 65533;
-
-quint32 bigEndian32(const uchar* at) {
-    return (quint32(at[0]) << 24) | (quint32(at[1]) << 16) | (quint32(at[2]) << 8) | at[3];
-}
-
-// The payload of the first APP1 segment that starts with the EXIF header, met before the image
-// data (SOS) or the end of the picture; nothing when the segments stop making sense first.
-QByteArray jpegExifBlock(const QByteArray& bytes) {
-    const auto* d = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
-        return {};
-    qsizetype at = 2;
-    while (at + 2 <= n) {
-        if (d[at] != 0xFF)
-            return {};
-        const uchar marker = d[at + 1];
-        if (marker == 0xFF) { // a fill byte before the marker
-            ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // no length of their own
-            at += 2;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9 || marker == 0xD8)
-            return {};
-        if (at + 4 > n)
-            return {};
-        const qsizetype length = (qsizetype(d[at + 2]) << 8) | d[at + 3];
-        if (length < 2 || length > n - at - 2)
-            return {}; // a segment cut short by the end of the file
-        if (marker == 0xE1 && length - 2 >= qsizetype(sizeof kExifHeader) &&
-            std::memcmp(d + at + 4, kExifHeader, sizeof kExifHeader) == 0)
-            return QByteArray(reinterpret_cast<const char*>(d + at + 4), length - 2);
-        at += 2 + length;
-    }
-    return {};
-}
-
-// CRC-32 of PNG chunks (ISO 3309), over the chunk's type and data: zlib's.
-quint32 pngCrc(const uchar* data, qsizetype size) {
-    return quint32(::crc32(::crc32(0L, Z_NULL, 0), data, uInt(size)));
-}
-
-// The data of the eXIf chunk met before the first IDAT (a TIFF structure without the EXIF
-// header), with the header put in front as libexif expects it; nothing when the chunk is
-// absent, comes after the image data, is cut short or fails its CRC.
-QByteArray pngExifBlock(const QByteArray& bytes) {
-    static constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-    const auto* d = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    if (n < 8 || std::memcmp(d, kSignature, sizeof kSignature) != 0)
-        return {};
-    qsizetype at = 8;
-    while (at + 8 <= n) {
-        const quint32 length = bigEndian32(d + at);
-        if (length > 0x7FFFFFFFu || qint64(length) > qint64(n - at - 12))
-            return {}; // cut short (its CRC included) or not a chunk at all
-        const auto* type = d + at + 4;
-        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
-            return {};
-        if (std::memcmp(type, "eXIf", 4) == 0) {
-            if (pngCrc(type, qsizetype(length) + 4) != bigEndian32(type + 4 + length))
-                return {};
-            const qsizetype kept = std::min(qsizetype(length), kMaxExifBlock - 6);
-            QByteArray block(kExifHeader, sizeof kExifHeader);
-            block.append(reinterpret_cast<const char*>(type + 4), kept);
-            return block;
-        }
-        at += 12 + qsizetype(length);
-    }
-    return {};
-}
 
 // The TIFF structure's byte order mark, its first IFD lying whole inside the structure and a
 // link to the next IFD that does not lead back to the first one. libexif reads a block that
@@ -181,15 +106,14 @@ PixelMapping mappingFor(QSize stored, int orientation) {
 } // namespace
 
 int exifOrientation(const QByteArray& bytes) {
-    QByteArray block = jpegExifBlock(bytes);
-    if (block.isEmpty())
-        block = pngExifBlock(bytes);
-    return orientationOfBlock(block);
+    const std::optional<QByteArrayView> tiff = readPhotoHeader(bytes).exif;
+    return tiff ? exifOrientationOfTiff(*tiff) : kOrientationUpright;
 }
 
-int exifOrientationOfTiff(const QByteArray& tiff) {
+int exifOrientationOfTiff(QByteArrayView tiff) {
+    // libexif takes the block as a JPEG segment holds it: the header, then the TIFF structure.
     QByteArray block(kExifHeader, sizeof kExifHeader);
-    block.append(tiff.left(kMaxExifBlock - 6));
+    block.append(tiff.first(std::min(tiff.size(), kMaxExifBlock - qsizetype(sizeof kExifHeader))));
     return orientationOfBlock(block);
 }
 

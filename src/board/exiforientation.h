@@ -3,6 +3,7 @@
 // picture plus an EXIF tag that says how to turn it for display. Reading the tag (through
 // libexif) and turning a picture upright. Reentrant: any thread, no shared state.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 
@@ -23,7 +24,7 @@ int exifOrientation(const QByteArray& bytes);
 
 // The same from the bytes of a TIFF structure (byte order mark, IFD0...) as EXIF holds it,
 // without the "Exif\0\0" header of a JPEG segment.
-int exifOrientationOfTiff(const QByteArray& tiff);
+int exifOrientationOfTiff(QByteArrayView tiff);
 
 // True for the orientations that swap width and height (5 to 8).
 inline bool orientationSwapsSides(int orientation) {

@@ -17,12 +17,12 @@ constexpr char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\
 }
 
 bool IsPngFile(const QString& path) {
-    char head[8];
+    char head[sizeof kPngSignature];
     return codec::readFileHead(path, head, sizeof head) == qint64(sizeof head) &&
-           std::memcmp(head, kPngSignature, sizeof head) == 0;
+           hasPngSignature(QByteArrayView(head, sizeof head));
 }
 
-bool hasPngSignature(const QByteArray& bytes) {
+bool hasPngSignature(QByteArrayView bytes) {
     return bytes.size() >= qsizetype(sizeof kPngSignature) &&
            std::memcmp(bytes.constData(), kPngSignature, sizeof kPngSignature) == 0;
 }

@@ -4,6 +4,7 @@
 // Every function is reentrant: any thread, no shared state.
 #include "roster/result.h"
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QIODevice>
 #include <QImage>
@@ -19,7 +20,7 @@ inline constexpr qint64 kMaxPixels = 150'000'000;
 // True when the file exists, holds at least 8 bytes and starts with the PNG signature.
 bool IsPngFile(const QString& path);
 // True when a file's bytes start with the PNG signature.
-bool hasPngSignature(const QByteArray& bytes);
+bool hasPngSignature(QByteArrayView bytes);
 
 // Full-resolution decoding, pixels AS STORED (no orientation metadata applied): for the callers
 // that work on the stored picture itself. Pictures that are shown go through decodePhotoFile.

@@ -1,9 +1,11 @@
 #include "board/jpeg2pdf.h"
 
 #include "board/codecfile.h"
+#include "board/photoheader.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 
 namespace vizaro {
@@ -36,34 +38,9 @@ PdfWriteResult toResult(const PdfOutcome& outcome) {
 const QString kReadError = QStringLiteral("Erreur de lecture du flux JPEG");
 constexpr int kObjectCount = 5;
 
-// Markers of the scan.
-constexpr int kStartOfImage = 0xFFD8;
-constexpr int kEndOfImage = 0xFFD9;
-constexpr int kBaselineFrame = 0xFFC0;
-constexpr int kProgressiveFrame = 0xFFC2;
-constexpr int kInvalidMarker = 0xFFFF;
-
-// Reads exactly `count` bytes; false when the data ends before.
-bool readExactly(QIODevice& in, char* data, qint64 count) {
-    return in.read(data, count) == count;
-}
-
-// Reads a big-endian value of `bytes` (1 or 2) bytes into `value`.
-bool readBigEndian(QIODevice& in, int bytes, int& value) {
-    unsigned char buffer[2] = {0, 0};
-    if (!readExactly(in, reinterpret_cast<char*>(buffer), bytes))
-        return false;
-    value = bytes == 1 ? buffer[0] : (buffer[0] << 8) | buffer[1];
-    return true;
-}
-
-// Moves the read position `count` bytes forward; false when that passes the end of the data.
-bool skipBytes(QIODevice& in, qint64 count) {
-    if (in.isSequential())
-        return in.skip(count) == count;
-    const qint64 target = in.pos() + count;
-    return target <= in.size() && in.seek(target);
-}
+// The first piece of the JPEG read for its headers, and the largest piece read at once after it.
+constexpr qint64 kFirstPiece = 64 * 1024;
+constexpr qint64 kLargestPiece = 4 * 1024 * 1024;
 
 // Locale-free decimal text of a number.
 QByteArray decimal(qint64 value) {
@@ -190,8 +167,12 @@ PdfOutcome writePdfBody(QIODevice& jpeg, const JpegFrameInfo& frame, QIODevice& 
 
 // Scans the JPEG; on success `frame.found` says whether it can be embedded.
 PdfOutcome scanJpeg(QIODevice& jpeg, JpegFrameInfo& frame) {
-    if (!ReadJpegFrameInfo(jpeg, frame))
-        return {PdfStatus::Failed, kReadError};
+    const Result<JpegFrameInfo> scanned = readJpegFrameInfo(jpeg);
+    if (!scanned) {
+        frame = {};
+        return {PdfStatus::Failed, scanned.error().message};
+    }
+    frame = *scanned;
     if (!frame.found)
         return {PdfStatus::NotRecognised, {}};
     return {PdfStatus::Written, {}};
@@ -199,38 +180,36 @@ PdfOutcome scanJpeg(QIODevice& jpeg, JpegFrameInfo& frame) {
 
 } // namespace
 
-bool ReadJpegFrameInfo(QIODevice& jpeg, JpegFrameInfo& info) {
-    info = {};
+Result<JpegFrameInfo> readJpegFrameInfo(QIODevice& jpeg) {
+    const Failure readError{kReadError, {}};
     if (!jpeg.isSequential() && !jpeg.seek(0))
-        return false;
-    int marker = 0;
-    if (!readBigEndian(jpeg, 2, marker))
-        return false;
-    if (marker != kStartOfImage)
-        return true;
-    for (;;) {
-        if (!readBigEndian(jpeg, 2, marker))
-            return false;
-        if (marker == kBaselineFrame || marker == kProgressiveFrame) {
-            int components = 0;
-            // Segment length and sample precision, then height, width and component count.
-            if (!skipBytes(jpeg, 3) || !readBigEndian(jpeg, 2, info.height) ||
-                !readBigEndian(jpeg, 2, info.width) || !readBigEndian(jpeg, 1, components))
-                return false;
-            info.found = components == 3 || components == 4;
+        return readError;
+    // The headers are read in growing pieces until they tell: a board's JPEG is not copied
+    // whole for the few hundred bytes in front of its scan.
+    QByteArray head;
+    for (qint64 piece = kFirstPiece;; piece = std::min(2 * piece, kLargestPiece)) {
+        const QByteArray more = jpeg.read(piece);
+        head += more;
+        const bool ended = more.size() < piece;
+        const PhotoHeader header = readPhotoHeader(head);
+        if (header.size && header.frame && header.frame->componentCount) {
+            const int components = *header.frame->componentCount;
+            JpegFrameInfo info;
+            info.found = (header.frame->kind == JpegFrameKind::Baseline ||
+                          header.frame->kind == JpegFrameKind::Progressive) &&
+                         (components == 3 || components == 4);
+            info.width = header.size->width();
+            info.height = header.size->height();
             info.cmyk = components == 4;
-            return true;
+            return info;
         }
-        if (marker == kInvalidMarker || marker == kEndOfImage)
-            return true;
-        int length = 0;
-        if (!readBigEndian(jpeg, 2, length))
-            return false;
-        // A length below 2 would move the scan backwards (and could loop forever): not a JPEG.
-        if (length < 2)
-            return true;
-        if (!skipBytes(jpeg, length - 2))
-            return false;
+        // Fewer than the two bytes of SOI cannot tell either.
+        const bool undecided =
+            head.size() < 2 || (header.format == PhotoFormat::Jpeg && header.cutShort);
+        if (!undecided)
+            return JpegFrameInfo{};
+        if (ended)
+            return readError;
     }
 }
 

@@ -27,9 +27,10 @@ struct PdfFailure {
 };
 using PdfWriteResult = Result<void, PdfFailure>;
 
-// Scans the JPEG's markers from its start for the first baseline or progressive frame header.
-// Returns false (a read error) when the data ends before the scan does.
-bool ReadJpegFrameInfo(QIODevice& jpeg, JpegFrameInfo& info);
+// The JPEG's frame header, read from its start (position 0 unless the device is sequential)
+// through readPhotoHeader: `found` when it is a baseline or progressive frame of three or four
+// components. A failure (a read error) when the data ends before the frame header or the scan.
+Result<JpegFrameInfo> readJpegFrameInfo(QIODevice& jpeg);
 
 // Writes the PDF of `jpeg` (read from position 0) into `out`. NotRecognised writes nothing.
 PdfWriteResult writeJpegPdfTo(QIODevice& jpeg, QIODevice& out);

@@ -3,6 +3,7 @@
 #include "board/codecfile.h"
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
+#include "board/photoheader.h"
 #include "board/photosampling.h"
 
 #include <QBuffer>
@@ -13,7 +14,6 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace vizaro {
@@ -23,59 +23,10 @@ namespace {
 // Device units of the PDF writer per inch: fine enough that rounding never shows.
 constexpr int kWriterResolution = 1200;
 
-// The width and height a JPEG declares in its frame header, read from the start of the file
-// without decoding anything; nothing when no frame header is found there.
-std::optional<QSize> jpegFrameSize(const QByteArray& bytes) {
-    // Metadata segments come before the frame header; 256 kB holds them in practice.
-    const QByteArrayView head =
-        QByteArrayView(bytes).first(std::min(bytes.size(), qsizetype(256 * 1024)));
-    const qint64 got = head.size();
-    if (got < 4)
-        return std::nullopt;
-    const auto byte = [&](qint64 at) { return quint8(head[qsizetype(at)]); };
-    if (byte(0) != 0xFF || byte(1) != 0xD8)
-        return std::nullopt;
-    qint64 at = 2;
-    while (at + 4 <= got) {
-        if (byte(at) != 0xFF)
-            return std::nullopt;
-        const quint8 marker = byte(at + 1);
-        if (marker == 0xFF) { // fill byte
-            ++at;
-            continue;
-        }
-        const qint64 length = (qint64(byte(at + 2)) << 8) | byte(at + 3);
-        const bool frameHeader =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frameHeader) {
-            if (at + 9 > got)
-                return std::nullopt;
-            const int height = (byte(at + 5) << 8) | byte(at + 6);
-            const int width = (byte(at + 7) << 8) | byte(at + 8);
-            return QSize(width, height);
-        }
-        if (length < 2)
-            return std::nullopt;
-        at += 2 + length;
-    }
-    return std::nullopt;
-}
-
-// The width and height in a PNG's header; nothing when the file does not start like a PNG.
-std::optional<QSize> pngHeaderSize(const QByteArray& bytes) {
-    if (bytes.size() < 24 || std::memcmp(bytes.constData() + 12, "IHDR", 4) != 0)
-        return std::nullopt;
-    const char* head = bytes.constData();
-    const auto word = [&](int at) {
-        return (quint32(quint8(head[at])) << 24) | (quint32(quint8(head[at + 1])) << 16) |
-               (quint32(quint8(head[at + 2])) << 8) | quint32(quint8(head[at + 3]));
-    };
-    const quint32 width = word(16);
-    const quint32 height = word(20);
-    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
-        return std::nullopt;
-    return QSize(int(width), int(height));
-}
+// Metadata segments come before a JPEG's frame header; its size is looked for in this many bytes
+// from the start, which hold them in practice (a photo whose frame header lies further is
+// decoded whole to learn its size).
+constexpr qsizetype kFrameSearchBytes = 256 * 1024;
 
 // A PNG more than this many times its printed size (each way) is read row by row, keeping a
 // grid of samples this many times finer than the print, which are then averaged (16 samples
@@ -141,13 +92,15 @@ Result<PrintPhoto> preparePrintPhoto(const QString& path, QSize area, QColor bac
     if (!file)
         return file.error();
     const QByteArray& bytes = *file;
-    const bool png = hasPngSignature(bytes);
+    const PhotoHeader header =
+        readPhotoHeader(QByteArrayView(bytes).first(std::min(bytes.size(), kFrameSearchBytes)));
+    const bool png = header.format == PhotoFormat::Png;
     // Sizes are those of the upright photo, as the board places it.
     const int orientation = exifOrientation(bytes);
     Result<QImage> decoded = QImage();
     QSize upright;
     if (png) {
-        std::optional<QSize> declared = pngHeaderSize(bytes);
+        std::optional<QSize> declared = header.size;
         if (declared) {
             declared = orientedSize(*declared, orientation);
             const QRect target = photoSampling(*declared, area).target;
@@ -171,7 +124,7 @@ Result<PrintPhoto> preparePrintPhoto(const QString& path, QSize area, QColor bac
             return decoded.error();
         upright = decoded->size();
     } else {
-        const std::optional<QSize> declared = jpegFrameSize(bytes);
+        const std::optional<QSize> declared = header.size;
         if (!declared || declared->isEmpty()) {
             // No frame header where expected: the decoder says what is wrong, or decodes it
             // whole when it is only further than usual.

@@ -64,11 +64,10 @@ JpegFrameInfo scan(const QByteArray& bytes, bool* readOk = nullptr) {
     QByteArray input = bytes;
     QBuffer jpeg(&input);
     jpeg.open(QIODevice::ReadOnly);
-    JpegFrameInfo info;
-    const bool ok = ReadJpegFrameInfo(jpeg, info);
+    const Result<JpegFrameInfo> info = readJpegFrameInfo(jpeg);
     if (readOk)
-        *readOk = ok;
-    return info;
+        *readOk = info.ok();
+    return info ? *info : JpegFrameInfo{};
 }
 
 // The file around the JPEG bytes for a 1400 x 990, 1000-byte RGB JPEG, as the writer must give it.
@@ -183,8 +182,27 @@ struct ScanCase {
 TEST(Jpeg2Pdf, MarkerScanFindsTheFrameHeader) {
     const QByteArray thumbnail =
         segment(0xE1, QByteArray("Exif\0\0", 6) + frameHeader(0xC0, 160, 120, 3));
+    // Metadata well past the first piece of the device read for the headers.
+    QByteArray bigMetadata;
+    for (int i = 0; i < 5; ++i)
+        bigMetadata += segment(0xE2, QByteArray(60000, char('a' + i)));
+    const QByteArray scanStart =
+        segment(0xDA, QByteArray("\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 10));
     const ScanCase cases[] = {
         {"baseline RGB", rgbJpeg(1400, 990), true, true, 1400, 990, false},
+        {"frame header behind 300 kB of metadata",
+         fakeJpeg(kApp0 + bigMetadata + frameHeader(0xC0, 321, 123, 3), 400000), true, true, 321,
+         123, false},
+        {"fill bytes before the frame header",
+         fakeJpeg(kApp0 + QByteArray("\xFF\xFF", 2) + frameHeader(0xC2, 64, 48, 3)), true, true, 64,
+         48, false},
+        {"RSTn and TEM before the frame header",
+         fakeJpeg(QByteArray("\xFF\xD0\xFF\x01", 4) + frameHeader(0xC0, 64, 48, 4)), true, true, 64,
+         48, true},
+        {"a frame header after the start of scan is image data",
+         fakeJpeg(kApp0 + scanStart + frameHeader(0xC0, 64, 48, 3)), true, false, 0, 0, false},
+        {"metadata cut short past the first piece",
+         (kStartOfImage + kApp0 + bigMetadata).chopped(1), false, false, 0, 0, false},
         {"progressive RGB", fakeJpeg(frameHeader(0xC2, 800, 600, 3)), true, true, 800, 600, false},
         {"progressive CMYK", fakeJpeg(frameHeader(0xC2, 640, 480, 4)), true, true, 640, 480, true},
         {"largest 16-bit size", fakeJpeg(frameHeader(0xC0, 65535, 65535, 3)), true, true, 65535,

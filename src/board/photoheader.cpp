@@ -1,0 +1,171 @@
+// The JPEG segment walk and the PNG chunk walk behind readPhotoHeader. Offsets are qsizetype and
+// every read is compared with the end of the bytes (or of its segment) before it is made.
+#include "board/photoheader.h"
+
+#include "board/imagecodecs.h"
+
+#include <cstring>
+#include <zlib.h>
+
+namespace vizaro {
+
+namespace {
+
+// The header of EXIF data in a JPEG APP1 segment, in front of the TIFF structure.
+constexpr char kExifHeader[6] = {'E', 'x', 'i', 'f', '\0', '\0'};
+
+class Bytes {
+public:
+    explicit Bytes(QByteArrayView bytes)
+        : data_(reinterpret_cast<const uchar*>(bytes.data())), size_(bytes.size()) {}
+
+    qsizetype size() const { return size_; }
+    uchar at(qsizetype offset) const { return data_[offset]; }
+    const uchar* pointer(qsizetype offset) const { return data_ + offset; }
+    quint32 bigEndian16(qsizetype offset) const {
+        return (quint32(data_[offset]) << 8) | data_[offset + 1];
+    }
+    quint32 bigEndian32(qsizetype offset) const {
+        return (bigEndian16(offset) << 16) | bigEndian16(offset + 2);
+    }
+    QByteArrayView view(qsizetype offset, qsizetype length) const {
+        return QByteArrayView(data_ + offset, length);
+    }
+
+private:
+    const uchar* data_;
+    qsizetype size_;
+};
+
+bool isFrameMarker(uchar marker) {
+    // SOF0..SOF15 but DHT (C4), JPG (C8) and DAC (CC), which share the range.
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+JpegFrameKind frameKind(uchar marker) {
+    switch (marker) {
+    case 0xC0:
+        return JpegFrameKind::Baseline;
+    case 0xC2:
+        return JpegFrameKind::Progressive;
+    default:
+        return JpegFrameKind::Other;
+    }
+}
+
+// The frame header whose marker is at `at`, read no further than `end` (the end of its segment
+// or of the bytes, whichever comes first): P, Y, X, Nf, then Nf times C, H|V, Tq.
+void readFrame(const Bytes& d, qsizetype at, qsizetype end, PhotoHeader& header) {
+    JpegFrame& frame = header.frame.emplace();
+    frame.kind = frameKind(d.at(at + 1));
+    if (at + 9 > end)
+        return;
+    header.size = QSize(int(d.bigEndian16(at + 7)), int(d.bigEndian16(at + 5)));
+    if (at + 10 > end)
+        return;
+    const int count = d.at(at + 9);
+    frame.componentCount = count;
+    if (at + 10 + 3 * qsizetype(count) > end)
+        return;
+    frame.components.reserve(size_t(count));
+    for (qsizetype c = at + 10; c < at + 10 + 3 * qsizetype(count); c += 3)
+        frame.components.push_back({d.at(c), d.at(c + 1) >> 4, d.at(c + 1) & 0x0F});
+}
+
+void readJpeg(const Bytes& d, PhotoHeader& header) {
+    const qsizetype n = d.size();
+    qsizetype at = 2;
+    while (at + 2 <= n) {
+        if (d.at(at) != 0xFF)
+            return; // not a marker: the segments stop making sense here
+        const uchar marker = d.at(at + 1);
+        if (marker == 0xFF) { // a fill byte before the marker
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // TEM, RSTn: no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9 || marker == 0xD8) // SOS, EOI, a second SOI
+            return;
+        if (at + 4 > n)
+            break;
+        const qsizetype length = d.bigEndian16(at + 2);
+        if (length < 2)
+            return;
+        const bool whole = length <= n - at - 2;
+        if (isFrameMarker(marker) && !header.frame)
+            readFrame(d, at, whole ? at + 2 + length : n, header);
+        if (!whole)
+            break;
+        if (marker == 0xE1 && !header.exif && length - 2 >= qsizetype(sizeof kExifHeader) &&
+            std::memcmp(d.pointer(at + 4), kExifHeader, sizeof kExifHeader) == 0)
+            header.exif = d.view(at + 4 + qsizetype(sizeof kExifHeader),
+                                 length - 2 - qsizetype(sizeof kExifHeader));
+        if (header.frame && header.exif)
+            return; // nothing further can change them
+        at += 2 + length;
+    }
+    header.cutShort = true;
+}
+
+// CRC-32 of a PNG chunk (ISO 3309) over its type and data: zlib's.
+quint32 chunkCrc(const uchar* typeAndData, qsizetype size) {
+    return quint32(::crc32(::crc32(0L, Z_NULL, 0), typeAndData, uInt(size)));
+}
+
+bool isType(const Bytes& d, qsizetype chunk, const char (&type)[5]) {
+    return std::memcmp(d.pointer(chunk + 4), type, 4) == 0;
+}
+
+// Whether the chunk at `chunk`, of `length` data bytes and lying whole in the bytes, carries the
+// CRC of its type and data.
+bool crcIsRight(const Bytes& d, qsizetype chunk, qsizetype length) {
+    return chunkCrc(d.pointer(chunk + 4), length + 4) == d.bigEndian32(chunk + 8 + length);
+}
+
+void readPng(const Bytes& d, PhotoHeader& header) {
+    const qsizetype n = d.size();
+    qsizetype at = 8;
+    while (at + 8 <= n) {
+        if (isType(d, at, "IDAT") || isType(d, at, "IEND"))
+            return;
+        const quint32 declared = d.bigEndian32(at);
+        if (declared > 0x7FFFFFFFu)
+            return; // not a chunk length
+        const qsizetype length = qsizetype(declared);
+        if (length > n - at - 12)
+            break; // cut short, its CRC included
+        if (at == 8 && isType(d, at, "IHDR") && length == 13 && crcIsRight(d, at, length)) {
+            const quint32 width = d.bigEndian32(at + 8);
+            const quint32 height = d.bigEndian32(at + 12);
+            if (width != 0 && height != 0 && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu)
+                header.size = QSize(int(width), int(height));
+        }
+        if (isType(d, at, "eXIf")) {
+            if (crcIsRight(d, at, length))
+                header.exif = d.view(at + 8, length);
+            return; // the first eXIf chunk is the one, sound or not
+        }
+        at += 12 + length;
+    }
+    header.cutShort = true;
+}
+
+} // namespace
+
+PhotoHeader readPhotoHeader(QByteArrayView bytes) {
+    PhotoHeader header;
+    const Bytes d(bytes);
+    if (d.size() >= 2 && d.at(0) == 0xFF && d.at(1) == 0xD8) {
+        header.format = PhotoFormat::Jpeg;
+        readJpeg(d, header);
+    } else if (hasPngSignature(bytes)) {
+        header.format = PhotoFormat::Png;
+        readPng(d, header);
+    }
+    return header;
+}
+
+} // namespace vizaro
