@@ -34,10 +34,11 @@ void TFicheVizaro::ShowHelp() {
         return;
     }
     // Written once; a copy left by an earlier run is opened as it is. Nothing is opened from a
-    // folder that is not our own.
+    // folder that is not our own. A help file that cannot be written is no message for the
+    // user: the help is shown in the built-in viewer instead, below.
     const bool ownFolder = ensurePrivateFolder(QFileInfo(m_helpFilePath).path());
     if (ownFolder && !QFileInfo(m_helpFilePath).exists())
-        writeNewFile(m_helpFilePath, helpDocument());
+        static_cast<void>(writeNewFile(m_helpFilePath, helpDocument()));
     bool opened = false;
     if (ownFolder && QFileInfo(m_helpFilePath).isFile()) {
         const BusyCursor busy;

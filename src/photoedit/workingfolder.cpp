@@ -1,9 +1,13 @@
 #include "photoedit/workingfolder.h"
 
+#include "photoedit/editmessages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,15 +47,40 @@ bool ensurePrivateFolder(const QString& path) {
     return isPrivateFolder(path);
 }
 
-bool writeNewFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.remove();
-        return false;
+Result<void> writeNewFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray native = QFile::encodeName(path);
+    // O_EXCL: an existing file, or a symbolic link even dangling, is never written through.
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EEXIST)
+            return Failure{QStringLiteral("Le fichier %1 existe déjà ; il n'a pas été remplacé.")
+                               .arg(quotedPath(path)),
+                           systemReason(error)};
+        return Failure{QStringLiteral("Impossible de créer le fichier %1 : %2")
+                           .arg(quotedPath(path), systemReason(error)),
+                       systemReason(error)};
     }
-    return true;
+    int error = 0;
+    for (qsizetype written = 0; written < bytes.size() && error == 0;) {
+        const ssize_t step =
+            ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (step > 0)
+            written += step;
+        else if (step < 0 && errno != EINTR)
+            error = errno;
+        else if (step == 0)
+            error = EIO;
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(native.constData()); // no partly written file is left behind
+        return Failure{QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                           .arg(quotedPath(path), systemReason(error)),
+                       systemReason(error)};
+    }
+    return {};
 }
 
 int removeLeftoverWorkingFolders() {

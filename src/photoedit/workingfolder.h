@@ -4,6 +4,8 @@
 // photo's bytes once and write the new photo beside the old one (replacephoto.h). The folder is
 // $XDG_RUNTIME_DIR/vizaro when the session has a runtime folder, ~/.cache/vizaro/tmp otherwise. Any
 // thread.
+#include "roster/result.h"
+
 #include <QString>
 
 namespace vizaro {
@@ -21,9 +23,9 @@ bool isPrivateFolder(const QString& path);
 bool ensurePrivateFolder(const QString& path);
 
 // Writes `bytes` to `path` only when nothing exists there yet (exclusive creation, which also
-// refuses to follow a symbolic link). Returns true when the file was written; a partly written
-// file is removed.
-bool writeNewFile(const QString& path, const QByteArray& bytes);
+// refuses to follow a symbolic link). The failure says in French why: something exists there
+// already, the file cannot be created, or writing it failed (a partly written file is removed).
+Result<void> writeNewFile(const QString& path, const QByteArray& bytes);
 
 // Removes the working folders that earlier versions made for each rotation ("rotation-XXXXXX",
 // one photo's copy each) and left behind when they were killed. Nothing makes them any more, so

@@ -5,6 +5,10 @@
 // the list, the selection, the size and the position persist. The folder goes back to the main
 // window only when the window is left with "&Fermer" or Escape.
 // User-interface thread only. Dialogs go through the Prompts given at construction.
+//
+// The member functions live in two files:
+//   ficheexploration.cpp         construction, selection, rotation, crop saving, trash, keys
+//   ficheexploration_layout.cpp  the controls, their layout, and the placing of the right column
 #include "photoedit/jpegturn.h"
 #include "photoprep/imageworker.h"
 #include "ui/backgroundjob.h"
@@ -56,6 +60,9 @@ inline const QString kTrashSeveralQuestion =
     QStringLiteral("Voulez-vous vraiment mettre ces %1 images à la corbeille ?");
 inline const QString kTrashFailedMessage = QStringLiteral(
     "Ces images n'ont pas pu être mises à la corbeille ; elles restent à leur place :\r%1");
+inline const QString kRotateLeftHint = QStringLiteral("Pivoter de 90° sur la gauche");
+inline const QString kRotateRightHint = QStringLiteral("Pivoter de 90° sur la droite");
+inline const QString kOkHint = QStringLiteral("Retour à la création du trombinoscope");
 inline const QString kCropFailedMessage = QStringLiteral(
     "Le recadrage n'a pas pu être enregistré ; l'image est restée telle qu'elle était.\r%1");
 

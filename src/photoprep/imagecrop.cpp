@@ -228,9 +228,27 @@ void TImageCrop::showRead(const QString& fileName, Result<EditablePicture> read)
         emit imageLoaded();
         return;
     }
+    // The reason names the photo by its file name alone: its folder is the one listed beside the
+    // frame, and a whole path would not fit in the frame. The quotes stay with the name when the
+    // text wraps.
+    const QString name = displayName(QFileInfo(fileName).fileName());
+    QString reason;
+    if (!read)
+        reason = QString(read.error().message).replace(fileName, name);
+    else if (!read->picture.isNull())
+        reason =
+            QStringLiteral("L'image « %1 » est trop petite pour être recadrée (%2 × %3 pixels).")
+                .arg(name, QString::number(read->size.width()),
+                     QString::number(read->size.height()));
+    reason.replace(QStringLiteral("« "), QStringLiteral("«\u00A0"))
+        .replace(QStringLiteral(" »"), QStringLiteral("\u00A0»"));
     clearPicture();
     m_statusLabel->show();
     showStatusText(ImageCropTextType::Invalid);
+    if (!reason.isEmpty()) {
+        const QString heading = m_statusLabel->text();
+        m_statusLabel->setText(heading.isEmpty() ? reason : heading + u'\n' + reason);
+    }
 }
 
 void TImageCrop::applyGeometry() {

@@ -79,7 +79,7 @@ public:
     // Shows the picture of that file (an empty name clears the view at once). The picture is
     // read in the background ("Lecture en cours..." meanwhile); imageLoaded() tells when it is
     // shown. Never fails loudly: a missing, undecodable or too small picture shows "Image
-    // invalide".
+    // invalide", with the reason in French on the lines below.
     void loadPicture(const QString& fileName);
     // True from loadPicture until the picture is shown or refused.
     bool isLoading() const { return !m_loadingFile.isEmpty(); }

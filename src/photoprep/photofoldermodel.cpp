@@ -223,11 +223,20 @@ QVariant PhotoFolderModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::ToolTipRole: {
         const QLocale french(QLocale::French, QLocale::France);
-        return QStringLiteral("%1\nType : %2\nTaille : %3\nModifiée le : %4")
-            .arg(displayName(photo.name), typeOf(photo.name),
-                 french.formattedDataSize(photo.size, 1, QLocale::DataSizeTraditionalFormat),
-                 french.toString(QDateTime::fromMSecsSinceEpoch(photo.modified),
-                                 QLocale::ShortFormat));
+        QString tip =
+            QStringLiteral("%1\nType : %2\nTaille : %3\nModifiée le : %4")
+                .arg(displayName(photo.name), typeOf(photo.name),
+                     french.formattedDataSize(photo.size, 1, QLocale::DataSizeTraditionalFormat),
+                     french.toString(QDateTime::fromMSecsSinceEpoch(photo.modified),
+                                     QLocale::ShortFormat));
+        // A torn thumbnail says why the photo could not be read.
+        const ThumbnailKey key{filePath(index), photo.size, photo.modified};
+        if (m_thumbnails.isReady(key)) {
+            const Thumbnail* thumbnail = const_cast<ThumbnailCache&>(m_thumbnails).thumbnail(key);
+            if (thumbnail->broken && !thumbnail->error.isEmpty())
+                tip += u'\n' + thumbnail->error;
+        }
+        return tip;
     }
     default:
         return {};

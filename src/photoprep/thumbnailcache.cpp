@@ -25,15 +25,16 @@ size_t qHash(const ThumbnailKey& key, size_t seed) {
 Thumbnail decodeThumbnail(const QString& path, QSize box, ThumbnailTransparency transparency) {
     Result<QImage> decoded = decodePhotoFile(path, box);
     if (!decoded)
-        return {QImage(), true};
+        return {QImage(), true, decoded.error().message};
     QImage image = transparency == ThumbnailTransparency::Kept
                        ? std::move(*decoded)
                        : flattenOnto(std::move(*decoded), Qt::white);
     if (image.width() > box.width() || image.height() > box.height())
         image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (image.isNull())
-        return {QImage(), true};
-    return {image, false};
+        return {QImage(), true,
+                QStringLiteral("Mémoire insuffisante pour réduire l'image « %1 ».").arg(path)};
+    return {image, false, {}};
 }
 
 ThumbnailCache::ThumbnailCache(QSize box, QObject* parent, ThumbnailTransparency transparency)

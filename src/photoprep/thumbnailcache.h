@@ -39,6 +39,7 @@ size_t qHash(const ThumbnailKey& key, size_t seed = 0);
 struct Thumbnail {
     QImage image;        // fits the cache's box, keeping the photo's proportions; null when broken
     bool broken = false; // the file could not be decoded
+    QString error;       // when broken: why, in French, as the decoding said it
 };
 
 // How a thumbnail shows a photo's transparent parts.

@@ -1,12 +1,15 @@
 // The program's title rule, its link addresses, message texts and the private temporary folder.
 #include "app/appidentity.h"
 #include "photoedit/workingfolder.h"
+#include "support/filesizelimit.h"
 #include "ui/qtprompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -71,7 +74,10 @@ TEST(PrivateFolder, NewFileIsWrittenOnlyWhereNothingExists) {
     QTemporaryDir root;
     const QString path = root.filePath(QStringLiteral("aide.html"));
     EXPECT_TRUE(writeNewFile(path, "premier"));
-    EXPECT_FALSE(writeNewFile(path, "second"));
+    const Result<void> second = writeNewFile(path, "second");
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error().message,
+              QStringLiteral("Le fichier « %1 » existe déjà ; il n'a pas été remplacé.").arg(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("premier"));
@@ -80,8 +86,35 @@ TEST(PrivateFolder, NewFileIsWrittenOnlyWhereNothingExists) {
     const QString target = root.filePath(QStringLiteral("cible"));
     const QString link = root.filePath(QStringLiteral("lien.html"));
     ASSERT_TRUE(QFile::link(target, link));
-    EXPECT_FALSE(writeNewFile(link, "x"));
+    const Result<void> throughLink = writeNewFile(link, "x");
+    ASSERT_FALSE(throughLink);
+    EXPECT_TRUE(throughLink.error().message.contains(QStringLiteral("existe déjà")));
     EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST(PrivateFolder, NewFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+    QTemporaryDir root;
+    // A folder that does not exist: the file cannot be created.
+    const QString nowhere = root.filePath(QStringLiteral("absent/aide.html"));
+    const Result<void> notCreated = writeNewFile(nowhere, "x");
+    ASSERT_FALSE(notCreated);
+    EXPECT_EQ(notCreated.error().message,
+              QStringLiteral("Impossible de créer le fichier « %1 » : %2")
+                  .arg(nowhere, QString::fromLocal8Bit(std::strerror(ENOENT))));
+    EXPECT_EQ(notCreated.error().detail, QString::fromLocal8Bit(std::strerror(ENOENT)));
+
+    // Writing stops half-way (the file size limit holds for root too): the part is removed.
+    const QString cut = root.filePath(QStringLiteral("coupé.html"));
+    Result<void> notWritten;
+    {
+        const vizaro::testing::FileSizeLimit limit(3);
+        notWritten = writeNewFile(cut, "premier");
+    }
+    ASSERT_FALSE(notWritten);
+    EXPECT_EQ(notWritten.error().message,
+              QStringLiteral("Impossible d'écrire le fichier « %1 » : %2")
+                  .arg(cut, QString::fromLocal8Bit(std::strerror(EFBIG))));
+    EXPECT_FALSE(QFile::exists(cut));
 }
 
 TEST(PrivateFolder, FollowsTheRuntimeFolderThenTheCache) {

@@ -205,18 +205,25 @@ TEST_F(ImageManagerTest, SelectionSetsTheStatusTheRotateButtonsAndTheCropFrame) 
     auto* left = find<QToolButton>("Pivoter_Gauche");
     auto* right = find<QToolButton>("Pivoter_Droite");
 
+    // cropText: the crop frame's text, then (cropReason) how its next line begins, if it has one.
     const struct {
         QStringList selected;
         QString status;
         bool rotateEnabled;
         QString cropFile;
         QString cropText;
+        QString cropReason;
     } cases[] = {
-        {{}, kNoSelectionText, false, "", "Aucune image à recadrer"},
-        {{"a.jpg"}, kOneSelectedText, true, dir.filePath("a.jpg"), ""},
-        {{"broken.jpg"}, kOneSelectedText, false, "", "Image invalide"},
-        {{"a.jpg", "b.jpg", "c.jpg"}, kSeveralSelectedText, true, "", "3 images sélectionnées"},
-        {{"a.jpg", "broken.jpg"}, kSeveralSelectedText, true, "", "2 images sélectionnées"},
+        {{}, kNoSelectionText, false, "", "Aucune image à recadrer", ""},
+        {{"a.jpg"}, kOneSelectedText, true, dir.filePath("a.jpg"), "", ""},
+        {{"broken.jpg"},
+         kOneSelectedText,
+         false,
+         "",
+         "Image invalide",
+         "L'image JPEG «\u00A0broken.jpg\u00A0» est illisible ("},
+        {{"a.jpg", "b.jpg", "c.jpg"}, kSeveralSelectedText, true, "", "3 images sélectionnées", ""},
+        {{"a.jpg", "broken.jpg"}, kSeveralSelectedText, true, "", "2 images sélectionnées", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selected.join(", ").toStdString());
@@ -228,7 +235,13 @@ TEST_F(ImageManagerTest, SelectionSetsTheStatusTheRotateButtonsAndTheCropFrame) 
         EXPECT_EQ(right->toolTip(), c.rotateEnabled ? "Pivoter de 90° sur la droite" : "");
         EXPECT_EQ(left->toolTip(), c.rotateEnabled ? "Pivoter de 90° sur la gauche" : "");
         EXPECT_EQ(crop()->fileName(), c.cropFile);
-        EXPECT_EQ(crop()->caption(), c.cropText);
+        const QStringList cropLines = crop()->caption().split(u'\n');
+        EXPECT_EQ(cropLines.first(), c.cropText);
+        if (c.cropReason.isEmpty())
+            EXPECT_EQ(cropLines.size(), 1) << crop()->caption().toStdString();
+        else
+            EXPECT_TRUE(cropLines.size() == 2 && cropLines[1].startsWith(c.cropReason))
+                << crop()->caption().toStdString();
         EXPECT_TRUE(find<QProgressBar>("Progression")->isHidden());
     }
     EXPECT_EQ(window->selectedPaths(),
@@ -460,6 +473,30 @@ TEST_F(ImageManagerTest, ThumbnailsAreMadeForEveryPhotoAndBrokenFilesAreMarked) 
     EXPECT_TRUE(thumbnailOf("broken.jpg")->broken);
     EXPECT_TRUE(thumbnailOf("empty.png")->broken);
     EXPECT_FALSE(thumbnailOf("big.jpg")->broken);
+
+    // A broken thumbnail keeps the decoder's French reason, and the item's tip ends with it.
+    const struct {
+        const char* name;
+        QString reason; // how the reason begins; empty: the photo is not broken
+    } reasons[] = {
+        {"broken.jpg",
+         QStringLiteral("L'image JPEG « %1 » est illisible (").arg(dir.filePath("broken.jpg"))},
+        {"empty.png", QStringLiteral("Le fichier « %1 » est vide.").arg(dir.filePath("empty.png"))},
+        {"big.jpg", ""},
+    };
+    for (const auto& r : reasons) {
+        SCOPED_TRACE(r.name);
+        const QString error = thumbnailOf(r.name)->error;
+        const QString tip = itemNamed(r.name).data(Qt::ToolTipRole).toString();
+        EXPECT_TRUE(tip.startsWith(QString::fromUtf8(r.name) + "\nType : ")) << tip.toStdString();
+        if (r.reason.isEmpty()) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_EQ(tip.count(u'\n'), 3) << tip.toStdString();
+        } else {
+            EXPECT_TRUE(error.startsWith(r.reason)) << error.toStdString();
+            EXPECT_TRUE(tip.endsWith(u'\n' + error)) << tip.toStdString();
+        }
+    }
 }
 
 TEST_F(ImageManagerTest, DoubleClickOpensThePhotoWithTheDesktop) {

@@ -4,7 +4,9 @@
 #include "photoprep/imagecrop.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -106,16 +108,26 @@ TEST_F(ImageCropTest, StatusTexts) {
     garbage.write("this is no picture at all");
     garbage.close();
     const QString good = writePng("good.png", patterned(40, 30));
+    // Below "Image invalide", why, the photo named by its file name (the decoder's own detail in
+    // brackets is left out where it is the codec library's wording).
     struct Case {
         QString file;
         QString text;
+        bool whole = true; // false: the text shown begins with `text`
     };
     const Case cases[] = {
-        {path("missing.jpg"), "Image invalide"},
-        {garbage.fileName(), "Image invalide"},
-        {writePng("narrow.png", patterned(5, 100)), "Image invalide"},
-        {writePng("low.png", patterned(100, 5)), "Image invalide"},
-        {dir.path(), "Image invalide"},
+        {path("missing.jpg"),
+         "Image invalide\nImpossible d'ouvrir le fichier «\u00A0missing.jpg\u00A0»."},
+        {garbage.fileName(),
+         "Image invalide\nL'image JPEG «\u00A0garbage.jpg\u00A0» est illisible (", false},
+        {writePng("narrow.png", patterned(5, 100)),
+         "Image invalide\nL'image «\u00A0narrow.png\u00A0» est trop petite pour être recadrée "
+         "(5 × 100 pixels)."},
+        {writePng("low.png", patterned(100, 5)),
+         "Image invalide\nL'image «\u00A0low.png\u00A0» est trop petite pour être recadrée "
+         "(100 × 5 pixels)."},
+        {dir.path(), "Image invalide\n«\u00A0" + QFileInfo(dir.path()).fileName() +
+                         "\u00A0» n'est pas un fichier."},
         {QString(), "Aucune image à recadrer"},
     };
     for (const Case& c : cases) {
@@ -129,7 +141,10 @@ TEST_F(ImageCropTest, StatusTexts) {
         QSignalSpy loaded(crop, &TImageCrop::imageLoaded);
         loadAndWait(*crop, c.file);
         EXPECT_EQ(loaded.count(), 0);
-        EXPECT_EQ(crop->caption(), c.text);
+        if (c.whole)
+            EXPECT_EQ(crop->caption(), c.text);
+        else
+            EXPECT_TRUE(crop->caption().startsWith(c.text)) << crop->caption().toStdString();
         EXPECT_FALSE(crop->statusLabel()->isHidden());
         EXPECT_TRUE(crop->fileName().isEmpty());
         EXPECT_EQ(crop->geometry().minZoom, 0);
@@ -147,7 +162,8 @@ TEST_F(ImageCropTest, StatusTexts) {
             *text = "Photo illisible";
     });
     loadAndWait(crop, path("missing.jpg"));
-    EXPECT_EQ(crop.caption(), "Photo illisible");
+    EXPECT_EQ(crop.caption(),
+              "Photo illisible\nImpossible d'ouvrir le fichier «\u00A0missing.jpg\u00A0».");
     // The caption can be written while no picture is shown, not while one is.
     crop.setCaption("Rotation en cours...");
     EXPECT_EQ(crop.caption(), "Rotation en cours...");
@@ -155,6 +171,46 @@ TEST_F(ImageCropTest, StatusTexts) {
     loadAndWait(crop, good);
     crop.setCaption("Rotation en cours...");
     EXPECT_EQ(crop.caption(), QString());
+}
+
+// The reason is read in the frame as the image manager sizes it: shown, every line within the
+// frame's width, the whole text within its height, and no folder path in it.
+TEST_F(ImageCropTest, WhyAPhotoCannotBeShownFitsInTheFrame) {
+    QDir().mkpath(path("un dossier aux noms longs, photos de la classe de cinquième 3"));
+    const QString folder = path("un dossier aux noms longs, photos de la classe de cinquième 3");
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString damaged[] = {
+        write("coupée.jpg", QByteArray("\xFF\xD8\xFF\xE0 pas une vraie photo", 30)),
+        write("vide.png", ""),
+        write("faux.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + "pas une vraie photo"),
+        folder + QStringLiteral("/absente.jpg"),
+    };
+    QWidget window;
+    window.resize(300, 300);
+    auto* crop = new TImageCrop(&window);
+    crop->setGeometry(10, 10, 146, 196); // the frame of a 3:4 cell
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QString& file : damaged) {
+        SCOPED_TRACE(file.toStdString());
+        loadAndWait(*crop, file);
+        QLabel* label = crop->statusLabel();
+        const QString text = label->text();
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(text.startsWith("Image invalide\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QFileInfo(file).fileName())) << text.toStdString();
+        EXPECT_FALSE(text.contains(folder)) << text.toStdString();
+        const QRect needed = QFontMetrics(label->font())
+                                 .boundingRect(QRect(QPoint(0, 0), label->size()),
+                                               int(label->alignment()) | Qt::TextWordWrap, text);
+        EXPECT_LE(needed.width(), label->width()) << text.toStdString();
+        EXPECT_LE(needed.height(), label->height()) << text.toStdString();
+    }
 }
 
 TEST_F(ImageCropTest, WheelZoomsWheneverThePointerIsOverTheView) {
