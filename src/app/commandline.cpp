@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "app/cli_frame.h"
 #include "app/cli_generate.h"
 #include "app/cli_options.h"
 #include "app/cli_rosterfromphotos.h"
@@ -34,6 +35,11 @@ il travaille sans fenêtre (et sans écran) :
   vizaro rotate --right|--left FICHIER...
       fait pivoter des photos JPEG ou PNG d'un quart de tour, sur place (sans perte quand
       la photo JPEG le permet). Détails : vizaro rotate --help
+
+  vizaro frame [--ratio R] [--ignore-first-name] [--dry-run] PHOTO...
+      cadre chaque portrait sur son visage, sur place, aux proportions des cases du
+      trombinoscope ; --dry-run affiche les cadres sans rien écrire.
+      Détails : vizaro frame --help
 
   vizaro --help
       affiche cette aide ; vizaro --version affiche la version.
@@ -86,6 +92,8 @@ int runCommandLine(int argc, char** argv) {
         return runRosterFromPhotosCommand(words.mid(1));
     if (command == u"rotate")
         return runRotateCommand(words.mid(1));
+    if (command == u"frame")
+        return runFrameCommand(words.mid(1));
     return usageError(QStringLiteral("commande inconnue « %1 »").arg(command));
 }
 

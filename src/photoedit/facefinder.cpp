@@ -59,9 +59,37 @@ std::optional<QRectF> FaceFinder::largestFace(const QImage& picture, int width) 
                   QPointF((largest.right() + 1) * scale, (largest.bottom() + 1) * scale));
 }
 
+QRectF FaceFinder::refinedFace(const QImage& picture, const QRectF& face) {
+    // The detector gives boxes of a few sizes only (its picture pyramid shrinks by 5/6 a
+    // level), so a face's box is up to 9 % off its size, by an amount that depends on the
+    // picture's scale. Looked at again around the face at four scales a quarter of a level
+    // apart, the boxes' mean is within about 3 %: the same face framed alike at any size.
+    const QRect around = QRectF(face.x() - face.width(), face.y() - face.height(), 3 * face.width(),
+                                3 * face.height())
+                             .toAlignedRect()
+                             .intersected(picture.rect());
+    const QImage region = picture.copy(around);
+    double left = 0, top = 0, size = 0;
+    int seen = 0;
+    for (int step = 0; step < 4; ++step) {
+        const double boxSide = 100 * std::pow(6.0 / 5.0, step / 4.0);
+        const int width = std::max(1, int(std::lround(region.width() * boxSide / face.width())));
+        const std::optional<QRectF> found = largestFace(region, width);
+        if (!found)
+            continue;
+        left += found->left();
+        top += found->top();
+        size += found->height();
+        ++seen;
+    }
+    if (seen == 0)
+        return face;
+    return QRectF(around.x() + left / seen, around.y() + top / seen, size / seen, size / seen);
+}
+
 std::optional<QRect> FaceFinder::findInPicture(const QImage& picture, int width) {
     if (const std::optional<QRectF> face = largestFace(picture, width))
-        return roundedBox(*face);
+        return roundedBox(refinedFace(picture, *face));
     return std::nullopt;
 }
 
@@ -78,7 +106,8 @@ Result<std::optional<QRect>> FaceFinder::find(const QByteArray& bytes, const QSt
                 return picture.error();
             decoded = std::move(*picture);
         }
-        if (const std::optional<QRectF> face = largestFace(decoded, width)) {
+        if (std::optional<QRectF> face = largestFace(decoded, width)) {
+            face = refinedFace(decoded, *face);
             const double scale = double(size->width()) / decoded.width();
             return std::optional<QRect>(
                 roundedBox(QRectF(face->topLeft() * scale, face->bottomRight() * scale)));

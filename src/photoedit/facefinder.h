@@ -42,6 +42,7 @@ public:
 
 private:
     std::optional<QRectF> largestFace(const QImage& picture, int width);
+    QRectF refinedFace(const QImage& picture, const QRectF& face);
     struct Detector;
     std::unique_ptr<Detector> m_detector;
 };

@@ -1,0 +1,135 @@
+#include "app/cli_frame.h"
+
+#include "app/cli_options.h"
+#include "app/commandline.h"
+#include "app/consoletext.h"
+#include "board/codecfile.h"
+#include "board/imagecodecs.h"
+#include "photoedit/editmessages.h"
+#include "photoedit/facefinder.h"
+#include "photoedit/photofolderrules.h"
+#include "photoedit/portraitframe.h"
+#include "photoedit/workingfolder.h"
+
+#include <QCommandLineParser>
+#include <algorithm>
+
+namespace vizaro {
+
+namespace {
+
+const char kHelp[] =
+    R"(Utilisation : vizaro frame [--ratio R] [--ignore-first-name] [--dry-run] PHOTO...
+
+Cadre chaque portrait sur son visage, sur place, l'une après l'autre : le visage trouvé sur
+la photo est placé au même endroit et à la même taille sur toutes, les yeux sur la ligne du
+tiers supérieur, le visage centré, la tête (du sommet du crâne au menton) occupant à peu près
+la moitié de la hauteur du cadre. Le cadre a les proportions de celui du gestionnaire
+d'images pour les cases du trombinoscope :
+  --ratio R              rapport largeur/hauteur de chaque case, écrit « 0,75 » ou « 0.75 »
+                         (0,75 par défaut)
+  --ignore-first-name    les cases n'affichent pas de prénom (la photo y est plus haute)
+  --dry-run              n'écrit rien ; affiche pour chaque photo son cadre en pixels de la
+                         photo redressée : PHOTO, x, y, largeur, hauteur, séparés par une
+                         tabulation, ou PHOTO puis « - » quand aucun visage n'est trouvé
+
+Une photo trop serrée pour ce cadrage (un gros plan) reçoit le plus grand cadre qui garde les
+yeux sur la ligne du tiers et le visage aussi centré que possible ; elle est signalée comme
+serrée sur la sortie d'erreur. Une photo que le cadre couvrirait presque entièrement (98 % au
+moins dans les deux sens) est laissée telle quelle : cadrer deux fois ne change rien la
+seconde fois. Une photo sans visage est laissée telle quelle et nommée sur la sortie d'erreur.
+La photo cadrée est enregistrée redressée (JPEG de qualité 90 ou PNG selon son contenu), sans
+ses métadonnées, écrite à côté de l'ancienne puis la remplaçant d'un seul coup. Un nom qui
+commence par « - » se donne après « -- ».
+
+Codes de sortie : 0 toutes les photos sont cadrées (ou l'étaient déjà), 1 une ou plusieurs
+n'ont pas de visage ou n'ont pas pu être lues, 2 erreur d'utilisation, 3 une ou plusieurs
+n'ont pas pu être réenregistrées (elles sont laissées intactes).
+)";
+
+int usageError(const QString& error) {
+    writeTo(stderr, QStringLiteral("vizaro frame : %1\n"
+                                   "Essayez « vizaro frame --help ».\n")
+                        .arg(error));
+    return kExitUsage;
+}
+
+void tell(const Failure& failure) {
+    writeTo(stderr, failure.detail.isEmpty()
+                        ? failure.message + u'\n'
+                        : QStringLiteral("%1 %2\n").arg(failure.message, failure.detail));
+}
+
+} // namespace
+
+int runFrameCommand(const QStringList& args) {
+    QCommandLineParser parser;
+    const QCommandLineOption help = helpOption();
+    const QCommandLineOption ratio(QStringLiteral("ratio"), QString(), QStringLiteral("R"));
+    const QCommandLineOption ignoreFirstName(QStringLiteral("ignore-first-name"));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"));
+    const Result<void> parsed = parseOptions(parser, {help, ratio, ignoreFirstName, dryRun}, args);
+    if (parser.isSet(help)) {
+        writeTo(stdout, QString::fromUtf8(kHelp));
+        return kExitDone;
+    }
+    if (!parsed)
+        return usageError(parsed.error().message + u'.');
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        return usageError(QStringLiteral("il manque les photos à cadrer."));
+
+    const double cropRatio =
+        cropRatioForCellRatio(parser.isSet(ratio) ? parser.value(ratio) : QStringLiteral("0,75"),
+                              parser.isSet(ignoreFirstName));
+    const bool writing = !parser.isSet(dryRun);
+    if (writing)
+        removeLeftoverWorkingFolders();
+    FaceFinder finder;
+    int status = kExitDone;
+    for (const QString& file : files) {
+        const Result<QByteArray> bytes = codec::readPhotoBytes(file);
+        const Result<QSize> size =
+            bytes ? photoDataSize(*bytes, file) : Result<QSize>(bytes.error());
+        const Result<std::optional<QRect>> face =
+            size ? finder.find(*bytes, file) : Result<std::optional<QRect>>(size.error());
+        if (!face) {
+            tell(face.error());
+            status = std::max(status, kExitRefused);
+            continue;
+        }
+        if (!face->has_value()) {
+            if (!writing)
+                writeTo(stdout, file + QStringLiteral("\t-\n"));
+            writeTo(stderr, QStringLiteral("Aucun visage trouvé sur la photo %1 : elle est "
+                                           "laissée telle quelle.\n")
+                                .arg(quotedPath(file)));
+            status = std::max(status, kExitRefused);
+            continue;
+        }
+        const PortraitFrame framed = portraitFrame(**face, *size, cropRatio);
+        const QRect frame = framed.leaveAsIs() ? QRect(QPoint(0, 0), *size) : framed.frame;
+        if (!writing) {
+            writeTo(stdout, QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+                                .arg(file)
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height()));
+        } else if (!framed.leaveAsIs()) {
+            const Result<void> cropped = cropPhotoFile(file, frame);
+            if (!cropped) {
+                tell(cropped.error());
+                status = std::max(status, kExitCannotWrite);
+                continue;
+            }
+        }
+        if (framed.tight)
+            writeTo(stderr, QStringLiteral("La photo %1 est serrée : le visage y est trop près "
+                                           "des bords pour le cadrage habituel.\n")
+                                .arg(quotedPath(file)));
+    }
+    return status;
+}
+
+} // namespace vizaro
