@@ -120,17 +120,15 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 QByteArray noisyJpeg(int width, int height, bool subsampled, bool progressive,
                      J_COLOR_SPACE space = JCS_RGB, int lumaH = 1, int lumaV = 1) {
-    JpegFixture fixture;
-    fixture.lumaH = lumaH;
-    fixture.lumaV = lumaV;
-    fixture.width = width;
-    fixture.height = height;
-    fixture.space = space;
-    fixture.subsampled = subsampled;
-    fixture.progressive = progressive;
-    fixture.quality = 90;
-    fixture.sample = noise(space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3);
-    return makeJpeg(fixture);
+    return makeJpeg({.width = width,
+                     .height = height,
+                     .space = space,
+                     .progressive = progressive,
+                     .subsampled = subsampled,
+                     .lumaH = lumaH,
+                     .lumaV = lumaV,
+                     .quality = 90,
+                     .sample = noiseFor(space)});
 }
 
 QByteArray noisyPng(int width, int height, int colorType, bool interlaced, int bitDepth = 8) {
