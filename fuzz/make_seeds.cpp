@@ -57,16 +57,14 @@ QByteArray subsampledJpeg() {
 // without the context rows of smooth upsampling.
 QByteArray sampledJpeg(J_COLOR_SPACE space, int width, int height, int lumaH, int lumaV,
                        bool subsampled = false) {
-    JpegFixture fixture;
-    fixture.width = width;
-    fixture.height = height;
-    fixture.space = space;
-    fixture.lumaH = lumaH;
-    fixture.lumaV = lumaV;
-    fixture.subsampled = subsampled;
-    fixture.quality = 75;
-    fixture.sample = noise(space == JCS_GRAYSCALE ? 1 : 3);
-    return makeJpeg(fixture);
+    return makeJpeg({.width = width,
+                     .height = height,
+                     .space = space,
+                     .subsampled = subsampled,
+                     .lumaH = lumaH,
+                     .lumaV = lumaV,
+                     .quality = 75,
+                     .sample = noiseFor(space)});
 }
 
 QByteArray palettePng() {

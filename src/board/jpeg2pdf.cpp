@@ -25,14 +25,14 @@ PdfWriteResult toResult(const PdfOutcome& outcome) {
     case PdfStatus::Written:
         return {};
     case PdfStatus::NotRecognised:
-        return PdfFailure{PdfError::NotRecognised,
-                          QStringLiteral("Les données ne sont pas une image JPEG en couleurs "
-                                         "que le PDF puisse contenir."),
-                          {}};
+        return PdfFailure{{QStringLiteral("Les données ne sont pas une image JPEG en couleurs "
+                                          "que le PDF puisse contenir."),
+                           {}},
+                          PdfError::NotRecognised};
     case PdfStatus::Failed:
         break;
     }
-    return PdfFailure{PdfError::Failed, outcome.error, {}};
+    return PdfFailure{{outcome.error, {}}, PdfError::Failed};
 }
 
 const QString kReadError = QStringLiteral("Erreur de lecture du flux JPEG");

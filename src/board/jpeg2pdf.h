@@ -20,10 +20,8 @@ enum class PdfError {
     NotRecognised, // the data is not a JPEG the writer takes (nothing written, no error raised)
     Failed,        // "SaveName is nil", a read error, a write error
 };
-struct PdfFailure {
+struct PdfFailure : Failure {
     PdfError kind = PdfError::Failed;
-    QString message;
-    QString detail;
 };
 using PdfWriteResult = Result<void, PdfFailure>;
 

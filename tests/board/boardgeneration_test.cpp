@@ -32,11 +32,7 @@ namespace {
 
 using vizaro::testing::readAll;
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using vizaro::testing::writeAll;
 
 // A solid 30 x 40 photo, JPEG unless the name ends in .png.
 void writePhoto(const QString& path, QColor colour = Qt::red) {
@@ -130,7 +126,7 @@ TEST_F(BoardGenerationTest, RatioOutsideItsRangeIsRefusedBeforeAnythingElse) {
 TEST_F(BoardGenerationTest, PhotosAreTakenInNaturalOrder) {
     for (const char* name : {"photo10.jpg", "b.JPG", "c.png", "photo9.jpg", "a.jpeg"})
         writePhoto(photo(QString::fromLatin1(name)));
-    writeBytes(photo(QStringLiteral("d.gif")), "GIF89a");
+    writeAll(photo(QStringLiteral("d.gif")), "GIF89a");
 
     const auto plan = prepareGeneration(settings, 5);
 
@@ -208,7 +204,7 @@ TEST_F(BoardGenerationTest, ATaggedPhotoStandsUprightOnTheBoard) {
             fixture.sample = quadrants;
             bytes = exiffixtures::withJpegExif(codecfixtures::makeJpeg(fixture), tiff);
         }
-        writeBytes(photo(QString::fromLatin1(c.file)), bytes);
+        writeAll(photo(QString::fromLatin1(c.file)), bytes);
         const QString board = out(QStringLiteral("board.png"));
         const QList<QStringList> rows = {{"NOM", "Prénom"}};
         const GenerationResult result = runGeneration(settings, rows, board, false);
@@ -342,7 +338,7 @@ TEST_F(BoardGenerationTest, CopiesAreNamedAfterThePeople) {
     writePhoto(photo(QStringLiteral("IMG_0001.JPG")));
     writePhoto(photo(QStringLiteral("IMG_0002.jpg")), Qt::green);
     QDir().mkpath(out(QStringLiteral("Copies")));
-    writeBytes(copy(QStringLiteral("DUPONT.Jean.JPG")), "an older copy");
+    writeAll(copy(QStringLiteral("DUPONT.Jean.JPG")), "an older copy");
     settings.IgnoreFirstName = true; // copies keep the first name all the same
     const QList<QStringList> rows = {{"DUPONT", " Jean "}, {"DUPONT", ""}};
 
@@ -438,12 +434,13 @@ TEST_F(BoardGenerationTest, OnlyRegularFilesAreCopied) {
 
 TEST_F(BoardGenerationTest, APhotoThatFailsToDecodeLeavesItsCellEmpty) {
     writePhoto(photo(QStringLiteral("a.jpg")), Qt::red);
-    writeBytes(photo(QStringLiteral("b.jpg")), "not a picture at all");
+    writeAll(photo(QStringLiteral("b.jpg")), "not a picture at all");
     settings.PhotoBackground = QColor(0, 255, 0);
     QList<int> progress;
+    GenerationControl control;
+    control.progress = [&](int current, int total) { progress << current << total; };
     const GenerationResult result =
-        runGeneration(settings, {{"A", "Un"}, {"B", "Deux"}}, out("board.png"), false,
-                      {[&](int current, int total) { progress << current << total; }});
+        runGeneration(settings, {{"A", "Un"}, {"B", "Deux"}}, out("board.png"), false, control);
     ASSERT_TRUE(result.ok()) << result.error().detail.toStdString();
     EXPECT_EQ(progress, (QList<int>{1, 2, 2, 2}));
 
@@ -573,15 +570,15 @@ class WholeBoardTest : public BoardGenerationTest {
 protected:
     void SetUp() override {
         BoardGenerationTest::SetUp();
-        writeBytes(photo("01 paysage.jpg"), noisyPhoto(900, 600));
-        writeBytes(photo("02 portrait.jpg"), noisyPhoto(600, 900, /*progressive=*/true));
-        writeBytes(photo("03 transparente.png"), clearPng(300, 360));
-        writeBytes(photo("04 cassee.jpg"), "\xFF\xD8\xFF\xE0 pas une photo");
-        writeBytes(photo("06 png.jpg"), clearPng(200, 150));
-        writeBytes(photo("07 petite.jpg"), noisyPhoto(13, 17));
+        writeAll(photo("01 paysage.jpg"), noisyPhoto(900, 600));
+        writeAll(photo("02 portrait.jpg"), noisyPhoto(600, 900, /*progressive=*/true));
+        writeAll(photo("03 transparente.png"), clearPng(300, 360));
+        writeAll(photo("04 cassee.jpg"), "\xFF\xD8\xFF\xE0 pas une photo");
+        writeAll(photo("06 png.jpg"), clearPng(200, 150));
+        writeAll(photo("07 petite.jpg"), noisyPhoto(13, 17));
         QByteArray cut = noisyPhoto(640, 480);
         cut.truncate(cut.size() * 2 / 3);
-        writeBytes(photo("08 tronquee.jpg"), cut);
+        writeAll(photo("08 tronquee.jpg"), cut);
         // "05 absente.jpg" is in the plan but not in the folder.
         plan.ratio = 0.75;
         plan.photoFiles = QStringList{"01 paysage.jpg", "02 portrait.jpg", "03 transparente.png",
@@ -639,7 +636,7 @@ TEST_F(WholeBoardTest, TaggedPhotosAreDrawnAsTheirWholeUprightPictures) {
         const QByteArray tiff = exiffixtures::tiffBlock(
             {.bigEndian = orientation % 2 == 0, .orientation = orientation});
         const QString jpeg = QStringLiteral("%1 jpeg.jpg").arg(orientation);
-        writeBytes(photo(jpeg), exiffixtures::withJpegExif(noisyPhoto(90 + orientation, 61), tiff));
+        writeAll(photo(jpeg), exiffixtures::withJpegExif(noisyPhoto(90 + orientation, 61), tiff));
         codecfixtures::PngFixture fixture;
         fixture.width = 47;
         fixture.height = 30 + orientation;
@@ -647,7 +644,7 @@ TEST_F(WholeBoardTest, TaggedPhotosAreDrawnAsTheirWholeUprightPictures) {
         fixture.interlaced = orientation % 2 == 1;
         fixture.sample = codecfixtures::noise(4);
         const QString png = QStringLiteral("%1 png.png").arg(orientation);
-        writeBytes(photo(png), exiffixtures::withPngExif(codecfixtures::makePng(fixture), tiff));
+        writeAll(photo(png), exiffixtures::withPngExif(codecfixtures::makePng(fixture), tiff));
         plan.photoFiles << jpeg << png;
     }
     for (int i = 0; i < plan.photoFiles.size(); ++i)

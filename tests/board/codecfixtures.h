@@ -27,6 +27,10 @@ inline Sample quadrants(std::vector<std::vector<int>> colours, int width, int he
 struct JpegFixture;
 inline QByteArray makeJpeg(const JpegFixture& fixture);
 
+inline int componentsOf(J_COLOR_SPACE space) {
+    return space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
+}
+
 struct JpegFixture {
     int width = 32;
     int height = 32;
@@ -39,12 +43,12 @@ struct JpegFixture {
     int quality = 100;
     // A progressive scan script of its own (empty: libjpeg's simple progression when
     // `progressive` is set).
-    std::vector<jpeg_scan_info> scans;
+    std::vector<jpeg_scan_info> scans = {};
     Sample sample;
 };
 
 inline QByteArray makeJpeg(const JpegFixture& fixture) {
-    const int components = fixture.space == JCS_GRAYSCALE ? 1 : fixture.space == JCS_CMYK ? 4 : 3;
+    const int components = componentsOf(fixture.space);
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
     cinfo.err = jpeg_std_error(&err);
@@ -215,6 +219,11 @@ inline Sample noise(int components) {
         }
         return pixel;
     };
+}
+
+// That noise over every component of `space`.
+inline Sample noiseFor(J_COLOR_SPACE space) {
+    return noise(componentsOf(space));
 }
 
 struct PngFixture {

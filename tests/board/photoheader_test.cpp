@@ -244,17 +244,15 @@ TEST(PhotoHeader, OtherBytes) {
 TEST(PhotoHeader, AgreesWithWhatTheLibrariesWrote) {
     const auto jpeg = [](J_COLOR_SPACE space, bool progressive, bool subsampled, int lumaH,
                          int lumaV) {
-        JpegFixture fixture;
-        fixture.width = 40;
-        fixture.height = 24;
-        fixture.space = space;
-        fixture.progressive = progressive;
-        fixture.subsampled = subsampled;
-        fixture.lumaH = lumaH;
-        fixture.lumaV = lumaV;
-        fixture.quality = 75;
-        fixture.sample = noise(space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3);
-        return makeJpeg(fixture);
+        return makeJpeg({.width = 40,
+                         .height = 24,
+                         .space = space,
+                         .progressive = progressive,
+                         .subsampled = subsampled,
+                         .lumaH = lumaH,
+                         .lumaV = lumaV,
+                         .quality = 75,
+                         .sample = noiseFor(space)});
     };
     PngFixture png;
     png.width = 13;

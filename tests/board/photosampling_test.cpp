@@ -5,6 +5,7 @@
 #include "board/photosampling.h"
 #include "codecfixtures.h"
 #include "referencedrawing.h"
+#include "support/files.h"
 
 #include <QFile>
 #include <QPainter>
@@ -112,25 +113,19 @@ TEST(PhotoSampling, NothingToDrawWhenThePhotoShrinksToNothing) {
 
 // ---- Sampled decoding against the whole decode -----------------------------------------
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using vizaro::testing::writeAll;
 
 QByteArray noisyJpeg(int width, int height, bool subsampled, bool progressive,
                      J_COLOR_SPACE space = JCS_RGB, int lumaH = 1, int lumaV = 1) {
-    JpegFixture fixture;
-    fixture.lumaH = lumaH;
-    fixture.lumaV = lumaV;
-    fixture.width = width;
-    fixture.height = height;
-    fixture.space = space;
-    fixture.subsampled = subsampled;
-    fixture.progressive = progressive;
-    fixture.quality = 90;
-    fixture.sample = noise(space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3);
-    return makeJpeg(fixture);
+    return makeJpeg({.width = width,
+                     .height = height,
+                     .space = space,
+                     .progressive = progressive,
+                     .subsampled = subsampled,
+                     .lumaH = lumaH,
+                     .lumaV = lumaV,
+                     .quality = 90,
+                     .sample = noiseFor(space)});
 }
 
 QByteArray noisyPng(int width, int height, int colorType, bool interlaced, int bitDepth = 8) {
@@ -206,7 +201,7 @@ TEST(FitPhotoFile, CellsEqualThoseDrawnFromTheWholePhoto) {
     for (const FileCase& file : mixedFiles()) {
         const QString path = dir.filePath(QString::fromLatin1(file.name));
         if (!file.bytes.isEmpty())
-            writeFile(path, file.bytes);
+            writeAll(path, file.bytes);
         for (const CellCase& c : cells) {
             SCOPED_TRACE(std::string(file.name) + " in " + std::to_string(c.width) + "x" +
                          std::to_string(c.height));
@@ -226,7 +221,7 @@ TEST(FitPhotoFile, RefusesWhatTheWholeDecodeRefuses) {
     for (const FileCase& file : mixedFiles()) {
         const QString path = dir.filePath(QString::fromLatin1(file.name));
         if (!file.bytes.isEmpty())
-            writeFile(path, file.bytes);
+            writeAll(path, file.bytes);
         const bool decodes = decodePhotoFile(path).ok();
         const Result<FittedPhoto> fitted = fitPhotoFile(path, {183, 193}, Qt::white);
         EXPECT_EQ(fitted.ok(), decodes) << file.name;
@@ -241,9 +236,9 @@ TEST(FitPhotoFile, RefusesWhatTheWholeDecodeRefuses) {
 TEST(DecodeForDisplay, TheSmallestDctScalingNotBelowTheTarget) {
     QTemporaryDir dir;
     const QString jpeg = dir.filePath("photo.jpg");
-    writeFile(jpeg, noisyJpeg(400, 300, true, false));
+    writeAll(jpeg, noisyJpeg(400, 300, true, false));
     const QString png = dir.filePath("photo.png");
-    writeFile(png, noisyPng(400, 300, PNG_COLOR_TYPE_RGB, false));
+    writeAll(png, noisyPng(400, 300, PNG_COLOR_TYPE_RGB, false));
     struct Case {
         QSize target;
         QSize decoded;

@@ -17,11 +17,7 @@ namespace {
 
 using vizaro::testing::readAll;
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using vizaro::testing::writeAll;
 
 QImage patterned(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -94,8 +90,8 @@ TEST(PhotoFolderRules, CropFrameIs200OnItsLongSide) {
 
 TEST(PhotoFolderRules, RenameNeverReplacesAFile) {
     QTemporaryDir dir;
-    writeFile(dir.filePath("IMG_001.JPG"), "first");
-    writeFile(dir.filePath("Dupont Jean.JPG"), "second");
+    writeAll(dir.filePath("IMG_001.JPG"), "first");
+    writeAll(dir.filePath("Dupont Jean.JPG"), "second");
 
     const Result<QString> clash = renamePhotoFile(dir.path(), "IMG_001.JPG", "Dupont Jean.JPG");
     ASSERT_FALSE(clash);

@@ -231,14 +231,13 @@ TEST(TurnedJpegWriter, ReportsWhatItCannotDo) {
 
 TEST(LosslessTurn, NeedsWholeMcusAndPlainColours) {
     const auto jpeg = [](J_COLOR_SPACE space, bool subsampled, int lumaH, int lumaV) {
-        JpegFixture fixture;
-        fixture.width = fixture.height = 32;
-        fixture.space = space;
-        fixture.subsampled = subsampled;
-        fixture.lumaH = lumaH;
-        fixture.lumaV = lumaV;
-        fixture.sample = noise(space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3);
-        return makeJpeg(fixture);
+        return makeJpeg({.width = 32,
+                         .height = 32,
+                         .space = space,
+                         .subsampled = subsampled,
+                         .lumaH = lumaH,
+                         .lumaV = lumaV,
+                         .sample = noiseFor(space)});
     };
     const QByteArray s420 = jpeg(JCS_RGB, true, 2, 2);
     const QByteArray s422 = jpeg(JCS_RGB, false, 2, 1);
@@ -295,16 +294,14 @@ TEST(CleanJpeg, DecodesAsTheDecodersDo) {
     ASSERT_TRUE(dir.isValid());
     const auto fixture = [](J_COLOR_SPACE space, int width, int height, bool subsampled, int lumaH,
                             bool progressive) {
-        JpegFixture f;
-        f.width = width;
-        f.height = height;
-        f.space = space;
-        f.subsampled = subsampled;
-        f.lumaH = lumaH;
-        f.progressive = progressive;
-        f.quality = 85;
-        f.sample = noise(space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3);
-        return makeJpeg(f);
+        return makeJpeg({.width = width,
+                         .height = height,
+                         .space = space,
+                         .progressive = progressive,
+                         .subsampled = subsampled,
+                         .lumaH = lumaH,
+                         .quality = 85,
+                         .sample = noiseFor(space)});
     };
     struct Case {
         const char* what;

@@ -79,8 +79,8 @@ TEST(MoveToTrash, CreatesTheTrashAndRecordsWhereEachPhotoCameFrom) {
                         .hasMatch())
             << info.constData();
     }
-    for (const QByteArray made : {QByteArray("/new"), QByteArray("/new/share/Trash"),
-                                  QByteArray("/new/share/Trash/files")}) {
+    for (const QByteArray& made : {QByteArray("/new"), QByteArray("/new/share/Trash"),
+                                   QByteArray("/new/share/Trash/files")}) {
         struct stat info {};
         ASSERT_EQ(::stat((QFile::encodeName(data.path()) + made).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u) << made.constData();

@@ -542,8 +542,9 @@ TEST_F(ImageManagerTest, FermerOrEscapeGiveTheFolderBackTheCloseBoxDoesNot) {
         });
         result = window->openOn(dir.path(), Qt::red);
         EXPECT_EQ(result.has_value(), c.folderBack);
-        if (result)
+        if (result) {
             EXPECT_EQ(*result, other.path());
+        }
         EXPECT_FALSE(window->isVisible());
     }
     EXPECT_EQ(crop()->couleurFond(), QColor(Qt::red));

@@ -20,6 +20,13 @@ inline QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Writes `bytes` as the whole content of the file at `path`.
+inline void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 // Qt cannot name a file whose name is not UTF-8: these give the system the bytes as they are.
 // The first 4096 bytes of the file at `path`; empty when it cannot be read.
 inline QByteArray readNative(const QByteArray& path) {
