@@ -36,8 +36,10 @@ d'images pour les cases du trombinoscope :
 Une photo trop serrée pour ce cadrage (un gros plan) reçoit le plus grand cadre qui garde les
 yeux sur la ligne du tiers et le visage aussi centré que possible ; elle est signalée comme
 serrée sur la sortie d'erreur. Une photo que le cadre couvrirait presque entièrement (98 % au
-moins dans les deux sens) est laissée telle quelle : cadrer deux fois ne change rien la
-seconde fois. Une photo sans visage est laissée telle quelle et nommée sur la sortie d'erreur.
+moins dans les deux sens) est laissée telle quelle, de même qu'une photo déjà aux proportions
+du cadre dont les yeux sont sur la ligne du tiers et le visage à la taille voulue, à la
+précision près avec laquelle un visage est trouvé : cadrer deux fois ne change rien la seconde
+fois. Une photo sans visage est laissée telle quelle et nommée sur la sortie d'erreur.
 La photo cadrée est enregistrée redressée (JPEG de qualité 90 ou PNG selon son contenu), sans
 ses métadonnées, écrite à côté de l'ancienne puis la remplaçant d'un seul coup. Un nom qui
 commence par « - » se donne après « -- ».

@@ -20,14 +20,16 @@ FaceFinder::~FaceFinder() = default;
 namespace {
 
 // The picture `width` pixels wide (the other side in proportion), in shades of grey, as the
-// detector reads it.
-dlib::array2d<unsigned char> greyCopy(const QImage& picture, int width) {
+// detector reads it, without its first `shift.x()` columns and `shift.y()` rows.
+dlib::array2d<unsigned char> greyCopy(const QImage& picture, int width, QPoint shift) {
     QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
     if (grey.width() != width)
         grey = grey.scaledToWidth(width, Qt::SmoothTransformation);
-    dlib::array2d<unsigned char> pixels(grey.height(), grey.width());
-    for (int y = 0; y < grey.height(); ++y)
-        std::copy_n(grey.constScanLine(y), grey.width(), &pixels[y][0]);
+    const int columns = std::max(0, grey.width() - shift.x());
+    const int rows = std::max(0, grey.height() - shift.y());
+    dlib::array2d<unsigned char> pixels(rows, columns);
+    for (int y = 0; y < rows; ++y)
+        std::copy_n(grey.constScanLine(y + shift.y()) + shift.x(), columns, &pixels[y][0]);
     return pixels;
 }
 
@@ -44,26 +46,32 @@ QRect roundedBox(const QRectF& box) {
 
 } // namespace
 
-std::optional<QRectF> FaceFinder::largestFace(const QImage& picture, int width) {
+std::optional<QRectF> FaceFinder::largestFace(const QImage& picture, int width, QPoint shift) {
     if (picture.isNull() || width <= 0)
         return std::nullopt;
-    const dlib::array2d<unsigned char> pixels = greyCopy(picture, width);
+    const dlib::array2d<unsigned char> pixels = greyCopy(picture, width, shift);
     const std::vector<dlib::rectangle> faces = m_detector->detector(pixels);
     if (faces.empty())
         return std::nullopt;
     const dlib::rectangle& largest =
         *std::max_element(faces.begin(), faces.end(),
                           [](const auto& a, const auto& b) { return a.area() < b.area(); });
-    const double scale = double(picture.width()) / pixels.nc();
-    return QRectF(QPointF(largest.left() * scale, largest.top() * scale),
-                  QPointF((largest.right() + 1) * scale, (largest.bottom() + 1) * scale));
+    const double scale = double(picture.width()) / width;
+    return QRectF(
+        QPointF((largest.left() + shift.x()) * scale, (largest.top() + shift.y()) * scale),
+        QPointF((largest.right() + 1 + shift.x()) * scale,
+                (largest.bottom() + 1 + shift.y()) * scale));
 }
 
 QRectF FaceFinder::refinedFace(const QImage& picture, const QRectF& face) {
     // The detector gives boxes of a few sizes only (its picture pyramid shrinks by 5/6 a
     // level), so a face's box is up to 9 % off its size, by an amount that depends on the
-    // picture's scale. Looked at again around the face at four scales a quarter of a level
-    // apart, the boxes' mean is within about 3 %: the same face framed alike at any size.
+    // picture's scale; and its boxes lie on its grid of 8-pixel cells, so they move with where
+    // the picture begins (the same face on a photo and on a crop of it). Looked at again around
+    // the face at four scales a quarter of a level apart, each from four starts half a cell
+    // apart, the boxes' mean is within a few percent (kFaceBoxSpread in portraitframe.h)
+    // between a photo and its framed crop: the same face framed alike at any size and place.
+    static constexpr QPoint kStarts[] = {{0, 0}, {4, 0}, {0, 4}, {4, 4}};
     const QRect around = QRectF(face.x() - face.width(), face.y() - face.height(), 3 * face.width(),
                                 3 * face.height())
                              .toAlignedRect()
@@ -74,13 +82,15 @@ QRectF FaceFinder::refinedFace(const QImage& picture, const QRectF& face) {
     for (int step = 0; step < 4; ++step) {
         const double boxSide = 100 * std::pow(6.0 / 5.0, step / 4.0);
         const int width = std::max(1, int(std::lround(region.width() * boxSide / face.width())));
-        const std::optional<QRectF> found = largestFace(region, width);
-        if (!found)
-            continue;
-        left += found->left();
-        top += found->top();
-        size += found->height();
-        ++seen;
+        for (const QPoint shift : kStarts) {
+            const std::optional<QRectF> found = largestFace(region, width, shift);
+            if (!found)
+                continue;
+            left += found->left();
+            top += found->top();
+            size += found->height();
+            ++seen;
+        }
     }
     if (seen == 0)
         return face;

@@ -41,7 +41,9 @@ public:
     std::optional<QRect> findInPicture(const QImage& picture, int width);
 
 private:
-    std::optional<QRectF> largestFace(const QImage& picture, int width);
+    // The largest face on a copy of `picture` `width` pixels wide, less its first `shift.x()`
+    // columns and `shift.y()` rows, in the picture's pixels.
+    std::optional<QRectF> largestFace(const QImage& picture, int width, QPoint shift = {});
     QRectF refinedFace(const QImage& picture, const QRectF& face);
     struct Detector;
     std::unique_ptr<Detector> m_detector;

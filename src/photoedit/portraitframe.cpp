@@ -23,6 +23,14 @@ PortraitFrame portraitFrame(QRect face, QSize picture, double cropRatio) {
     const double centreX = face.left() + face.width() / 2.0;
     const double wanted = kHeadHeightInFaceBox * boxHeight / kHeadShareOfFrame;
 
+    // Already framed: the photo is the frame this box asks for, give or take the box's spread.
+    // A frame asked for larger than the photo is a close-up framed as tight as it allows.
+    const double spread = kFaceBoxSpread * boxHeight;
+    if (std::abs(picture.width() - cropRatio * picture.height()) <= 1 &&
+        std::abs(eyeY - kEyeLineInFrame * picture.height()) <= spread &&
+        wanted >= picture.height() - kHeadHeightInFaceBox / kHeadShareOfFrame * spread)
+        return {};
+
     // The eyes stay on the third line: the frame's height is bounded by the room above and
     // below them, and by the photo's width.
     double height = wanted;

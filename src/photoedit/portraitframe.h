@@ -20,6 +20,13 @@ inline constexpr double kEyeLineInFrame = 1.0 / 3.0;
 // A frame at least this share of the photo both ways leaves the photo as it is: a photo already
 // framed is not framed again.
 inline constexpr double kAlreadyFramedShare = 0.98;
+// How far the face finder's box moves between a photo and its framed crop, as a share of the
+// box's height. Measured on 135 framings of one portrait pasted at 9 sizes and 5 places on photos
+// of 2 and 12 megapixels (boxes of 120 to 700 pixels), at ratios 0.75, 0.9375 and 1.1: the box's
+// height changed by -5.6 % to +6.9 %, its eye line by up to 2.4 %, its centre by up to 2.3 % (12 %
+// for a face against the photo's edge). The frame asked for changes as much as the box's height,
+// far more than the 2 % kAlreadyFramedShare allows.
+inline constexpr double kFaceBoxSpread = 0.08;
 
 struct PortraitFrame {
     QRect frame;        // in the photo's pixels; empty when the photo is to be left as it is
@@ -31,7 +38,11 @@ struct PortraitFrame {
 // `picture`. When the photo is too small for the whole frame, the largest frame of that ratio
 // that keeps the eyes on the third line, as centred on the face as the photo allows, and marked
 // tight. Left as it is (empty frame) when the frame would cover at least 98 % of the photo both
-// ways, and when no frame of at least a few pixels fits.
+// ways, when no frame of at least a few pixels fits, and when the photo is already framed as
+// far as the face box can tell: it has the frame's proportions (to the pixel), its eyes lie on
+// the third line and the frame asked for is no smaller than the photo, both within
+// kFaceBoxSpread of the box's height. That makes framing a fixed point: a framed photo framed
+// again is left as it is.
 PortraitFrame portraitFrame(QRect face, QSize picture, double cropRatio);
 
 } // namespace vizaro

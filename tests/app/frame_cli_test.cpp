@@ -1,6 +1,7 @@
 // `vizaro frame` on small classes made from portraits that Debian packages ship: the same face
 // pasted at different sizes and places comes out framed alike, a 12-megapixel copy like the
-// small one, a picture without a face is left alone and named, framing twice changes nothing.
+// small one, a picture without a face is left alone and named, framing twice changes nothing
+// the second time.
 #include "board/imagecodecs.h"
 #include "photoedit/facefinder.h"
 #include "photoedit/photofolderrules.h"
@@ -122,17 +123,27 @@ TEST_F(FrameCommand, FramesTheSamePortraitAlikeWhateverItsSizePlaceAndResolution
         EXPECT_EQ(*size, QSize(fields[3].toInt(), fields[4].toInt()));
         sizes << *size;
     }
-    // Framed again, a photo keeps nearly its whole picture: the face found on the framed photo
-    // is within the detector's spread of where it was found on the whole one. (Not yet always
-    // left byte for byte: the box found on the framed photo can still differ by up to 10 % on a
-    // 12-megapixel copy.)
+    // Framed again, every photo is left byte for byte, and the dry run says its frame is the
+    // whole photo: the face found on the framed photo differs from the one found on the whole
+    // photo by a few percent, within what a photo already framed allows.
+    QList<QByteArray> bytes;
+    for (qsizetype i = 0; i < sizes.size(); ++i)
+        bytes << readAll(args[i + 1]);
+    args.insert(1, QStringLiteral("--dry-run"));
+    const RunResult dryAgain = runVizaro(args);
+    EXPECT_EQ(dryAgain.exitCode, 0) << dryAgain.err.toStdString();
+    QString whole;
+    for (qsizetype i = 0; i < sizes.size(); ++i)
+        whole += QStringLiteral("%1\t0\t0\t%2\t%3\n")
+                     .arg(args[i + 2])
+                     .arg(sizes[i].width())
+                     .arg(sizes[i].height());
+    EXPECT_EQ(dryAgain.out.toStdString(), whole.toStdString());
+    args.removeAll(QStringLiteral("--dry-run"));
     const RunResult again = runVizaro(args);
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
-    for (qsizetype i = 0; i < sizes.size(); ++i) {
-        const Result<QSize> size = editablePictureSize(args[i + 1]);
-        ASSERT_TRUE(size.ok());
-        EXPECT_GE(size->height(), 0.88 * sizes[i].height()) << pastings[i].name;
-    }
+    for (qsizetype i = 0; i < sizes.size(); ++i)
+        EXPECT_TRUE(readAll(args[i + 1]) == bytes[i]) << pastings[i].name << " written again";
 }
 
 TEST_F(FrameCommand, LeavesAPictureWithoutAFaceAloneAndNamesIt) {

@@ -96,6 +96,20 @@ TEST(PortraitFrame, LeavesAPhotoAlreadyFramedOrWithoutRoom) {
         {"the photo 1 % larger than the frame", {61, 71, 100, 100}, {220, 293}, 0.75, true},
         {"the photo 5 % taller than the frame", {59, 69, 100, 100}, {218, 305}, 0.75, false},
         {"the photo 5 % wider than the frame", {64, 69, 100, 100}, {229, 290}, 0.75, false},
+        // Framed already, the face found again a little off: within the detector's spread of
+        // the box that made the frame, the photo is left as it is...
+        {"framed, the box found 5 % smaller", {61, 72, 95, 95}, {218, 290}, 0.75, true},
+        {"framed, the box found 7 % larger", {55, 66, 107, 107}, {218, 290}, 0.75, true},
+        {"framed, the eyes found 4 % of the box lower", {59, 73, 100, 100}, {218, 290}, 0.75, true},
+        {"framed tight, the face against the left edge",
+         {-40, 69, 100, 100},
+         {218, 290},
+         0.75,
+         true},
+        // ...but not beyond it, nor at another ratio.
+        {"the face 12 % smaller than its frame asks", {65, 76, 88, 88}, {218, 290}, 0.75, false},
+        {"the eyes 12 % of the box too low", {59, 81, 100, 100}, {218, 290}, 0.75, false},
+        {"another ratio, the box 5 % smaller", {63, 72, 95, 95}, {222, 290}, 0.75, false},
         {"no face", {}, {300, 300}, 0.75, true},
         {"no room above the eyes", {0, -28, 100, 100}, {300, 300}, 0.75, true},
     };
