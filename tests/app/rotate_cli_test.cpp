@@ -49,12 +49,6 @@ QByteArray encoded(const QImage& image, bool png) {
 
 using vizaro::testing::readAll;
 
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
 class RotateCommand : public ::testing::Test {
 protected:
     void SetUp() override {

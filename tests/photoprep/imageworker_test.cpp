@@ -102,12 +102,7 @@ QByteArray jpegOf(QSize size) {
 }
 
 using vizaro::testing::readAll;
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using vizaro::testing::writeAll;
 
 // Runs the window thread's events until `done` holds.
 void processUntil(const std::function<bool()>& done) {

@@ -20,11 +20,15 @@ inline QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Writes `bytes` as the whole content of the file at `path`.
-inline void writeAll(const QString& path, const QByteArray& bytes) {
+// Writes `bytes` as the whole content of the file at `path`. False, and a failure of the test,
+// when it could not be written whole.
+inline bool writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    if (!written)
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return written;
 }
 
 // Qt cannot name a file whose name is not UTF-8: these give the system the bytes as they are.
