@@ -128,6 +128,10 @@ bool crcIsRight(const Bytes& d, qsizetype chunk, qsizetype length) {
 void readPng(const Bytes& d, PhotoHeader& header) {
     const qsizetype n = d.size();
     qsizetype at = 8;
+    // The first IHDR and the first eXIf are the ones, sound or not. IHDR should come first, but
+    // libpng skips the chunks it ignores in front of it, and reads the picture.
+    bool ihdrMet = false;
+    bool exifMet = false;
     while (at + 8 <= n) {
         if (isType(d, at, "IDAT") || isType(d, at, "IEND"))
             return;
@@ -137,17 +141,21 @@ void readPng(const Bytes& d, PhotoHeader& header) {
         const qsizetype length = qsizetype(declared);
         if (length > n - at - 12)
             break; // cut short, its CRC included
-        if (at == 8 && isType(d, at, "IHDR") && length == 13 && crcIsRight(d, at, length)) {
-            const quint32 width = d.bigEndian32(at + 8);
-            const quint32 height = d.bigEndian32(at + 12);
-            if (width != 0 && height != 0 && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu)
-                header.size = QSize(int(width), int(height));
-        }
-        if (isType(d, at, "eXIf")) {
+        if (!ihdrMet && isType(d, at, "IHDR")) {
+            ihdrMet = true;
+            if (length == 13 && crcIsRight(d, at, length)) {
+                const quint32 width = d.bigEndian32(at + 8);
+                const quint32 height = d.bigEndian32(at + 12);
+                if (width != 0 && height != 0 && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu)
+                    header.size = QSize(int(width), int(height));
+            }
+        } else if (!exifMet && isType(d, at, "eXIf")) {
+            exifMet = true;
             if (crcIsRight(d, at, length))
                 header.exif = d.view(at + 8, length);
-            return; // the first eXIf chunk is the one, sound or not
         }
+        if (ihdrMet && exifMet)
+            return;
         at += 12 + length;
     }
     header.cutShort = true;

@@ -37,8 +37,9 @@ struct JpegFrame {
 struct PhotoHeader {
     PhotoFormat format = PhotoFormat::Unknown;
     // The width and height as stored (before any EXIF orientation): the JPEG frame header's,
-    // the PNG IHDR's. A JPEG may declare a height of 0 (given later by a DNL marker); a PNG
-    // IHDR with a side of 0 or above 2^31 - 1, a length other than 13 or a wrong CRC gives none.
+    // the PNG's first IHDR's (met before IDAT, wherever libpng would reach it). A JPEG may
+    // declare a height of 0 (given later by a DNL marker); a PNG IHDR with a side of 0 or above
+    // 2^31 - 1, a length other than 13 or a wrong CRC gives none.
     std::optional<QSize> size;
     std::optional<JpegFrame> frame; // JPEG only
     // The EXIF data as a TIFF structure ("II*\0" or "MM\0*"...), pointing into the bytes read:

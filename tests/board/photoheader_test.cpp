@@ -216,8 +216,11 @@ TEST(PhotoHeader, PngChunks) {
         {"IHDR with a bad CRC", kPngSignature + withBadCrc(ihdr(7, 5)) + exif + kIdat,
          "png exif=TIFF-A"},
         {"IHDR of 14 bytes", kPngSignature + longIhdr + kIdat, "png"},
-        {"IHDR not first",
-         kPngSignature + pngChunk("tEXt", QByteArray("a\0b", 3)) + ihdr(7, 5) + kIdat, "png"},
+        // libpng skips the chunks it ignores in front of IHDR and reads the picture.
+        {"IHDR after a chunk the decoder skips",
+         kPngSignature + pngChunk("tEXt", QByteArray("a\0b", 3)) + ihdr(7, 5) + kIdat, "png 7x5"},
+        {"IHDR after eXIf", kPngSignature + exif + ihdr(7, 5) + kIdat, "png 7x5 exif=TIFF-A"},
+        {"only the first IHDR", kPngSignature + withBadCrc(ihdr(7, 5)) + ihdr(9, 9) + kIdat, "png"},
         {"width 0", kPngSignature + ihdr(0, 5) + kIdat, "png"},
         {"height 0", kPngSignature + ihdr(7, 0) + kIdat, "png"},
         {"width above 2^31 - 1", kPngSignature + ihdr(0x80000000u, 5) + kIdat, "png"},
