@@ -4,11 +4,9 @@
 #include "app/commandline.h"
 #include "app/consoletext.h"
 #include "board/codecfile.h"
-#include "board/imagecodecs.h"
 #include "photoedit/editmessages.h"
-#include "photoedit/facefinder.h"
 #include "photoedit/photofolderrules.h"
-#include "photoedit/portraitframe.h"
+#include "photoedit/portraitframing.h"
 #include "photoedit/workingfolder.h"
 
 #include <QCommandLineParser>
@@ -88,48 +86,46 @@ int runFrameCommand(const QStringList& args) {
     if (writing)
         removeLeftoverWorkingFolders();
     FaceFinder finder;
+    const auto frameOne = [&](const QString& file) -> Result<PhotoFraming, FramingFailure> {
+        if (writing)
+            return framePhotoFile(finder, file, cropRatio);
+        const Result<QByteArray> bytes = codec::readPhotoBytes(file);
+        if (!bytes)
+            return FramingFailure{bytes.error(), false};
+        const Result<PhotoFraming> plan = planFraming(finder, *bytes, file, cropRatio);
+        if (!plan)
+            return FramingFailure{plan.error(), false};
+        return *plan;
+    };
     int status = kExitDone;
     for (const QString& file : files) {
-        const Result<QByteArray> bytes = codec::readPhotoBytes(file);
-        const Result<QSize> size =
-            bytes ? photoDataSize(*bytes, file) : Result<QSize>(bytes.error());
-        const Result<std::optional<QRect>> face =
-            size ? finder.find(*bytes, file) : Result<std::optional<QRect>>(size.error());
-        if (!face) {
-            tell(face.error());
-            status = std::max(status, kExitRefused);
+        const Result<PhotoFraming, FramingFailure> framing = frameOne(file);
+        if (!framing) {
+            tell(framing.error());
+            status = std::max(status, framing.error().written ? kExitCannotWrite : kExitRefused);
             continue;
         }
-        if (!face->has_value()) {
-            if (!writing)
-                writeTo(stdout, file + QStringLiteral("\t-\n"));
+        const bool noFace = framing->kind == PhotoFraming::Kind::NoFace;
+        if (!writing) {
+            const QRect frame = framing->frame;
+            writeTo(stdout, noFace ? file + QStringLiteral("\t-\n")
+                                   : QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+                                         .arg(file)
+                                         .arg(frame.x())
+                                         .arg(frame.y())
+                                         .arg(frame.width())
+                                         .arg(frame.height()));
+        }
+        if (noFace) {
             writeTo(stderr, QStringLiteral("Aucun visage trouvé sur la photo %1 : elle est "
                                            "laissée telle quelle.\n")
                                 .arg(quotedPath(file)));
             status = std::max(status, kExitRefused);
-            continue;
-        }
-        const PortraitFrame framed = portraitFrame(**face, *size, cropRatio);
-        const QRect frame = framed.leaveAsIs() ? QRect(QPoint(0, 0), *size) : framed.frame;
-        if (!writing) {
-            writeTo(stdout, QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
-                                .arg(file)
-                                .arg(frame.x())
-                                .arg(frame.y())
-                                .arg(frame.width())
-                                .arg(frame.height()));
-        } else if (!framed.leaveAsIs()) {
-            const Result<void> cropped = cropPhotoFile(file, frame);
-            if (!cropped) {
-                tell(cropped.error());
-                status = std::max(status, kExitCannotWrite);
-                continue;
-            }
-        }
-        if (framed.tight)
+        } else if (framing->tight) {
             writeTo(stderr, QStringLiteral("La photo %1 est serrée : le visage y est trop près "
                                            "des bords pour le cadrage habituel.\n")
                                 .arg(quotedPath(file)));
+        }
     }
     return status;
 }

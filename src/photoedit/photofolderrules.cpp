@@ -144,7 +144,14 @@ Result<QSize> editablePictureSize(const QString& path) {
 }
 
 Result<void> cropPhotoFile(const QString& path, QRect source) {
-    Result<QImage> whole = decodeEditablePicture(path);
+    const Result<QByteArray> bytes = codec::readPhotoBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return cropPhotoData(path, *bytes, source);
+}
+
+Result<void> cropPhotoData(const QString& path, const QByteArray& bytes, QRect source) {
+    Result<QImage> whole = decodeEditableData(bytes, path, {});
     if (!whole)
         return whole.error();
     if (source.isEmpty() || !whole->rect().contains(source))
