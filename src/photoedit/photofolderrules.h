@@ -49,6 +49,9 @@ struct EditablePicture {
     QSize size;
 };
 Result<EditablePicture> readEditablePicture(const QString& path, QSize target = {});
+// The same from the photo's bytes, already read.
+Result<EditablePicture> editablePictureOfData(const QByteArray& bytes, const QString& path,
+                                              QSize target = {});
 
 // The crop of a double-click in the crop viewer: the part `source` of the photo (in its upright
 // pixels, as the viewer shows it) decoded whole, its transparency blended onto white, saved

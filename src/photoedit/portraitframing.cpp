@@ -112,6 +112,11 @@ QString FramingReport::summary() const {
         lines.append(QStringLiteral("Aucun visage trouvé, photos laissées telles quelles : %1")
                          .arg(withoutFace.join(joined)));
     lines.append(failed);
+    if (notReached == 1)
+        lines.append(QStringLiteral("Cadrage arrêté : 1 photo n'a pas été traitée."));
+    else if (notReached > 1)
+        lines.append(
+            QStringLiteral("Cadrage arrêté : %1 photos n'ont pas été traitées.").arg(notReached));
     return lines.join(u'\n');
 }
 

@@ -50,7 +50,10 @@ struct FramingReport {
     QStringList tight;       // file names of the photos framed tight
     QStringList withoutFace; // of those with no face found
     QStringList failed;      // French messages of the photos that could not be framed
+    int notReached = 0;      // photos not looked at: the work was stopped before them
     void add(const QString& path, const Result<PhotoFraming, FramingFailure>& outcome);
+    // How many photos were looked at.
+    int seen() const { return framed + leftAsIs + int(withoutFace.size()) + int(failed.size()); }
     QString summary() const;
 };
 

@@ -112,6 +112,7 @@ void TFicheExploration::connectControls() {
             [this] { Pivoter_DroiteClick(TurnDirection::CounterClockwise); });
     connect(m_pivoterDroite, &QToolButton::clicked, this,
             [this] { Pivoter_DroiteClick(TurnDirection::Clockwise); });
+    connect(m_cadrer, &QToolButton::clicked, this, &TFicheExploration::CadrerClick);
     connect(m_progressionStop, &QToolButton::clicked, this,
             &TFicheExploration::Progression_StopClick);
     connect(m_ok, &QToolButton::clicked, this, &QDialog::accept);
@@ -163,10 +164,13 @@ void TFicheExploration::setRotateButtonsEnabled(bool enabled) {
     m_pivoterDroite->setEnabled(enabled);
     m_pivoterGauche->setToolTip(enabled ? kRotateLeftHint : QString());
     m_pivoterDroite->setToolTip(enabled ? kRotateRightHint : QString());
+    m_cadrer->setEnabled(enabled);
+    m_cadrer->setToolTip(enabled ? kFrameHint : QString());
     // Drawn in their new state before a picture starts loading.
     if (m_pivoterGauche->isVisible()) {
         m_pivoterGauche->repaint();
         m_pivoterDroite->repaint();
+        m_cadrer->repaint();
     }
 }
 
@@ -187,10 +191,10 @@ void TFicheExploration::ExplorateurItemSelectionChanged() {
     }
     if (!m_idle) {
         // Nothing can be renamed or deleted meanwhile: the status bar says what is going on.
-        m_statut->showMessage(kRotationRunningCaption);
+        m_statut->showMessage(m_busyCaption);
         setRotateButtonsEnabled(false);
         m_imageCrop->loadPicture(QString());
-        m_imageCrop->setCaption(kRotationRunningCaption);
+        m_imageCrop->setCaption(m_busyCaption);
     }
 }
 
@@ -210,9 +214,9 @@ void TFicheExploration::SetIdle(bool idle) {
         if (m_explorateur->isVisible())
             m_explorateur->setFocus();
     } else {
-        m_statut->showMessage(kRotationRunningCaption);
+        m_statut->showMessage(m_busyCaption);
         m_imageCrop->loadPicture(QString());
-        m_imageCrop->setCaption(kRotationRunningCaption);
+        m_imageCrop->setCaption(m_busyCaption);
         m_imageCrop->repaint();
         setRotateButtonsEnabled(false);
     }
@@ -277,7 +281,21 @@ void TFicheExploration::Pivoter_DroiteClick(TurnDirection direction) {
     const QStringList paths = selectedPaths();
     if (paths.isEmpty() || m_cropSaving->isRunning())
         return;
+    m_busyCaption = kRotationRunningCaption;
     startRotation(m_imageWorker, paths, direction == TurnDirection::Clockwise ? 1 : -1, this, this);
+}
+
+void TFicheExploration::CadrerClick() {
+    const QStringList paths = selectedPaths();
+    if (paths.isEmpty() || m_cropSaving->isRunning())
+        return;
+    m_busyCaption = kFramingRunningCaption;
+    startFraming(m_imageWorker, paths, m_cropRatio, this, this);
+}
+
+void TFicheExploration::showWorkSummary(const QString& text) {
+    m_prompts.showInformation(this, text);
+    m_explorateur->setFocus();
 }
 
 void TFicheExploration::Progression_StopClick() {
