@@ -54,18 +54,35 @@ Result<PhotoFraming, FramingFailure> framePhotoFile(FaceFinder& finder, const QS
         return FramingFailure{plan.error(), false};
     if (plan->kind != PhotoFraming::Kind::Framed)
         return *plan;
-    if (plan->lossless) {
-        if (const Result<QByteArray> cut =
-                cropJpegLosslessly(*bytes, plan->frame, exifOrientation(*bytes))) {
-            if (const Result<void> written = replacePhotoBytes(path, *cut); !written)
-                return FramingFailure{written.error(), true};
-            return *plan;
-        }
-        plan->lossless = false; // damaged data further on: decoded the general way
-    }
-    if (const Result<void> written = cropPhotoData(path, *bytes, plan->frame); !written)
-        return FramingFailure{written.error(), true};
+    const Result<bool> cut = cutPhotoToFrame(path, *bytes, plan->frame);
+    if (!cut)
+        return FramingFailure{cut.error(), true};
+    plan->lossless = *cut;
     return *plan;
+}
+
+Result<bool> cutPhotoToFrame(const QString& path, const QByteArray& bytes, QRect frame) {
+    if (!hasPngSignature(bytes)) {
+        const int orientation = exifOrientation(bytes);
+        if (losslessCropFrame(bytes, frame, orientation) == frame) {
+            // Damaged data further on stops the transform: such a photo goes the long way.
+            if (const Result<QByteArray> cut = cropJpegLosslessly(bytes, frame, orientation)) {
+                if (const Result<void> written = replacePhotoBytes(path, *cut); !written)
+                    return written.error();
+                return true;
+            }
+        }
+    }
+    if (const Result<void> written = cropPhotoData(path, bytes, frame); !written)
+        return written.error();
+    return false;
+}
+
+Result<bool> cutPhotoFileToFrame(const QString& path, QRect frame) {
+    const Result<QByteArray> bytes = codec::readPhotoBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return cutPhotoToFrame(path, *bytes, frame);
 }
 
 void FramingReport::add(const QString& path, const Result<PhotoFraming, FramingFailure>& outcome) {

@@ -43,6 +43,14 @@ struct FramingFailure : Failure {
 Result<PhotoFraming, FramingFailure> framePhotoFile(FaceFinder& finder, const QString& path,
                                                     double cropRatio);
 
+// Cuts `frame` (upright pixels) out of the photo at `path`, whose bytes are `bytes`, and writes it
+// over the photo: without loss when the photo is a JPEG on whose block grid the frame's corner
+// sits (losslessCropFrame gives it back unchanged), else decoded and encoded again as the crop
+// viewer's double-click does. True when cut without loss.
+Result<bool> cutPhotoToFrame(const QString& path, const QByteArray& bytes, QRect frame);
+// The same, reading the photo first: the crop viewer's proposal accepted as it was shown.
+Result<bool> cutPhotoFileToFrame(const QString& path, QRect frame);
+
 // What framing a set of photos did, told in French at the end of the work.
 struct FramingReport {
     int framed = 0;

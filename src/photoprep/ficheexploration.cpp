@@ -1,6 +1,7 @@
 #include "photoprep/ficheexploration.h"
 
 #include "photoedit/photofolderrules.h"
+#include "photoedit/portraitframing.h"
 #include "photoedit/trash.h"
 #include "photoedit/workingfolder.h"
 #include "photoprep/imagecrop.h"
@@ -262,7 +263,13 @@ void TFicheExploration::ImageCropValidate(QRect source) {
         return;
     // Decoded whole and written back off the window thread; meanwhile the photo is not turned.
     const bool started = m_cropSaving->start(
-        [path, source](const JobControl&) { return cropPhotoFile(path, source); },
+        [path, source, proposal = m_imageCrop->proposedFrame()](const JobControl&) {
+            // The frame proposed from the face is cut as "Cadrer" cuts it.
+            if (source != proposal)
+                return cropPhotoFile(path, source);
+            const Result<bool> cut = cutPhotoFileToFrame(path, source);
+            return cut ? Result<void>() : Result<void>(cut.error());
+        },
         [this, path](const Result<void>& saved) {
             QApplication::restoreOverrideCursor();
             setRotateButtonsEnabled(

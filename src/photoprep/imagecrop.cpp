@@ -156,6 +156,7 @@ void TImageCrop::restoreColours() {
 void TImageCrop::clearPicture() {
     m_picture = QImage();
     m_proposedFrame = QRect();
+    m_showingProposal = false;
     m_geometry.clear();
     m_thumb->pictureChanged();
     applyGeometry();
@@ -240,7 +241,8 @@ void TImageCrop::showRead(const QString& fileName, Reading reading) {
         m_thumb->pictureChanged();
         m_geometry.load(read->size, size());
         m_proposedFrame = reading.proposedFrame;
-        if (!m_proposedFrame.isEmpty())
+        m_showingProposal = !m_proposedFrame.isEmpty();
+        if (m_showingProposal)
             m_geometry.showSource(m_proposedFrame);
         applyGeometry();
         m_thumb->repaint();
@@ -277,12 +279,14 @@ void TImageCrop::applyGeometry() {
 }
 
 void TImageCrop::setZoom(double zoom, QPoint globalPointer) {
+    m_showingProposal = false;
     m_geometry.viewport = size();
     m_geometry.setZoom(zoom, m_thumb->mapFromGlobal(globalPointer));
     applyGeometry();
 }
 
 void TImageCrop::moveTo(int left, int top) {
+    m_showingProposal = false;
     m_geometry.viewport = size();
     m_geometry.moveTo(left, top);
     applyGeometry();
@@ -303,7 +307,8 @@ void TImageCrop::validate() {
         !isSignalConnected(QMetaMethod::fromSignal(&TImageCrop::validated)))
         return;
     m_geometry.viewport = size();
-    const QRect source = m_geometry.visibleSource();
+    // Shown whole screen pixels apart, the proposal is still the frame accepted.
+    const QRect source = m_showingProposal ? m_proposedFrame : m_geometry.visibleSource();
     if (!source.isEmpty())
         emit validated(source);
 }
@@ -336,7 +341,7 @@ void TImageCrop::resizeEvent(QResizeEvent* event) {
     // ratio changed since) is fitted again: what is shown is what a double-click saves.
     if (m_geometry.hasPicture() && m_geometry.viewport != size() && !size().isEmpty()) {
         m_geometry.load(m_geometry.picture, size());
-        if (!m_proposedFrame.isEmpty())
+        if (m_showingProposal)
             m_geometry.showSource(m_proposedFrame);
         applyGeometry();
     }

@@ -79,7 +79,8 @@ public:
     // face then opens zoomed and moved to the frame framing would cut (portraitframing.h), so
     // that a double-click accepts it. 0, the default, opens every picture whole.
     void setFramingRatio(double ratio) { m_framingRatio = ratio; }
-    // The frame proposed for the picture shown, in its own pixels; empty when none.
+    // The frame proposed for the picture shown, in its own pixels; empty when none. Until the
+    // view is zoomed or moved, a double-click validates exactly this frame.
     QRect proposedFrame() const { return m_proposedFrame; }
 
     // Path of the picture shown, empty when none.
@@ -140,6 +141,7 @@ private:
     QString m_nextFile;    // asked for while another was being read
     double m_framingRatio = 0;
     QRect m_proposedFrame;
+    bool m_showingProposal = false; // shown as loaded, neither zoomed nor moved since
     // Used by one reading at a time (a reading starts once the last one has returned).
     std::shared_ptr<FaceFinder> m_faceFinder;
     BackgroundJob m_reading;

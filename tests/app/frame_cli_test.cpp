@@ -6,6 +6,7 @@
 #include "photoedit/facefinder.h"
 #include "photoedit/photofolderrules.h"
 #include "support/files.h"
+#include "support/portraits.h"
 #include "support/runvizaro.h"
 
 #include <QDir>
@@ -19,28 +20,6 @@ using namespace vizaro;
 using namespace vizaro::testing;
 
 namespace {
-
-// The portrait of python-matplotlib-data (512 × 600, the face about 186 pixels high).
-const QString kPortrait =
-    QStringLiteral("/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg");
-
-// The portrait `scale` times its size, its top left corner at `at`, on a plain canvas.
-QImage pasted(const QImage& portrait, QSize canvas, double scale, QPoint at) {
-    QImage image(canvas, QImage::Format_RGB32);
-    image.fill(QColor(180, 190, 200));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(at, QSizeF(portrait.size()) * scale), portrait);
-    return image;
-}
-
-QImage gradient(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 128));
-    return image;
-}
 
 struct Pasting {
     const char* name;
@@ -62,9 +41,9 @@ QStringList lines(const QString& text) {
 class FrameCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFile::exists(kPortrait))
-            GTEST_SKIP() << "no test portrait: install python-matplotlib-data";
-        portrait = QImage(kPortrait);
+        if (!QFile::exists(kTestPortrait))
+            GTEST_SKIP() << kNoTestPortrait;
+        portrait = QImage(kTestPortrait);
         ASSERT_FALSE(portrait.isNull());
         ASSERT_TRUE(folder.isValid());
     }
@@ -86,7 +65,7 @@ TEST_F(FrameCommand, FramesTheSamePortraitAlikeWhateverItsSizePlaceAndResolution
     };
     QStringList args{QStringLiteral("frame"), QStringLiteral("--dry-run")};
     for (const Pasting& p : pastings)
-        args << write(p.name, pasted(portrait, p.canvas, p.scale, p.at));
+        args << write(p.name, pastedPortrait(portrait, p.canvas, p.scale, p.at));
     const RunResult dry = runVizaro(args);
     ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
     const QStringList frames = lines(dry.out);
@@ -147,7 +126,7 @@ TEST_F(FrameCommand, FramesTheSamePortraitAlikeWhateverItsSizePlaceAndResolution
 }
 
 TEST_F(FrameCommand, LeavesAPictureWithoutAFaceAloneAndNamesIt) {
-    const QString face = write("face.jpg", pasted(portrait, {1200, 1600}, 0.9, {300, 300}));
+    const QString face = write("face.jpg", pastedPortrait(portrait, {1200, 1600}, 0.9, {300, 300}));
     const QString plain = write("gradient.jpg", gradient({800, 600}));
     const QByteArray plainBytes = readAll(plain);
 

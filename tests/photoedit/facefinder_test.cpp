@@ -4,6 +4,7 @@
 #include "photoedit/facefinder.h"
 #include "photoedit/portraitframe.h"
 #include "support/files.h"
+#include "support/portraits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,12 +12,9 @@
 #include <gtest/gtest.h>
 
 using namespace vizaro;
+using namespace vizaro::testing;
 
 namespace {
-
-// The portrait of python-matplotlib-data (512 × 600).
-const QString kPortrait =
-    QStringLiteral("/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg");
 
 QByteArray pngBytes(const QImage& image) {
     QByteArray bytes;
@@ -24,14 +22,6 @@ QByteArray pngBytes(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-QImage gradient(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 128));
-    return image;
 }
 
 std::string described(QRect box) {
@@ -52,9 +42,9 @@ TEST(FaceFinder, FindsTheFaceOnAPortraitAndNothingElsewhere) {
     EXPECT_FALSE(plain->has_value()) << described(**plain);
     EXPECT_FALSE(finder.find("not a photo", QStringLiteral("b.jpg")).ok());
 
-    if (!QFile::exists(kPortrait))
-        GTEST_SKIP() << "no test portrait: install python-matplotlib-data";
-    const Result<std::optional<QRect>> face = finder.findInFile(kPortrait);
+    if (!QFile::exists(kTestPortrait))
+        GTEST_SKIP() << kNoTestPortrait;
+    const Result<std::optional<QRect>> face = finder.findInFile(kTestPortrait);
     ASSERT_TRUE(face.ok());
     ASSERT_TRUE(face->has_value());
     const QRect box = **face;
@@ -67,9 +57,9 @@ TEST(FaceFinder, FindsTheFaceOnAPortraitAndNothingElsewhere) {
 // on the whole photo, within kFaceBoxSpread: the portrait at several sizes, cut to the frames
 // of three ratios and to crops starting at places that meet the detector's cells differently.
 TEST(FaceFinder, FindsTheSameBoxOnAFrameOrCropWithinTheSpreadTheFramingAllows) {
-    if (!QFile::exists(kPortrait))
-        GTEST_SKIP() << "no test portrait: install python-matplotlib-data";
-    const QImage portrait(kPortrait);
+    if (!QFile::exists(kTestPortrait))
+        GTEST_SKIP() << kNoTestPortrait;
+    const QImage portrait(kTestPortrait);
     ASSERT_FALSE(portrait.isNull());
     FaceFinder finder;
     for (const double scale : {0.6, 1.0, 1.2, 2.2}) {
