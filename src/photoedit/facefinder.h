@@ -14,9 +14,9 @@
 
 namespace vizaro {
 
-// One detector. Making one costs a few milliseconds (its filters are built from the model dlib
-// carries); it is not safe to share between threads: each thread that looks for faces makes or
-// is given its own.
+// One detector. The first one of a process costs about a third of a second (dlib's model is
+// decoded), the next ones a copy of it; a detector is not safe to share between threads: each
+// thread that looks for faces makes or is given its own.
 class FaceFinder {
 public:
     FaceFinder();
