@@ -79,9 +79,11 @@ QRectF FaceFinder::refinedFace(const QImage& picture, const QRectF& face) {
     // level), so a face's box is up to 9 % off its size, by an amount that depends on the
     // picture's scale; and its boxes lie on its grid of 8-pixel cells, so they move with where
     // the picture begins (the same face on a photo and on a crop of it). Looked at again around
-    // the face at four scales a quarter of a level apart, each from four starts half a cell
-    // apart, the boxes' mean is within a few percent (kFaceBoxSpread in portraitframe.h)
-    // between a photo and its framed crop: the same face framed alike at any size and place.
+    // the face at four scales a quarter of a level apart, each from two starts half a cell
+    // apart both ways, the boxes' mean is within a few percent (kFaceBoxSpread in
+    // portraitframe.h) between a photo and its framed crop: the same face framed alike at any
+    // size and place. Each look sees the face at about the detector's own size (boxes of 80 to
+    // 92 pixels): about 6 ms.
     static constexpr QPoint kStarts[] = {{0, 0}, {4, 4}};
     const QRect around = QRectF(face.x() - face.width(), face.y() - face.height(), 3 * face.width(),
                                 3 * face.height())
@@ -91,7 +93,7 @@ QRectF FaceFinder::refinedFace(const QImage& picture, const QRectF& face) {
     double left = 0, top = 0, size = 0;
     int seen = 0;
     for (int step = 0; step < 4; ++step) {
-        const double boxSide = 100 * std::pow(6.0 / 5.0, step / 4.0);
+        const double boxSide = 80 * std::pow(6.0 / 5.0, step / 4.0);
         const int width = std::max(1, int(std::lround(region.width() * boxSide / face.width())));
         for (const QPoint shift : kStarts) {
             const std::optional<QRectF> found = largestFace(region, width, shift);

@@ -21,11 +21,11 @@ inline constexpr double kEyeLineInFrame = 1.0 / 3.0;
 // framed is not framed again.
 inline constexpr double kAlreadyFramedShare = 0.98;
 // How far the face finder's box moves between a photo and its framed crop, as a share of the
-// box's height. Measured on 135 framings of one portrait pasted at 9 sizes and 5 places on photos
-// of 2 and 12 megapixels (boxes of 120 to 700 pixels), at ratios 0.75, 0.9375 and 1.1: the box's
-// height changed by -5.6 % to +6.9 %, its eye line by up to 2.4 %, its centre by up to 2.3 % (12 %
-// for a face against the photo's edge). The frame asked for changes as much as the box's height,
-// far more than the 2 % kAlreadyFramedShare allows.
+// box's height. Measured on one portrait at 4 sizes (boxes of 110 to 420 pixels), each cut to
+// the frames of ratios 0.75, 0.9375 and 1.1 and to 3 crops starting off the detector's cell
+// grid: the box's height changed by -2.0 % to +5.0 %, its eye line by up to 2.3 %, its centre
+// by up to 2.9 %. The frame asked for changes as much as the box's height, far more than the
+// 2 % kAlreadyFramedShare allows.
 inline constexpr double kFaceBoxSpread = 0.08;
 
 struct PortraitFrame {
