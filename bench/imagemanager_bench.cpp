@@ -86,13 +86,24 @@ int main(int argc, char** argv) {
     StallMeter clock; // the window thread's longest silence, and the times below
     clock.start();
     window.setFolder(folder);
-    QTest::qWaitFor([&] { return model.photoCount() == expected; }, 120000);
+    // A wait that runs out would give times that mean nothing: the benchmark stops instead.
+    const auto waitOrStop = [](const auto& condition, const char* what) {
+        if (QTest::qWaitFor(condition, 120000))
+            return true;
+        std::fprintf(stderr, "imagemanager_bench: %s did not come within two minutes\n", what);
+        return false;
+    };
+    if (!waitOrStop([&] { return model.photoCount() == expected; }, "the listing"))
+        return 1;
     const qint64 listed = clock.elapsed();
-    QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 120000);
+    const auto screenReady = [&] { return visibleThumbnailsReady(*list, model, cache); };
+    if (!waitOrStop(screenReady, "the first screenful"))
+        return 1;
     const qint64 firstScreen = clock.elapsed();
     QScrollBar* scroll = list->verticalScrollBar();
     while (true) {
-        QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 120000);
+        if (!waitOrStop(screenReady, "a screenful"))
+            return 1;
         if (scroll->value() >= scroll->maximum())
             break;
         scroll->setValue(scroll->value() + scroll->pageStep());
