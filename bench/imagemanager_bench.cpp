@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
             list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         }
         QTest::qWait(300);
-        QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 60000);
+        // A picture is kept even if a thumbnail is late: it shows what the user would see.
+        (void)QTest::qWaitFor(screenReady, 60000);
         QTest::qWait(100);
         window.grab().save(shot);
     }
@@ -134,12 +135,12 @@ int main(int argc, char** argv) {
         list->selectAll();
         QTest::qWait(200);
         window.findChild<QToolButton*>("Pivoter_Droite")->click();
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] { return window.findChild<QProgressBar*>("Progression")->value() >= 2; }, 60000);
         window.grab().save(rotationShot);
-        QTest::qWaitFor([&] { return window.isIdle(); }, 600000);
+        (void)QTest::qWaitFor([&] { return window.isIdle(); }, 600000);
         QTest::qWait(500);
-        QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 60000);
+        (void)QTest::qWaitFor(screenReady, 60000);
         window.grab().save(QString(rotationShot).replace(".png", "-after.png"));
     }
     return 0;

@@ -56,10 +56,7 @@ n'ont pas pu être réenregistrées (elles sont laissées intactes).
 )";
 
 int usageError(const QString& error) {
-    writeTo(stderr, QStringLiteral("vizaro frame : %1\n"
-                                   "Essayez « vizaro frame --help ».\n")
-                        .arg(error));
-    return kExitUsage;
+    return vizaro::usageError(QStringLiteral("vizaro frame"), error);
 }
 
 void tell(const Failure& failure) {

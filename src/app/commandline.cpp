@@ -49,10 +49,7 @@ Codes de sortie : 0 terminé, 1 refusé, 2 erreur d'utilisation, 3 écriture imp
 )";
 
 int usageError(const QString& error) {
-    writeTo(stderr, QStringLiteral("vizaro : %1\n"
-                                   "Essayez « vizaro --help ».\n")
-                        .arg(error));
-    return kExitUsage;
+    return vizaro::usageError(QStringLiteral("vizaro"), error);
 }
 
 } // namespace
