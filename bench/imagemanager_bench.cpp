@@ -86,13 +86,24 @@ int main(int argc, char** argv) {
     StallMeter clock; // the window thread's longest silence, and the times below
     clock.start();
     window.setFolder(folder);
-    QTest::qWaitFor([&] { return model.photoCount() == expected; }, 120000);
+    // A wait that runs out would give times that mean nothing: the benchmark stops instead.
+    const auto waitOrStop = [](const auto& condition, const char* what) {
+        if (QTest::qWaitFor(condition, 120000))
+            return true;
+        std::fprintf(stderr, "imagemanager_bench: %s did not come within two minutes\n", what);
+        return false;
+    };
+    if (!waitOrStop([&] { return model.photoCount() == expected; }, "the listing"))
+        return 1;
     const qint64 listed = clock.elapsed();
-    QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 120000);
+    const auto screenReady = [&] { return visibleThumbnailsReady(*list, model, cache); };
+    if (!waitOrStop(screenReady, "the first screenful"))
+        return 1;
     const qint64 firstScreen = clock.elapsed();
     QScrollBar* scroll = list->verticalScrollBar();
     while (true) {
-        QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 120000);
+        if (!waitOrStop(screenReady, "a screenful"))
+            return 1;
         if (scroll->value() >= scroll->maximum())
             break;
         scroll->setValue(scroll->value() + scroll->pageStep());
@@ -112,7 +123,8 @@ int main(int argc, char** argv) {
             list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         }
         QTest::qWait(300);
-        QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 60000);
+        // A picture is kept even if a thumbnail is late: it shows what the user would see.
+        (void)QTest::qWaitFor(screenReady, 60000);
         QTest::qWait(100);
         window.grab().save(shot);
     }
@@ -123,12 +135,12 @@ int main(int argc, char** argv) {
         list->selectAll();
         QTest::qWait(200);
         window.findChild<QToolButton*>("Pivoter_Droite")->click();
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] { return window.findChild<QProgressBar*>("Progression")->value() >= 2; }, 60000);
         window.grab().save(rotationShot);
-        QTest::qWaitFor([&] { return window.isIdle(); }, 600000);
+        (void)QTest::qWaitFor([&] { return window.isIdle(); }, 600000);
         QTest::qWait(500);
-        QTest::qWaitFor([&] { return visibleThumbnailsReady(*list, model, cache); }, 60000);
+        (void)QTest::qWaitFor(screenReady, 60000);
         window.grab().save(QString(rotationShot).replace(".png", "-after.png"));
     }
     return 0;

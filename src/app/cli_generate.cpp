@@ -2,6 +2,7 @@
 // ascending, unless told otherwise), pairs it with the photos and runs the board pipeline.
 #include "app/cli_generate.h"
 
+#include "app/cli_options.h"
 #include "app/consoletext.h"
 #include "board/boardgeneration.h"
 #include "roster/nativenames.h"
@@ -20,10 +21,7 @@ namespace vizaro {
 namespace {
 
 int usageError(const QString& error) {
-    writeTo(stderr, QStringLiteral("vizaro generate : %1\n"
-                                   "Essayez « vizaro generate --help ».\n")
-                        .arg(error));
-    return kExitUsage;
+    return vizaro::usageError(QStringLiteral("vizaro generate"), error);
 }
 
 int refusal(const QString& message) {

@@ -1,5 +1,8 @@
 #include "app/cli_options.h"
 
+#include "app/commandline.h"
+#include "app/consoletext.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -83,6 +86,11 @@ Result<void> parseOptions(QCommandLineParser& parser, const QList<QCommandLineOp
         return {};
     return Failure{firstFault(options, args).value_or(QStringLiteral("arguments incorrects")),
                    parser.errorText()};
+}
+
+int usageError(const QString& command, const QString& error) {
+    writeTo(stderr, QStringLiteral("%1 : %2\nEssayez « %1 --help ».\n").arg(command, error));
+    return kExitUsage;
 }
 
 } // namespace vizaro

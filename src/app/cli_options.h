@@ -21,4 +21,8 @@ QCommandLineOption helpOption();
 Result<void> parseOptions(QCommandLineParser& parser, const QList<QCommandLineOption>& options,
                           const QStringList& args);
 
+// Tells a usage error on stderr, "COMMAND : ERROR" and where to find the command's help, and
+// gives the exit status of a usage error. `command` is how the user called it ("vizaro rotate").
+int usageError(const QString& command, const QString& error);
+
 } // namespace vizaro

@@ -30,10 +30,7 @@ Codes de sortie : 0 fichier créé, 1 aucune image JPG trouvée, 2 erreur d'util
 )";
 
 int usageError(const QString& error) {
-    writeTo(stderr, QStringLiteral("vizaro roster-from-photos : %1\n"
-                                   "Essayez « vizaro roster-from-photos --help ».\n")
-                        .arg(error));
-    return kExitUsage;
+    return vizaro::usageError(QStringLiteral("vizaro roster-from-photos"), error);
 }
 
 } // namespace

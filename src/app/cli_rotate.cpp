@@ -34,10 +34,7 @@ Codes de sortie : 0 toutes les photos ont pivoté, 1 une ou plusieurs n'ont pas 
 )";
 
 int usageError(const QString& error) {
-    writeTo(stderr, QStringLiteral("vizaro rotate : %1\n"
-                                   "Essayez « vizaro rotate --help ».\n")
-                        .arg(error));
-    return kExitUsage;
+    return vizaro::usageError(QStringLiteral("vizaro rotate"), error);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "app/cli_frame.h"
 #include "app/cli_generate.h"
 #include "app/cli_options.h"
 #include "app/cli_rosterfromphotos.h"
@@ -35,6 +36,11 @@ il travaille sans fenêtre (et sans écran) :
       fait pivoter des photos JPEG ou PNG d'un quart de tour, sur place (sans perte quand
       la photo JPEG le permet). Détails : vizaro rotate --help
 
+  vizaro frame [--ratio R] [--ignore-first-name] [--dry-run] PHOTO...
+      cadre chaque portrait sur son visage, sur place, aux proportions des cases du
+      trombinoscope ; --dry-run affiche les cadres sans rien écrire.
+      Détails : vizaro frame --help
+
   vizaro --help
       affiche cette aide ; vizaro --version affiche la version.
 
@@ -43,10 +49,7 @@ Codes de sortie : 0 terminé, 1 refusé, 2 erreur d'utilisation, 3 écriture imp
 )";
 
 int usageError(const QString& error) {
-    writeTo(stderr, QStringLiteral("vizaro : %1\n"
-                                   "Essayez « vizaro --help ».\n")
-                        .arg(error));
-    return kExitUsage;
+    return vizaro::usageError(QStringLiteral("vizaro"), error);
 }
 
 } // namespace
@@ -86,6 +89,8 @@ int runCommandLine(int argc, char** argv) {
         return runRosterFromPhotosCommand(words.mid(1));
     if (command == u"rotate")
         return runRotateCommand(words.mid(1));
+    if (command == u"frame")
+        return runFrameCommand(words.mid(1));
     return usageError(QStringLiteral("commande inconnue « %1 »").arg(command));
 }
 

@@ -77,6 +77,15 @@ void CropGeometry::dragTo(QPoint anchor, QPoint pointer) {
     moveTo(pointer.x() - anchor.x() + thumb.left(), pointer.y() - anchor.y() + thumb.top());
 }
 
+void CropGeometry::showSource(QRect source) {
+    if (minZoom <= 0 || source.isEmpty())
+        return;
+    setZoom(std::max(double(viewport.width()) / source.width(),
+                     double(viewport.height()) / source.height()),
+            QPoint());
+    moveTo(-roundHalfEven(source.x() * zoom), -roundHalfEven(source.y() * zoom));
+}
+
 QRect CropGeometry::visibleSource() const {
     if (minZoom <= 0 || zoom <= 0)
         return {};

@@ -50,6 +50,11 @@ struct CropGeometry {
     // which is at `pointer` in the same coordinates.
     void dragTo(QPoint anchor, QPoint pointer);
 
+    // Zooms and moves so that the part `source` of the photo (its own pixels) fills the
+    // viewport, as near as whole screen pixels allow: a frame of the viewport's proportions is
+    // then what visibleSource gives. The zoom stays within its limits.
+    void showSource(QRect source);
+
     // The part of the photo, in its own pixels, that is visible in the viewport; empty without a
     // picture.
     QRect visibleSource() const;

@@ -115,11 +115,16 @@ Result<EditablePicture> readEditablePicture(const QString& path, QSize target) {
     const Result<QByteArray> bytes = codec::readPhotoBytes(path);
     if (!bytes)
         return bytes.error();
-    Result<QImage> picture = decodeEditableData(*bytes, path, target);
+    return editablePictureOfData(*bytes, path, target);
+}
+
+Result<EditablePicture> editablePictureOfData(const QByteArray& bytes, const QString& path,
+                                              QSize target) {
+    Result<QImage> picture = decodeEditableData(bytes, path, target);
     if (!picture)
         return picture.error();
     // A format only Qt reads is decoded whole: its size is the picture's.
-    const Result<QSize> header = photoDataSize(*bytes, path);
+    const Result<QSize> header = photoDataSize(bytes, path);
     const QSize size = header ? *header : picture->size();
     return EditablePicture{std::move(*picture), size};
 }
@@ -144,7 +149,14 @@ Result<QSize> editablePictureSize(const QString& path) {
 }
 
 Result<void> cropPhotoFile(const QString& path, QRect source) {
-    Result<QImage> whole = decodeEditablePicture(path);
+    const Result<QByteArray> bytes = codec::readPhotoBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return cropPhotoData(path, *bytes, source);
+}
+
+Result<void> cropPhotoData(const QString& path, const QByteArray& bytes, QRect source) {
+    Result<QImage> whole = decodeEditableData(bytes, path, {});
     if (!whole)
         return whole.error();
     if (source.isEmpty() || !whole->rect().contains(source))

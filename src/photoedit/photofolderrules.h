@@ -49,11 +49,16 @@ struct EditablePicture {
     QSize size;
 };
 Result<EditablePicture> readEditablePicture(const QString& path, QSize target = {});
+// The same from the photo's bytes, already read.
+Result<EditablePicture> editablePictureOfData(const QByteArray& bytes, const QString& path,
+                                              QSize target = {});
 
 // The crop of a double-click in the crop viewer: the part `source` of the photo (in its upright
 // pixels, as the viewer shows it) decoded whole, its transparency blended onto white, saved
 // over the photo by saveCroppedPhoto. A part outside the picture is refused. Any thread.
 Result<void> cropPhotoFile(const QString& path, QRect source);
+// The same from the photo's bytes, already read.
+Result<void> cropPhotoData(const QString& path, const QByteArray& bytes, QRect source);
 
 // Writes a cropped picture over its photo: PNG when the file holds PNG data (8-bit RGB,
 // level 7, Sub filter), JPEG quality 90 otherwise. The photo's write protection is lifted first.

@@ -34,12 +34,7 @@ std::optional<Result<TurnMethod>> turnLosslessly(const QString& path, const QByt
     const Result<QByteArray> turned = turnJpegLosslessly(bytes, direction, orientation);
     if (!turned)
         return std::nullopt;
-    const Result<void> written = replacePhoto(path, [&](QIODevice& out) -> Result<void> {
-        if (out.write(*turned) != turned->size())
-            return codec::codecFailure(
-                QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()));
-        return {};
-    });
+    const Result<void> written = replacePhotoBytes(path, *turned);
     if (!written)
         return notTurned(path, written.error().message);
     return TurnMethod::Lossless;

@@ -141,4 +141,13 @@ Result<void> replacePhoto(const QString& path, const codec::DeviceEncoder& encod
     return {};
 }
 
+Result<void> replacePhotoBytes(const QString& path, const QByteArray& bytes) {
+    return replacePhoto(path, [&bytes](QIODevice& out) -> Result<void> {
+        if (out.write(bytes) != bytes.size())
+            return codec::codecFailure(
+                QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()));
+        return {};
+    });
+}
+
 } // namespace vizaro

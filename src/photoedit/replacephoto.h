@@ -19,5 +19,7 @@ namespace vizaro {
 // replaced. On failure the photo is byte for byte what it was, nothing is left beside it, and
 // the French message names it.
 Result<void> replacePhoto(const QString& path, const codec::DeviceEncoder& encode);
+// The same with the new photo's bytes already made (a JPEG turned or cut without loss).
+Result<void> replacePhotoBytes(const QString& path, const QByteArray& bytes);
 
 } // namespace vizaro

@@ -1,6 +1,7 @@
 #include "photoprep/ficheexploration.h"
 
 #include "photoedit/photofolderrules.h"
+#include "photoedit/portraitframing.h"
 #include "photoedit/trash.h"
 #include "photoedit/workingfolder.h"
 #include "photoprep/imagecrop.h"
@@ -112,6 +113,7 @@ void TFicheExploration::connectControls() {
             [this] { Pivoter_DroiteClick(TurnDirection::CounterClockwise); });
     connect(m_pivoterDroite, &QToolButton::clicked, this,
             [this] { Pivoter_DroiteClick(TurnDirection::Clockwise); });
+    connect(m_cadrer, &QToolButton::clicked, this, &TFicheExploration::CadrerClick);
     connect(m_progressionStop, &QToolButton::clicked, this,
             &TFicheExploration::Progression_StopClick);
     connect(m_ok, &QToolButton::clicked, this, &QDialog::accept);
@@ -163,10 +165,13 @@ void TFicheExploration::setRotateButtonsEnabled(bool enabled) {
     m_pivoterDroite->setEnabled(enabled);
     m_pivoterGauche->setToolTip(enabled ? kRotateLeftHint : QString());
     m_pivoterDroite->setToolTip(enabled ? kRotateRightHint : QString());
+    m_cadrer->setEnabled(enabled);
+    m_cadrer->setToolTip(enabled ? kFrameHint : QString());
     // Drawn in their new state before a picture starts loading.
     if (m_pivoterGauche->isVisible()) {
         m_pivoterGauche->repaint();
         m_pivoterDroite->repaint();
+        m_cadrer->repaint();
     }
 }
 
@@ -187,10 +192,10 @@ void TFicheExploration::ExplorateurItemSelectionChanged() {
     }
     if (!m_idle) {
         // Nothing can be renamed or deleted meanwhile: the status bar says what is going on.
-        m_statut->showMessage(kRotationRunningCaption);
+        m_statut->showMessage(m_busyCaption);
         setRotateButtonsEnabled(false);
         m_imageCrop->loadPicture(QString());
-        m_imageCrop->setCaption(kRotationRunningCaption);
+        m_imageCrop->setCaption(m_busyCaption);
     }
 }
 
@@ -210,9 +215,9 @@ void TFicheExploration::SetIdle(bool idle) {
         if (m_explorateur->isVisible())
             m_explorateur->setFocus();
     } else {
-        m_statut->showMessage(kRotationRunningCaption);
+        m_statut->showMessage(m_busyCaption);
         m_imageCrop->loadPicture(QString());
-        m_imageCrop->setCaption(kRotationRunningCaption);
+        m_imageCrop->setCaption(m_busyCaption);
         m_imageCrop->repaint();
         setRotateButtonsEnabled(false);
     }
@@ -258,7 +263,13 @@ void TFicheExploration::ImageCropValidate(QRect source) {
         return;
     // Decoded whole and written back off the window thread; meanwhile the photo is not turned.
     const bool started = m_cropSaving->start(
-        [path, source](const JobControl&) { return cropPhotoFile(path, source); },
+        [path, source, proposal = m_imageCrop->proposedFrame()](const JobControl&) {
+            // The frame proposed from the face is cut as "Cadrer" cuts it.
+            if (source != proposal)
+                return cropPhotoFile(path, source);
+            const Result<bool> cut = cutPhotoFileToFrame(path, source);
+            return cut ? Result<void>() : Result<void>(cut.error());
+        },
         [this, path](const Result<void>& saved) {
             QApplication::restoreOverrideCursor();
             setRotateButtonsEnabled(
@@ -277,7 +288,21 @@ void TFicheExploration::Pivoter_DroiteClick(TurnDirection direction) {
     const QStringList paths = selectedPaths();
     if (paths.isEmpty() || m_cropSaving->isRunning())
         return;
+    m_busyCaption = kRotationRunningCaption;
     startRotation(m_imageWorker, paths, direction == TurnDirection::Clockwise ? 1 : -1, this, this);
+}
+
+void TFicheExploration::CadrerClick() {
+    const QStringList paths = selectedPaths();
+    if (paths.isEmpty() || m_cropSaving->isRunning())
+        return;
+    m_busyCaption = kFramingRunningCaption;
+    startFraming(m_imageWorker, paths, m_cropRatio, this, this);
+}
+
+void TFicheExploration::showWorkSummary(const QString& text) {
+    m_prompts.showInformation(this, text);
+    m_explorateur->setFocus();
 }
 
 void TFicheExploration::Progression_StopClick() {

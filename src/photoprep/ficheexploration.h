@@ -54,6 +54,7 @@ inline const QString kSeveralSelectedText =
 inline const QString kImageCountText = QStringLiteral("Nombre d'images JPG / PNG : ");
 inline const QString kSeveralImagesSuffix = QStringLiteral(" images sélectionnées");
 inline const QString kRotationRunningCaption = QStringLiteral("Rotation en cours...");
+inline const QString kFramingRunningCaption = QStringLiteral("Cadrage en cours...");
 inline const QString kTrashOneQuestion =
     QStringLiteral("Voulez-vous vraiment mettre l'image « %1 » à la corbeille ?");
 inline const QString kTrashSeveralQuestion =
@@ -62,6 +63,7 @@ inline const QString kTrashFailedMessage = QStringLiteral(
     "Ces images n'ont pas pu être mises à la corbeille ; elles restent à leur place :\r%1");
 inline const QString kRotateLeftHint = QStringLiteral("Pivoter de 90° sur la gauche");
 inline const QString kRotateRightHint = QStringLiteral("Pivoter de 90° sur la droite");
+inline const QString kFrameHint = QStringLiteral("Cadrer les photos sélectionnées sur les visages");
 inline const QString kOkHint = QStringLiteral("Retour à la création du trombinoscope");
 inline const QString kCropFailedMessage = QStringLiteral(
     "Le recadrage n'a pas pu être enregistré ; l'image est restée telle qu'elle était.\r%1");
@@ -94,7 +96,7 @@ public:
     // Places the right-hand column from the crop ratio and refreshes the texts and the selection
     // state.
     void ArrangeLayout();
-    // Idle (true) or busy while a rotation runs (false).
+    // Idle (true) or busy while a rotation or a framing runs (false).
     void SetIdle(bool idle) override;
     bool isIdle() const { return m_idle; }
     // What depends on the selection: status text, rotate buttons, crop frame.
@@ -104,6 +106,7 @@ public:
     void showProgress(int position, int maximum, bool visible) override;
     void showStopButton(bool visible, bool enabled) override;
     void refreshThumbnails(int count) override;
+    void showWorkSummary(const QString& text) override;
     // True while a crop is being saved.
     bool cropSaving() const { return m_cropSaving->isRunning(); }
     // True while a rotation runs and was not asked to stop: the window refuses to close.
@@ -132,6 +135,7 @@ private:
     void ImageCropImageLoaded();
     void ImageCropValidate(QRect source);
     void Pivoter_DroiteClick(TurnDirection direction);
+    void CadrerClick();
     void Progression_StopClick();
     void moveSelectionToTrash();
     // An error in a message box, then the keyboard back to the list.
@@ -143,6 +147,7 @@ private:
     Prompts& m_prompts;
     double m_cropRatio = 1.0;
     bool m_idle = true;
+    QString m_busyCaption = kRotationRunningCaption; // what the window says while busy
     bool m_shownOnce = false;
     bool m_contentCheckPending = false;
     QString m_selectAfterRename;
@@ -160,6 +165,7 @@ private:
     TImageCrop* m_imageCrop = nullptr;
     QToolButton* m_pivoterGauche = nullptr;
     QToolButton* m_pivoterDroite = nullptr;
+    QToolButton* m_cadrer = nullptr;
     QLabel* m_pivoterInfos = nullptr;
     QProgressBar* m_progression = nullptr;
     QToolButton* m_progressionStop = nullptr;

@@ -1,6 +1,6 @@
 // The image manager's controls, their names, hints and colours, and the placing of its
 // right-hand column: folder box, thumbnail list and count line on the left; crop steps, crop
-// frame, rotate buttons, progress and "&Fermer" on the right; the status bar below.
+// frame, rotate and frame buttons, progress and "&Fermer" on the right; the status bar below.
 #include "photoedit/photofolderrules.h"
 #include "photoprep/ficheexploration.h"
 #include "photoprep/imagecrop.h"
@@ -184,6 +184,10 @@ QWidget* TFicheExploration::buildRightColumn() {
     m_pivoterDroite->setIcon(rotateIcon(true));
     m_pivoterDroite->setIconSize({32, 32});
 
+    m_cadrer = flatButton(m_panelDroite, "Cadrer", {kRotateButtonSide, kRotateButtonSide});
+    m_cadrer->setIcon(frameIcon());
+    m_cadrer->setIconSize({32, 32});
+
     m_pivoterInfos = named(new QLabel(m_panelDroite), "Pivoter_Infos");
     m_pivoterInfos->resize(249, 41);
     m_pivoterInfos->setAlignment(Qt::AlignCenter);
@@ -210,11 +214,13 @@ QWidget* TFicheExploration::buildRightColumn() {
 
 void TFicheExploration::ArrangeLayout() {
     const QSize frame = cropFrameSize(m_cropRatio);
+    m_imageCrop->setFramingRatio(m_cropRatio);
     m_panel->setGeometry((kRightColumnWidth - frame.width()) / 2, kCropFrameTop, frame.width(),
                          frame.height());
     const int rotateTop = kCropFrameTop + frame.height() + 10;
     m_pivoterGauche->move(69, rotateTop);
     m_pivoterDroite->move(157, rotateTop);
+    m_cadrer->move(113, rotateTop); // between the two turns
     const int progressTop = rotateTop + kRotateButtonSide + 10;
     m_progression->move(31, progressTop);
     m_progressionStop->move(214, progressTop);

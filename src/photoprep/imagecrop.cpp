@@ -1,7 +1,9 @@
 #include "photoprep/imagecrop.h"
 
+#include "board/codecfile.h"
 #include "board/imagecodecs.h"
 #include "photoedit/photofolderrules.h"
+#include "photoedit/portraitframing.h"
 #include "roster/nativenames.h"
 
 #include <QApplication>
@@ -153,6 +155,8 @@ void TImageCrop::restoreColours() {
 
 void TImageCrop::clearPicture() {
     m_picture = QImage();
+    m_proposedFrame = QRect();
+    m_showingProposal = false;
     m_geometry.clear();
     m_thumb->pictureChanged();
     applyGeometry();
@@ -188,21 +192,34 @@ void TImageCrop::startReading(QString fileName) {
     m_loadingFile = fileName;
     m_nextFile.clear();
     const QSize target = size() * kShownPixelsPerViewPixel;
+    const double framingRatio = m_framingRatio;
+    if (framingRatio > 0 && !m_faceFinder)
+        m_faceFinder = std::make_shared<FaceFinder>();
     m_reading.start(
-        [fileName, target](const JobControl&) -> Result<EditablePicture> {
-            Result<EditablePicture> read = readEditablePicture(fileName, target);
-            if (!read)
-                return read;
+        [fileName, target, framingRatio, finder = m_faceFinder](const JobControl&) -> Reading {
+            const Result<QByteArray> bytes = codec::readPhotoBytes(fileName);
+            if (!bytes)
+                return {bytes.error(), {}};
+            Reading reading{editablePictureOfData(*bytes, fileName, target), {}};
+            if (!reading.read)
+                return reading;
             // Smaller pictures are made smooth once here, rather than at every paint.
-            QImage& shown = read->picture;
+            QImage& shown = reading.read->picture;
             if (shown.width() > 2 * target.width() && shown.height() > 2 * target.height())
                 shown = shown.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            return read;
+            if (framingRatio > 0) {
+                const Result<PhotoFraming> plan =
+                    planFraming(*finder, *bytes, fileName, framingRatio);
+                if (plan && plan->kind == PhotoFraming::Kind::Framed)
+                    reading.proposedFrame = plan->frame;
+            }
+            return reading;
         },
-        [this, fileName](Result<EditablePicture> read) { showRead(fileName, std::move(read)); });
+        [this, fileName](Reading reading) { showRead(fileName, std::move(reading)); });
 }
 
-void TImageCrop::showRead(const QString& fileName, Result<EditablePicture> read) {
+void TImageCrop::showRead(const QString& fileName, Reading reading) {
+    const Result<EditablePicture>& read = reading.read;
     if (!m_nextFile.isEmpty()) {
         startReading(m_nextFile);
         return;
@@ -220,9 +237,13 @@ void TImageCrop::showRead(const QString& fileName, Result<EditablePicture> read)
         m_statusLabel->setText(QString());
         m_statusLabel->hide();
         m_fileName = fileName;
-        m_picture = std::move(read->picture);
+        m_picture = std::move(reading.read->picture);
         m_thumb->pictureChanged();
         m_geometry.load(read->size, size());
+        m_proposedFrame = reading.proposedFrame;
+        m_showingProposal = !m_proposedFrame.isEmpty();
+        if (m_showingProposal)
+            m_geometry.showSource(m_proposedFrame);
         applyGeometry();
         m_thumb->repaint();
         emit imageLoaded();
@@ -258,12 +279,14 @@ void TImageCrop::applyGeometry() {
 }
 
 void TImageCrop::setZoom(double zoom, QPoint globalPointer) {
+    m_showingProposal = false;
     m_geometry.viewport = size();
     m_geometry.setZoom(zoom, m_thumb->mapFromGlobal(globalPointer));
     applyGeometry();
 }
 
 void TImageCrop::moveTo(int left, int top) {
+    m_showingProposal = false;
     m_geometry.viewport = size();
     m_geometry.moveTo(left, top);
     applyGeometry();
@@ -284,7 +307,8 @@ void TImageCrop::validate() {
         !isSignalConnected(QMetaMethod::fromSignal(&TImageCrop::validated)))
         return;
     m_geometry.viewport = size();
-    const QRect source = m_geometry.visibleSource();
+    // Shown whole screen pixels apart, the proposal is still the frame accepted.
+    const QRect source = m_showingProposal ? m_proposedFrame : m_geometry.visibleSource();
     if (!source.isEmpty())
         emit validated(source);
 }
@@ -317,6 +341,8 @@ void TImageCrop::resizeEvent(QResizeEvent* event) {
     // ratio changed since) is fitted again: what is shown is what a double-click saves.
     if (m_geometry.hasPicture() && m_geometry.viewport != size() && !size().isEmpty()) {
         m_geometry.load(m_geometry.picture, size());
+        if (m_showingProposal)
+            m_geometry.showSource(m_proposedFrame);
         applyGeometry();
     }
     m_geometry.viewport = size();

@@ -5,6 +5,7 @@
 // background at a size made for the viewport (a few times it, for the zoom), never whole: the
 // window thread keeps repainting while a large photo is read.
 #include "photoedit/cropgeometry.h"
+#include "photoedit/facefinder.h"
 #include "photoedit/photofolderrules.h"
 #include "roster/result.h"
 #include "ui/backgroundjob.h"
@@ -14,6 +15,7 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 
@@ -73,6 +75,14 @@ public:
     QColor couleurFond() const { return m_couleurFond; }
     void setCouleurFond(const QColor& colour) { m_couleurFond = colour; }
 
+    // The proportions (width ÷ height) of the frame a portrait is framed to: a picture with a
+    // face then opens zoomed and moved to the frame framing would cut (portraitframing.h), so
+    // that a double-click accepts it. 0, the default, opens every picture whole.
+    void setFramingRatio(double ratio) { m_framingRatio = ratio; }
+    // The frame proposed for the picture shown, in its own pixels; empty when none. Until the
+    // view is zoomed or moved, a double-click validates exactly this frame.
+    QRect proposedFrame() const { return m_proposedFrame; }
+
     // Path of the picture shown, empty when none.
     QString fileName() const { return m_fileName; }
 
@@ -115,7 +125,11 @@ protected:
 
 private:
     void startReading(QString fileName); // by value: it may be m_nextFile, which it clears
-    void showRead(const QString& fileName, Result<EditablePicture> read);
+    struct Reading {
+        Result<EditablePicture> read;
+        QRect proposedFrame; // empty when nothing is proposed
+    };
+    void showRead(const QString& fileName, Reading reading);
     void applyGeometry();
     void clearPicture();
     void restoreColours();
@@ -125,6 +139,11 @@ private:
     QString m_fileName;
     QString m_loadingFile; // the picture being read, empty when none
     QString m_nextFile;    // asked for while another was being read
+    double m_framingRatio = 0;
+    QRect m_proposedFrame;
+    bool m_showingProposal = false; // shown as loaded, neither zoomed nor moved since
+    // Used by one reading at a time (a reading starts once the last one has returned).
+    std::shared_ptr<FaceFinder> m_faceFinder;
     BackgroundJob m_reading;
     QColor m_couleurFond;
     TImageThumb* m_thumb;

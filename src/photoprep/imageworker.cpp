@@ -1,15 +1,38 @@
 #include "photoprep/imageworker.h"
 
 #include "photoedit/photorotation.h"
+#include "photoedit/portraitframing.h"
 
 #include <new>
 
 namespace vizaro {
 
+namespace {
+
+PhotoStep rotationStep(TurnDirection direction) {
+    // A photo that cannot be turned is left as it was, silently.
+    return [direction](const QString& file) { (void)rotatePhotoFile(file, direction); };
+}
+
+} // namespace
+
 TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, int direction,
                                                RotationView* view, QObject* window)
-    : FFileList(files), FDirection(qint8((direction > 0) - (direction < 0))), m_view(view),
-      m_window(window), m_maximum(int(files.size())) {
+    : TThreadTraitementImage(
+          files, qint8((direction > 0) - (direction < 0)),
+          rotationStep(direction > 0 ? TurnDirection::Clockwise : TurnDirection::CounterClockwise),
+          {}, view, window) {}
+
+TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, PhotoStep step,
+                                               std::function<QString()> summary, RotationView* view,
+                                               QObject* window)
+    : TThreadTraitementImage(files, 0, std::move(step), std::move(summary), view, window) {}
+
+TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, qint8 direction,
+                                               PhotoStep step, std::function<QString()> summary,
+                                               RotationView* view, QObject* window)
+    : FFileList(files), FDirection(direction), m_step(std::move(step)),
+      m_summary(std::move(summary)), m_view(view), m_window(window), m_maximum(int(files.size())) {
     if (!m_window || !m_view)
         return;
     m_view->SetIdle(false);
@@ -46,15 +69,19 @@ void TThreadTraitementImage::FinishWork() {
         return;
     m_view->refreshThumbnails(m_position);
     m_view->SetIdle(true);
+    if (!m_summary)
+        return;
+    // Told once this call has returned and the worker has ended: a message box waits for the
+    // user, and the worker must not wait with it.
+    QMetaObject::invokeMethod(
+        m_window, [view = m_view, text = m_summary()] { view->showWorkSummary(text); },
+        Qt::QueuedConnection);
 }
 
 void TThreadTraitementImage::Execute(const JobControl& control) {
-    const TurnDirection direction =
-        FDirection == 1 ? TurnDirection::Clockwise : TurnDirection::CounterClockwise;
     for (qsizetype i = 0; !Terminated() && i < FFileList.size(); ++i) {
         control.onWindowThread([this] { StepProgress(); }); // Synchronize
-        // A photo that cannot be turned is left as it was, silently.
-        (void)rotatePhotoFile(FFileList.at(i), direction);
+        m_step(FFileList.at(i));
     }
     control.onWindowThread([this] { FinishWork(); });
     Terminate();
@@ -68,11 +95,13 @@ void StopWorker(ImageWorkerRef& worker) {
     worker.reset(); // waits until the body has returned
 }
 
-void startRotation(ImageWorkerRef& worker, const QStringList& files, int direction,
-                   RotationView* view, QObject* window) {
-    StopWorker(worker);
+namespace {
+
+// Creates and starts a worker; when that fails, stops it again and returns the window to idle.
+void startWorker(ImageWorkerRef& worker, const std::function<ImageWorkerRef()>& make,
+                 RotationView* view, QObject* window) {
     try {
-        worker = std::make_unique<TThreadTraitementImage>(files, direction, view, window);
+        worker = make();
         if (!worker->start()) {
             StopWorker(worker);
             if (view && window)
@@ -83,6 +112,45 @@ void startRotation(ImageWorkerRef& worker, const QStringList& files, int directi
         if (view && window)
             view->SetIdle(true);
     }
+}
+
+} // namespace
+
+void startRotation(ImageWorkerRef& worker, const QStringList& files, int direction,
+                   RotationView* view, QObject* window) {
+    StopWorker(worker);
+    startWorker(
+        worker,
+        [&] { return std::make_unique<TThreadTraitementImage>(files, direction, view, window); },
+        view, window);
+}
+
+void startFraming(ImageWorkerRef& worker, const QStringList& files, double cropRatio,
+                  RotationView* view, QObject* window) {
+    StopWorker(worker);
+    // Made on the worker's thread at its first photo, used by that thread only.
+    struct Framing {
+        std::unique_ptr<FaceFinder> finder;
+        FramingReport report;
+    };
+    const auto framing = std::make_shared<Framing>();
+    const qsizetype total = files.size();
+    PhotoStep step = [framing, cropRatio](const QString& file) {
+        if (!framing->finder)
+            framing->finder = std::make_unique<FaceFinder>();
+        framing->report.add(file, framePhotoFile(*framing->finder, file, cropRatio));
+    };
+    auto summary = [framing, total] {
+        framing->report.notReached = int(total) - framing->report.seen();
+        return framing->report.summary();
+    };
+    startWorker(
+        worker,
+        [&] {
+            return std::make_unique<TThreadTraitementImage>(files, std::move(step),
+                                                            std::move(summary), view, window);
+        },
+        view, window);
 }
 
 } // namespace vizaro

@@ -1,8 +1,8 @@
 #pragma once
 // The rotation worker of the image manager: background work that turns the selected photos a
-// quarter turn, one file after the other, while its window shows the progress and offers a stop
-// button. It runs on the program's background-job helper (ui/backgroundjob.h), like every long
-// piece of work started from a window.
+// quarter turn (or frames them on their faces), one file after the other, while its window shows
+// the progress and offers a stop button. It runs on the program's background-job helper
+// (ui/backgroundjob.h), like every long piece of work started from a window.
 //
 // Thread contract. The work runs Execute only and touches no widget: everything it shows goes
 // through Synchronize, which hands a call to the window's thread and waits until that thread has
@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace vizaro {
@@ -37,7 +38,13 @@ public:
     // Extract again the thumbnails of the first `count` selected items, in list order (fewer
     // when the selection runs out): the files the worker started.
     virtual void refreshThumbnails(int count) = 0;
+    // What the work did, told once it has ended and the window is idle again (framing says
+    // which photos were framed, tight or without a face; a rotation says nothing).
+    virtual void showWorkSummary(const QString& text) { (void)text; }
 };
+
+// One photo's work, on the worker's thread: it replaces the photo whole or leaves it as it was.
+using PhotoStep = std::function<void(const QString& file)>;
 
 class TThreadTraitementImage {
 public:
@@ -49,6 +56,10 @@ public:
     // least two files remain).
     TThreadTraitementImage(const QStringList& files, int direction, RotationView* view,
                            QObject* window);
+    // The same worker running `step` on each file in turn (FDirection 0), then handing what
+    // `summary` says, on the window's thread, to the view's showWorkSummary.
+    TThreadTraitementImage(const QStringList& files, PhotoStep step,
+                           std::function<QString()> summary, RotationView* view, QObject* window);
     // Waits until the body has returned, running its window calls meanwhile.
     ~TThreadTraitementImage();
     TThreadTraitementImage(const TThreadTraitementImage&) = delete;
@@ -70,10 +81,14 @@ public:
     const qint8 FDirection;
 
 private:
+    TThreadTraitementImage(const QStringList& files, qint8 direction, PhotoStep step,
+                           std::function<QString()> summary, RotationView* view, QObject* window);
     void Execute(const JobControl& control);
     void StepProgress();
     void FinishWork();
 
+    PhotoStep m_step;
+    std::function<QString()> m_summary;
     RotationView* m_view;
     QPointer<QObject> m_window; // looked at on the window's thread only
     std::atomic<bool> m_terminated{false};
@@ -95,5 +110,11 @@ void StopWorker(ImageWorkerRef& worker);
 // window to idle; nothing is reported.
 void startRotation(ImageWorkerRef& worker, const QStringList& files, int direction,
                    RotationView* view, QObject* window);
+
+// The frame command's start, the same way: frames each photo on its face for crop ratio
+// `cropRatio` (width ÷ height), with one face finder for the whole run, and at the end hands the
+// French summary of what was done to the view.
+void startFraming(ImageWorkerRef& worker, const QStringList& files, double cropRatio,
+                  RotationView* view, QObject* window);
 
 } // namespace vizaro

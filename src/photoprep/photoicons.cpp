@@ -52,6 +52,31 @@ QIcon rotateIcon(bool clockwise) {
     });
 }
 
+QIcon frameIcon() {
+    return drawnIcon(32, [](QPainter& painter, QRectF box) {
+        // A head and shoulders inside the corners of a crop frame.
+        painter.setPen(QPen(kInk, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QRectF frame = box.adjusted(4, 3, -4, -3);
+        const qreal arm = 6;
+        for (const QPointF corner :
+             {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()}) {
+            const qreal across = corner.x() == frame.left() ? arm : -arm;
+            const qreal down = corner.y() == frame.top() ? arm : -arm;
+            painter.drawPolyline(
+                QPolygonF{corner + QPointF(across, 0), corner, corner + QPointF(0, down)});
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kInk);
+        painter.drawEllipse(QPointF(box.center().x(), frame.top() + 10.5), 4.6, 5.4);
+        QPainterPath shoulders;
+        shoulders.moveTo(frame.left() + 5, frame.bottom());
+        shoulders.cubicTo(frame.left() + 6, frame.top() + 17, frame.right() - 6, frame.top() + 17,
+                          frame.right() - 5, frame.bottom());
+        shoulders.closeSubpath();
+        painter.drawPath(shoulders);
+    });
+}
+
 QIcon stopIcon() {
     return drawnIcon(16, [](QPainter& painter, QRectF box) {
         painter.setPen(Qt::NoPen);

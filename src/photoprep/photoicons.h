@@ -5,6 +5,7 @@
 namespace vizaro {
 
 QIcon rotateIcon(bool clockwise);
+QIcon frameIcon();
 QIcon stopIcon();
 QIcon closeIcon();
 

@@ -2,6 +2,7 @@
 // the visible part of the photo.
 #include "photoedit/cropgeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -198,5 +199,33 @@ TEST(CropGeometry, VisibleSourceIsInThePhotosOwnPixels) {
         g.setZoom(c.zoom, {0, 0});
         g.moveTo(c.at.x(), c.at.y());
         EXPECT_EQ(g.visibleSource(), c.expected) << c.zoom << " " << c.at.x() << "," << c.at.y();
+    }
+}
+
+TEST(CropGeometry, ShowSourceFillsTheViewWithTheFrame) {
+    // Frames of the viewport's proportions come back from visibleSource within a screen pixel
+    // (several of the photo's own when it is reduced); a frame too small for the largest zoom is
+    // shown at that zoom, from the frame's corner.
+    const struct {
+        QSize picture, viewport;
+        QRect frame;
+        QRect shown;
+    } cases[] = {
+        {{1600, 1200}, {187, 200}, {200, 250, 374, 400}, {200, 250, 374, 400}},
+        {{1600, 1200}, {187, 200}, {1226, 800, 374, 400}, {1226, 800, 374, 400}},
+        {{4000, 3000}, {187, 200}, {1013, 333, 1309, 1400}, {1013, 333, 1309, 1400}},
+        {{512, 600}, {200, 150}, {0, 37, 512, 384}, {0, 37, 512, 384}},
+        {{512, 600}, {187, 200}, {10, 10, 20, 21}, {10, 10, 37, 40}},
+    };
+    for (const auto& c : cases) {
+        CropGeometry view;
+        view.load(c.picture, c.viewport);
+        view.showSource(c.frame);
+        const QRect shown = view.visibleSource();
+        const int pixel = std::max(1, int(std::ceil(1 / view.zoom)));
+        EXPECT_LE(std::abs(shown.x() - c.shown.x()), pixel) << c.frame.x();
+        EXPECT_LE(std::abs(shown.y() - c.shown.y()), pixel) << c.frame.x();
+        EXPECT_LE(std::abs(shown.width() - c.shown.width()), pixel) << c.frame.x();
+        EXPECT_LE(std::abs(shown.height() - c.shown.height()), pixel) << c.frame.x();
     }
 }

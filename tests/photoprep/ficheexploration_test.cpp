@@ -2,12 +2,15 @@
 // states, the crop frame, renaming, the trash, crop saving, closing, and where the wheel goes.
 #include "board/imagecodecs.h"
 #include "photoedit/photofolderrules.h"
+#include "photoedit/portraitframing.h"
 #include "photoprep/ficheexploration.h"
 #include "photoprep/imagecrop.h"
 #include "photoprep/photofoldermodel.h"
 #include "photoprep/thumbnailcache.h"
 #include "roster/nativenames.h"
 #include "support/fakeprompts.h"
+#include "support/files.h"
+#include "support/portraits.h"
 #include "ui/folderchooser.h"
 #include "ui/qtprompts.h"
 
@@ -204,6 +207,7 @@ TEST_F(ImageManagerTest, SelectionSetsTheStatusTheRotateButtonsAndTheCropFrame) 
     showFolder(4);
     auto* left = find<QToolButton>("Pivoter_Gauche");
     auto* right = find<QToolButton>("Pivoter_Droite");
+    auto* frame = find<QToolButton>("Cadrer");
 
     // cropText: the crop frame's text, then (cropReason) how its next line begins, if it has one.
     const struct {
@@ -234,6 +238,9 @@ TEST_F(ImageManagerTest, SelectionSetsTheStatusTheRotateButtonsAndTheCropFrame) 
         EXPECT_EQ(right->isEnabled(), c.rotateEnabled);
         EXPECT_EQ(right->toolTip(), c.rotateEnabled ? "Pivoter de 90° sur la droite" : "");
         EXPECT_EQ(left->toolTip(), c.rotateEnabled ? "Pivoter de 90° sur la gauche" : "");
+        EXPECT_EQ(frame->isEnabled(), c.rotateEnabled);
+        EXPECT_EQ(frame->toolTip(),
+                  c.rotateEnabled ? "Cadrer les photos sélectionnées sur les visages" : "");
         EXPECT_EQ(crop()->fileName(), c.cropFile);
         const QStringList cropLines = crop()->caption().split(u'\n');
         EXPECT_EQ(cropLines.first(), c.cropText);
@@ -279,6 +286,7 @@ TEST_F(ImageManagerTest, CropFrameAndButtonsFollowTheCropRatio) {
         EXPECT_EQ(find<QWidget>("Panel")->geometry(), c.frame) << c.ratio;
         EXPECT_EQ(find<QWidget>("Pivoter_Gauche")->geometry(), QRect(69, c.rotateTop, 40, 40));
         EXPECT_EQ(find<QWidget>("Pivoter_Droite")->geometry(), QRect(157, c.rotateTop, 40, 40));
+        EXPECT_EQ(find<QWidget>("Cadrer")->geometry(), QRect(113, c.rotateTop, 40, 40));
         EXPECT_EQ(find<QWidget>("Progression")->geometry(), QRect(31, c.rotateTop + 50, 174, 21));
         EXPECT_EQ(find<QWidget>("Progression_Stop")->geometry(),
                   QRect(214, c.rotateTop + 50, 21, 21));
@@ -873,4 +881,70 @@ TEST_F(ImageManagerTest, APhotoRewrittenAtTheSameSizeGetsANewThumbnail) {
         window->accept();
     });
     window->openOn(dir.path(), Qt::white);
+}
+
+TEST_F(ImageManagerTest, CadrerFramesTheSelectedPhotosOnTheirFacesAndSaysWhatItDid) {
+    if (!QFile::exists(vizaro::testing::kTestPortrait))
+        GTEST_SKIP() << vizaro::testing::kNoTestPortrait;
+    const QImage portrait(vizaro::testing::kTestPortrait);
+    const auto writePortrait = [&](const QString& name, const QImage& image) {
+        EXPECT_TRUE(encodeJpegFile(image, dir.filePath(name), 92).ok());
+    };
+    writePortrait("a.jpg",
+                  vizaro::testing::pastedPortrait(portrait, {1600, 1200}, 0.8, {150, 300}));
+    writePortrait("b.jpg",
+                  vizaro::testing::pastedPortrait(portrait, {1200, 1600}, 1.2, {400, 500}));
+    writePortrait("c.jpg", vizaro::testing::gradient({800, 600}));
+    const QByteArray faceless = vizaro::testing::readAll(dir.filePath("c.jpg"));
+    showFolder(3);
+    window->setCropRatio(0.9375); // cells of 0.75 with first names
+    window->ArrangeLayout();
+    showWindow();
+    select({"a.jpg", "b.jpg", "c.jpg"});
+
+    QTest::mouseClick(find<QToolButton>("Cadrer"), Qt::LeftButton);
+    EXPECT_FALSE(window->isIdle());
+    EXPECT_EQ(status(), "Cadrage en cours...");
+    EXPECT_EQ(crop()->caption(), "Cadrage en cours...");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.calls.isEmpty(); }, 60000));
+    EXPECT_TRUE(window->isIdle());
+    ASSERT_EQ(prompts.calls.size(), 1);
+    EXPECT_EQ(prompts.calls[0].kind, PromptCall::Kind::Information);
+    EXPECT_EQ(prompts.calls[0].text,
+              "2 photos cadrées.\nAucun visage trouvé, photo laissée telle quelle : c.jpg");
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        const Result<QImage> framed = decodePhotoFile(dir.filePath(name));
+        ASSERT_TRUE(framed.ok()) << name;
+        EXPECT_NEAR(double(framed->width()) / framed->height(), 0.9375, 0.01) << name;
+    }
+    EXPECT_EQ(vizaro::testing::readAll(dir.filePath("c.jpg")), faceless);
+}
+
+TEST_F(ImageManagerTest, ACropOpensAtTheFaceAndADoubleClickCutsWhatCadrerWould) {
+    if (!QFile::exists(vizaro::testing::kTestPortrait))
+        GTEST_SKIP() << vizaro::testing::kNoTestPortrait;
+    const QImage portrait(vizaro::testing::kTestPortrait);
+    const QImage photo = vizaro::testing::pastedPortrait(portrait, {1600, 1200}, 0.8, {600, 200});
+    ASSERT_TRUE(encodeJpegFile(photo, dir.filePath("a.jpg"), 92).ok());
+    ASSERT_TRUE(encodeJpegFile(photo, dir.filePath("b.jpg"), 92).ok());
+    showFolder(2);
+    window->setCropRatio(0.9375);
+    window->ArrangeLayout();
+    showWindow();
+    select({"a.jpg"});
+    ASSERT_TRUE(waitFor([&] { return crop()->fileName() == dir.filePath("a.jpg"); }));
+    const QRect proposal = crop()->proposedFrame();
+    ASSERT_FALSE(proposal.isEmpty());
+    EXPECT_GT(crop()->geometry().zoom, crop()->geometry().minZoom) << "opened at the face";
+
+    // Double-clicked as shown: the photo becomes what "Cadrer" makes of its twin.
+    QTest::mouseDClick(crop()->thumb(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    ASSERT_TRUE(waitFor([&] { return !window->cropSaving(); }));
+    FaceFinder finder;
+    const Result<PhotoFraming, FramingFailure> twin =
+        framePhotoFile(finder, dir.filePath("b.jpg"), 0.9375);
+    ASSERT_TRUE(twin.ok());
+    EXPECT_EQ(twin->frame, proposal);
+    EXPECT_EQ(vizaro::testing::readAll(dir.filePath("a.jpg")),
+              vizaro::testing::readAll(dir.filePath("b.jpg")));
 }

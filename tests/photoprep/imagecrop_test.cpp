@@ -2,6 +2,7 @@
 // wheel zooming from anywhere over the view, dragging, and the validated part of the photo.
 #include "board/imagecodecs.h"
 #include "photoprep/imagecrop.h"
+#include "support/portraits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using vizaro::ImageCropTextType;
@@ -420,4 +422,37 @@ TEST_F(ImageCropTest, APictureLoadedAtAnotherViewSizeIsFittedAgain) {
     QObject::connect(crop, &TImageCrop::validated, [&](QRect source) { received = source; });
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(80, 100));
     EXPECT_EQ(received, QRect(0, 0, 1000, 750));
+}
+
+// With a framing ratio, a face photo opens at the frame framing proposes, and a double-click
+// gives exactly that frame until the view is moved; a photo without a face opens whole.
+TEST_F(ImageCropTest, AFacePhotoOpensAtItsProposedFrame) {
+    if (!QFile::exists(vizaro::testing::kTestPortrait))
+        GTEST_SKIP() << vizaro::testing::kNoTestPortrait;
+    const QImage portrait(vizaro::testing::kTestPortrait);
+    const QString face = writeJpeg(
+        "face.jpg", vizaro::testing::pastedPortrait(portrait, {1600, 1200}, 0.8, {600, 200}));
+    const QString plain = writeJpeg("plain.jpg", vizaro::testing::gradient({800, 600}));
+    TImageCrop crop;
+    crop.resize(187, 200);
+    crop.setFramingRatio(0.9375);
+    QRect received;
+    QObject::connect(&crop, &TImageCrop::validated, [&](QRect source) { received = source; });
+
+    loadAndWait(crop, face);
+    const QRect proposal = crop.proposedFrame();
+    ASSERT_FALSE(proposal.isEmpty());
+    const int pixel = int(std::ceil(1 / crop.geometry().zoom));
+    const QRect shown = crop.geometry().visibleSource();
+    EXPECT_LE((shown.topLeft() - proposal.topLeft()).manhattanLength(), 2 * pixel);
+    crop.validate();
+    EXPECT_EQ(received, proposal);
+    crop.moveTo(crop.geometry().thumb.left() - 20, crop.geometry().thumb.top());
+    crop.validate();
+    EXPECT_EQ(received, crop.geometry().visibleSource());
+    EXPECT_NE(received, proposal);
+
+    loadAndWait(crop, plain);
+    EXPECT_TRUE(crop.proposedFrame().isEmpty());
+    EXPECT_EQ(crop.geometry().zoom, crop.geometry().minZoom);
 }
