@@ -84,6 +84,7 @@ BoardSettings settingsFrom(const GenerateOptions& options) {
     settings.NameColumn = options.nameColumn.value_or(1) - 1;
     settings.FirstNameColumn = options.firstNameColumn.value_or(2) - 1;
     settings.IgnoreFirstName = options.ignoreFirstName;
+    settings.PairByName = options.pairByName;
     return settings;
 }
 
@@ -277,8 +278,7 @@ int runGenerateCommand(const QStringList& args) {
 
     const GuiScope gui;
     const BoardSettings settings = settingsFrom(options);
-    const auto plan = options.pairByName ? prepareGenerationByName(settings, selectedRows)
-                                         : prepareGeneration(settings, int(selectedRows.size()));
+    const auto plan = planGeneration(settings, selectedRows);
     if (!plan)
         return refusal(plan.error().message);
     tellUnpaired(*plan);

@@ -70,6 +70,20 @@ prepareGenerationByName(const BoardSettings& settings, const QList<QStringList>&
     return plan;
 }
 
+Result<GenerationPlan, GenerationFailure> planGeneration(const BoardSettings& settings,
+                                                         const QList<QStringList>& selectedRows) {
+    return settings.PairByName ? prepareGenerationByName(settings, selectedRows)
+                               : prepareGeneration(settings, int(selectedRows.size()));
+}
+
+QStringList listedPhotos(const GenerationPlan& plan) {
+    QStringList photos = plan.photosWithoutPerson;
+    for (const QString& photo : plan.photoFiles)
+        if (!photo.isEmpty())
+            photos.append(photo);
+    return photos;
+}
+
 QList<PhotoPairing> pairPhotos(const BoardSettings& settings, const QStringList& photoFiles,
                                const QList<QStringList>& selectedRows) {
     QList<PhotoPairing> pairs;
@@ -236,11 +250,7 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     if (selectedRows.size() != count)
         return refused(Refusal::PhotoCount, photoCountMessage(int(selectedRows.size()), count));
     // Paired by name, the photos no one took are in the folder all the same: never written over.
-    QStringList folderPhotos = plan.photosWithoutPerson;
-    for (const QString& photo : plan.photoFiles)
-        if (!photo.isEmpty())
-            folderPhotos.append(photo);
-    const PhotoFileSet runPhotos(settings.PhotoFolder, folderPhotos);
+    const PhotoFileSet runPhotos(settings.PhotoFolder, listedPhotos(plan));
     if (runPhotos.contains(outputPath))
         return refused(Refusal::OutputIsPhoto, kOutputIsPhotoMessage);
     const BoardLayout layout = layoutBoard(settings, count, plan.ratio);
@@ -275,7 +285,7 @@ GenerationResult runGeneration(const BoardSettings& settings,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
                                bool copies, const GenerationControl& control,
                                std::optional<PaperSize> printPaper) {
-    const auto plan = prepareGeneration(settings, int(selectedRows.size()));
+    const auto plan = planGeneration(settings, selectedRows);
     if (!plan)
         return plan.error();
     return generateBoard(settings, *plan, selectedRows, outputPath, copies, control, printPaper);

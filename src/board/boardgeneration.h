@@ -74,6 +74,14 @@ Result<GenerationPlan, GenerationFailure> prepareGeneration(const BoardSettings&
 Result<GenerationPlan, GenerationFailure>
 prepareGenerationByName(const BoardSettings& settings, const QList<QStringList>& selectedRows);
 
+// The checks of a run as its settings ask: prepareGenerationByName when PairByName is set,
+// prepareGeneration otherwise.
+Result<GenerationPlan, GenerationFailure> planGeneration(const BoardSettings& settings,
+                                                         const QList<QStringList>& selectedRows);
+
+// Every photo of the folder a plan has listed, paired or not (none of them may be written over).
+QStringList listedPhotos(const GenerationPlan& plan);
+
 // One person of the board: the photo and the names drawn under it (trimmed; the first name is
 // empty when first names are ignored) and the name of the named copy.
 struct PhotoPairing {
