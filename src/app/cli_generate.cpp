@@ -84,6 +84,7 @@ BoardSettings settingsFrom(const GenerateOptions& options) {
     settings.NameColumn = options.nameColumn.value_or(1) - 1;
     settings.FirstNameColumn = options.firstNameColumn.value_or(2) - 1;
     settings.IgnoreFirstName = options.ignoreFirstName;
+    settings.PairByName = options.pairByName;
     return settings;
 }
 
@@ -129,11 +130,22 @@ void warnAboutSuspectPairs(const QList<PhotoPairing>& suspects) {
     }
 }
 
+// Paired by name: who has no photo and which photos no one took, on stderr.
+void tellUnpaired(const GenerationPlan& plan) {
+    for (const QString& person : plan.peopleWithoutPhoto)
+        writeTo(stderr, QStringLiteral("Sans photo : %1\n").arg(person));
+    for (const QString& photo : plan.photosWithoutPerson)
+        writeTo(stderr, QStringLiteral("Photo sans personne : %1\n").arg(displayName(photo)));
+}
+
 int printDryRun(const BoardSettings& settings, const GenerationPlan& plan,
                 const QList<QStringList>& selectedRows) {
     QString listing;
-    for (const PhotoPairing& pair : pairPhotos(settings, plan.photoFiles, selectedRows))
-        listing += displayName(pair.photoFile) + u'\t' + pair.name + u'\t' + pair.firstName + u'\n';
+    for (const PhotoPairing& pair : pairPhotos(settings, plan.photoFiles, selectedRows)) {
+        const QString photo =
+            pair.photoFile.isEmpty() ? QStringLiteral("-") : displayName(pair.photoFile);
+        listing += photo + u'\t' + pair.name + u'\t' + pair.firstName + u'\n';
+    }
     const GridLayout grid = layoutBoard(settings, int(plan.photoFiles.size()), plan.ratio).grid;
     if (grid.isEmpty())
         return refusal(kEmptyGridMessage);
@@ -266,9 +278,10 @@ int runGenerateCommand(const QStringList& args) {
 
     const GuiScope gui;
     const BoardSettings settings = settingsFrom(options);
-    const auto plan = prepareGeneration(settings, int(selectedRows.size()));
+    const auto plan = planGeneration(settings, selectedRows);
     if (!plan)
         return refusal(plan.error().message);
+    tellUnpaired(*plan);
     if (options.checkNames) {
         const QList<PhotoPairing> suspects = suspectPairs(settings, *plan, selectedRows);
         if (!options.dryRun && options.outputPath.isEmpty())

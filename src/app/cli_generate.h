@@ -39,6 +39,7 @@ struct GenerateOptions {
     std::optional<PaperSize> paper; // with --print; A4 when not given
     bool dryRun = false;
     bool checkNames = false; // the pairing check: alone, lists suspect pairs; else warns
+    bool pairByName = false; // each row takes the photo named after it (no count check)
     bool help = false;
 
     bool operator==(const GenerateOptions&) const = default;

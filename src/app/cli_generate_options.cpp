@@ -105,6 +105,7 @@ const std::vector<OptionRule>& optionRules() {
          }},
         {"dry-run", "", flag(&O::dryRun)},
         {"check-names", "", flag(&O::checkNames)},
+        {"pair-by-name", "", flag(&O::pairByName)},
     };
     return rules;
 }
@@ -227,8 +228,15 @@ Affichage :
 Autres :
   --copies                 copie aussi chaque photo sous le nom NOM.Prénom.ext dans le
                            dossier « Copies » à côté du trombinoscope
-  --dry-run                n'écrit rien ; affiche chaque association (photo, nom, prénom,
-                           séparés par une tabulation) puis la grille choisie
+  --pair-by-name           associe à chaque ligne la photo dont le nom de fichier est fait
+                           de ses nom et prénom, dans un ordre ou l'autre (« DUPONT Jean.jpg »,
+                           « jean-dupont_2.png » ; majuscules, accents, espaces, tirets,
+                           apostrophes et chiffres ignorés) au lieu de suivre l'ordre des
+                           fichiers ; une ligne sans photo reçoit une silhouette, une photo
+                           sans ligne est laissée de côté, et les deux sont nommées sur la
+                           sortie d'erreur (« Sans photo : », « Photo sans personne : »)
+  --dry-run                n'écrit rien ; affiche chaque association (photo ou « - », nom,
+                           prénom, séparés par une tabulation) puis la grille choisie
   --check-names            vérifie les associations : une photo dont le nom de fichier
                            contient un nom (« DUPONT Jean.jpg », pas « IMG_0042.jpg ») où
                            le nom de famille associé n'apparaît pas (sans tenir compte des
@@ -241,8 +249,8 @@ Autres :
 Codes de sortie :
   0  trombinoscope enregistré (ou --dry-run terminé, ou --check-names seul sans
      association douteuse)
-  1  refusé : rapport hors limites, nombre de photos différent du nombre de lignes,
-     aucune ligne retenue, ou trop de photos pour la page
+  1  refusé : rapport hors limites, nombre de photos différent du nombre de lignes
+     (sans --pair-by-name), aucune ligne retenue, ou trop de photos pour la page
   2  erreur d'utilisation : option inconnue ou incomplète, liste de noms introuvable ou
      illisible, colonne ou ligne inexistante
   3  le trombinoscope ou son dossier ne peut pas être écrit

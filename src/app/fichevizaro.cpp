@@ -112,6 +112,7 @@ BoardSettings TFicheVizaro::boardSettings() const {
     settings.NameColumn = m_champNom->currentIndex();
     settings.FirstNameColumn = m_champPrenom->currentIndex();
     settings.IgnoreFirstName = m_champPrenomIgnorer->isChecked();
+    settings.PairByName = m_associerParNom->isChecked();
     settings.TitleFontName = font().family();
     return settings;
 }

@@ -186,6 +186,7 @@ private:
     QComboBox* m_champPrenom = nullptr;
     QList<QWidget*> m_fieldChoiceControls; // enabled exactly while the roster has rows
     QCheckBox* m_champPrenomIgnorer = nullptr;
+    QCheckBox* m_associerParNom = nullptr;
     QPushButton* m_creerCSV = nullptr;
     // Display group.
     QLineEdit* m_ratio = nullptr;

@@ -29,6 +29,7 @@ void TFicheVizaro::connectBoardInputs() {
     connect(m_champNom, &QComboBox::currentIndexChanged, this, changed);
     connect(m_champPrenom, &QComboBox::currentIndexChanged, this, changed);
     connect(m_champPrenomIgnorer, &QCheckBox::toggled, this, changed);
+    connect(m_associerParNom, &QCheckBox::toggled, this, changed);
     connect(m_ratio, &QLineEdit::textChanged, this, changed);
     connect(m_paysage, &QRadioButton::toggled, this, changed);
     connect(m_titre, &QLineEdit::textChanged, this, changed);

@@ -3,6 +3,7 @@
 #include "app/fichevizaro.h"
 #include "board/boardgeneration.h"
 #include "board/outputguard.h"
+#include "roster/nativenames.h"
 #include "ui/prompts.h"
 
 #include <QDir>
@@ -36,6 +37,19 @@ FileDialogOptions boardSaveDialog(const QString& lastFileName, const QString& st
     return options;
 }
 
+// The people without a photo and the photos without a person of a plan paired by name, one a
+// line; empty when there are none.
+QString unpairedPhotosMessage(const GenerationPlan& plan) {
+    if (plan.peopleWithoutPhoto.isEmpty() && plan.photosWithoutPerson.isEmpty())
+        return {};
+    QStringList lines{QStringLiteral("Photos associées par nom :")};
+    for (const QString& person : plan.peopleWithoutPhoto)
+        lines.append(QStringLiteral("Sans photo : %1").arg(person));
+    for (const QString& photo : plan.photosWithoutPerson)
+        lines.append(QStringLiteral("Photo sans personne : %1").arg(displayName(photo)));
+    return lines.join(u'\r');
+}
+
 } // namespace
 
 void TFicheVizaro::GenererClick() {
@@ -46,13 +60,17 @@ void TFicheVizaro::GenererClick() {
     const QList<QStringList> selectedRows = selectedRowsInDisplayOrder();
 
     // Ratio, photo list and count, before any question.
-    const auto plan = prepareGeneration(settings, int(selectedRows.size()));
+    const auto plan = planGeneration(settings, selectedRows);
     if (!plan) {
         m_prompts.showError(this, plan.error().message);
         if (plan.error().refusal == Refusal::Ratio)
             m_ratio->setFocus();
         return;
     }
+
+    // Paired by name, who gets a silhouette and which photos stay out are said before saving.
+    if (const QString unpaired = unpairedPhotosMessage(*plan); !unpaired.isEmpty())
+        m_prompts.showInformation(this, unpaired);
 
     const bool copies = m_prompts.askYesNo(this, kCopyQuestion);
     const SaveChoice chosen =
@@ -68,7 +86,7 @@ void TFicheVizaro::GenererClick() {
             ? std::optional(PaperSize::A4)
             : std::nullopt;
     // The dialog only asked before replacing a file: one of the run's own photos is refused.
-    if (outputReplacesPhoto(outputPath, settings.PhotoFolder, plan->photoFiles)) {
+    if (outputReplacesPhoto(outputPath, settings.PhotoFolder, listedPhotos(*plan))) {
         m_prompts.showError(this, kOutputIsPhotoMessage);
         return;
     }

@@ -220,6 +220,14 @@ QWidget* TFicheVizaro::buildBoardGroup() {
                                              "seront prises en compte (sauf sous-dossiers)."),
                               "Photos_Infos", group, /*wrap=*/true),
                     3, 1);
+    m_associerParNom = named(new QCheckBox(QStringLiteral("Associer les photos par nom"), group),
+                             "AssocierParNom");
+    m_associerParNom->setToolTip(
+        QStringLiteral("Chaque ligne reçoit la photo dont le nom de fichier est fait de ses nom et "
+                       "prénom (« DUPONT Jean.jpg », « jean-dupont_2.png »), quel que soit "
+                       "l'ordre de la liste ; une personne sans photo reçoit une silhouette, une "
+                       "photo sans personne est laissée de côté."));
+    grid->addWidget(m_associerParNom, 4, 1);
     return group;
 }
 

@@ -1,5 +1,7 @@
 #include "app/previewrefresh.h"
 
+#include "roster/nativenames.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
@@ -20,8 +22,29 @@ QString suspectPairsText(int count) {
     return QStringLiteral("%1 photos semblent ne pas correspondre aux noms").arg(count);
 }
 
+QString unpairedText(const BoardPreviewLayout& layout, QString* details) {
+    QStringList parts;
+    QStringList lines;
+    const qsizetype people = layout.peopleWithoutPhoto.size();
+    if (people > 0)
+        parts.append(people == 1 ? QStringLiteral("1 personne sans photo")
+                                 : QStringLiteral("%1 personnes sans photo").arg(people));
+    for (const QString& person : layout.peopleWithoutPhoto)
+        lines.append(QStringLiteral("Sans photo : %1").arg(person));
+    const qsizetype photos = layout.photosWithoutPerson.size();
+    if (photos > 0)
+        parts.append(photos == 1 ? QStringLiteral("1 photo sans personne")
+                                 : QStringLiteral("%1 photos sans personne").arg(photos));
+    for (const QString& photo : layout.photosWithoutPerson)
+        lines.append(QStringLiteral("Photo sans personne : %1").arg(displayName(photo)));
+    if (details)
+        *details = lines.join(u'\n');
+    return parts.join(QStringLiteral(", "));
+}
+
 QString previewCellToolTip(const PreviewCell& cell, const QStringList& fields) {
-    QString text = cell.photoFile + u'\n' + fields.join(QStringLiteral(" ; "));
+    const QString photo = cell.photoFile.isEmpty() ? QStringLiteral("Sans photo") : cell.photoFile;
+    QString text = photo + u'\n' + fields.join(QStringLiteral(" ; "));
     if (cell.suspect)
         text += QStringLiteral("\nLe nom de la photo ne correspond pas au nom de famille");
     return text;
@@ -58,6 +81,10 @@ PreviewRefresh makePreviewRefresh(const PreviewInputs& inputs, const PreviewPict
     for (int i = 0; i < count; ++i) {
         const ThumbnailKey key = thumbnailKeyOf(made.layout.cells.at(i).photoPath);
         made.keys.append(key);
+        if (key.path.isEmpty()) { // a placeholder: nothing to read
+            made.photoDrawn[size_t(i)] = true;
+            continue;
+        }
         const auto found = pictures.constFind(key.path);
         if (found != pictures.constEnd() && found->key == key && found->box == made.box) {
             ready[i] = found->image;

@@ -30,8 +30,11 @@ inline const QString kNoRowSelectedText =
 // "1 photo semble ne pas correspondre aux noms", "N photos semblent ne pas correspondre aux
 // noms"; empty for none.
 QString suspectPairsText(int count);
-// The tooltip of a cell: the photo's file name, the roster line (fields joined by " ; "), and
-// a warning when the pair looks wrong.
+// Paired by name: how many people have no photo and how many photos no one took, on one line,
+// with the names in `details` (one a line, for the line's tooltip); empty when there are none.
+QString unpairedText(const BoardPreviewLayout& layout, QString* details = nullptr);
+// The tooltip of a cell: the photo's file name ("Sans photo" for a placeholder), the roster line
+// (fields joined by " ; "), and a warning when the pair looks wrong.
 QString previewCellToolTip(const PreviewCell& cell, const QStringList& fields);
 
 // The side of the square thumbnail box the photos of a board are decoded into: the smallest of

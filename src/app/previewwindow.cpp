@@ -119,7 +119,9 @@ protected:
         if (index < 0)
             return QWidget::mouseDoubleClickEvent(event);
         event->accept();
-        emit m_window.photoActivated(m_window.m_layout->cells.at(index).photoPath);
+        const QString& photo = m_window.m_layout->cells.at(index).photoPath;
+        if (!photo.isEmpty()) // a person without a photo has none to open
+            emit m_window.photoActivated(photo);
     }
 
 private:
@@ -301,8 +303,14 @@ void PreviewWindow::showRefreshed(PreviewRefresh&& made) {
     m_message->hide();
     m_message->clear();
     m_view->show();
-    const QString check = suspectPairsText(m_layout->suspectCount());
+    // What may be wrong with the pairs: suspect names by order, who and what is left over by name.
+    QString unpairedNames;
+    QStringList checks = {suspectPairsText(m_layout->suspectCount()),
+                          unpairedText(*m_layout, &unpairedNames)};
+    checks.removeAll(QString());
+    const QString check = checks.join(QStringLiteral(" ; "));
     m_check->setText(check);
+    m_check->setToolTip(unpairedNames);
     m_check->setVisible(!check.isEmpty());
     m_view->update();
     ++m_refreshCount;

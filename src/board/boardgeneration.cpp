@@ -4,7 +4,9 @@
 #include "board/cellqueue.h"
 #include "board/codecfile.h"
 #include "board/namedcopies.h"
+#include "board/namepairing.h"
 #include "board/outputguard.h"
+#include "board/placeholderphoto.h"
 #include "roster/naturalorder.h"
 #include "roster/photofiles.h"
 
@@ -46,6 +48,40 @@ Result<GenerationPlan, GenerationFailure> prepareGeneration(const BoardSettings&
                        photoCountMessage(selectedCount, int(plan.photoFiles.size())));
     sortNatural(plan.photoFiles);
     return plan;
+}
+
+Result<GenerationPlan, GenerationFailure>
+prepareGenerationByName(const BoardSettings& settings, const QList<QStringList>& selectedRows) {
+    GenerationPlan plan;
+    plan.ratio = NormalizeDecimalText(settings.CellRatio);
+    if (!(plan.ratio >= kMinRatio && plan.ratio <= kMaxRatio))
+        return refused(Refusal::Ratio, kRatioRangeMessage);
+    QStringList photos = ListPhotoFiles(settings.PhotoFolder);
+    sortNatural(photos);
+    const NamePairing pairing = pairPhotosByName(settings, photos, selectedRows);
+    plan.photoFiles = pairing.photoOfRow;
+    for (const int row : pairing.rowsWithoutPhoto) {
+        const QStringList& fields = selectedRows.at(row);
+        plan.peopleWithoutPhoto.append((trimLowCodes(rowField(fields, settings.NameColumn)) + u' ' +
+                                        trimLowCodes(rowField(fields, settings.FirstNameColumn)))
+                                           .trimmed());
+    }
+    plan.photosWithoutPerson = pairing.photosWithoutPerson;
+    return plan;
+}
+
+Result<GenerationPlan, GenerationFailure> planGeneration(const BoardSettings& settings,
+                                                         const QList<QStringList>& selectedRows) {
+    return settings.PairByName ? prepareGenerationByName(settings, selectedRows)
+                               : prepareGeneration(settings, int(selectedRows.size()));
+}
+
+QStringList listedPhotos(const GenerationPlan& plan) {
+    QStringList photos = plan.photosWithoutPerson;
+    for (const QString& photo : plan.photoFiles)
+        if (!photo.isEmpty())
+            photos.append(photo);
+    return photos;
 }
 
 QList<PhotoPairing> pairPhotos(const BoardSettings& settings, const QStringList& photoFiles,
@@ -95,7 +131,8 @@ BoardRun makeRun(const BoardSettings& settings, const BoardLayout& layout,
     run.pairs = pairPhotos(settings, photoFiles, selectedRows);
     const QDir photoFolder(settings.PhotoFolder);
     for (const PhotoPairing& pair : run.pairs)
-        run.photoPaths.append(photoFolder.filePath(pair.photoFile));
+        run.photoPaths.append(pair.photoFile.isEmpty() ? QString()
+                                                       : photoFolder.filePath(pair.photoFile));
     run.background = settings.PhotoBackground;
     run.ignoreFirstName = settings.IgnoreFirstName;
     return run;
@@ -111,7 +148,8 @@ bool placeCellsInOrder(CellQueue<Cell>& cells, const BoardRun& run, NamedCopies&
     for (int i = 0; i < count; ++i) {
         if (cancelled())
             return false;
-        copies.copy(run.photoPaths.at(i), run.pairs.at(i).copyName);
+        if (!run.photoPaths.at(i).isEmpty())
+            copies.copy(run.photoPaths.at(i), run.pairs.at(i).copyName);
         std::optional<Cell> cell;
         while (!(cell = cells.take(i, kCancelPoll))) {
             if (cancelled())
@@ -137,12 +175,15 @@ std::optional<QImage> drawBoardPage(const BoardRun& run, NamedCopies& copies,
     CellQueue<DrawnCell> cells(run.count(), [&](int i) {
         const PhotoPairing& pair = run.pairs.at(i);
         DrawnCell drawn;
-        drawn.image = RenderCell(grid.cellWidth, grid.cellHeight, pair.name, pair.firstName,
-                                 run.ignoreFirstName, run.background,
-                                 [&](QPainter& painter, const QSize& area) {
-                                     drawn.photoRead = drawCellPhoto(painter, run.photoPaths.at(i),
-                                                                     area, run.background);
-                                 });
+        drawn.image = RenderCell(
+            grid.cellWidth, grid.cellHeight, pair.name, pair.firstName, run.ignoreFirstName,
+            run.background, [&](QPainter& painter, const QSize& area) {
+                if (run.photoPaths.at(i).isEmpty())
+                    drawPlaceholderPhoto(painter, area, run.background);
+                else
+                    drawn.photoRead =
+                        drawCellPhoto(painter, run.photoPaths.at(i), area, run.background);
+            });
         return drawn;
     });
     const bool placed =
@@ -167,6 +208,10 @@ std::optional<Result<QByteArray>> drawPrintPdf(const BoardRun& run, PaperSize pa
     const double pixelsPerBoardPixel = board.mapping().photoPixelsPerBoardPixel();
     CellQueue<std::optional<PrintPhoto>> photos(
         run.count(), [&](int i) -> std::optional<PrintPhoto> {
+            if (run.photoPaths.at(i).isEmpty())
+                return PrintPhoto{
+                    placeholderPicture(run.layout.photoArea, run.background, pixelsPerBoardPixel),
+                    QRect(QPoint(0, 0), run.layout.photoArea)};
             Result<PrintPhoto> photo = preparePrintPhoto(run.photoPaths.at(i), run.layout.photoArea,
                                                          run.background, pixelsPerBoardPixel);
             if (!photo)
@@ -204,7 +249,8 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     const int count = int(plan.photoFiles.size());
     if (selectedRows.size() != count)
         return refused(Refusal::PhotoCount, photoCountMessage(int(selectedRows.size()), count));
-    const PhotoFileSet runPhotos(settings.PhotoFolder, plan.photoFiles);
+    // Paired by name, the photos no one took are in the folder all the same: never written over.
+    const PhotoFileSet runPhotos(settings.PhotoFolder, listedPhotos(plan));
     if (runPhotos.contains(outputPath))
         return refused(Refusal::OutputIsPhoto, kOutputIsPhotoMessage);
     const BoardLayout layout = layoutBoard(settings, count, plan.ratio);
@@ -239,7 +285,7 @@ GenerationResult runGeneration(const BoardSettings& settings,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
                                bool copies, const GenerationControl& control,
                                std::optional<PaperSize> printPaper) {
-    const auto plan = prepareGeneration(settings, int(selectedRows.size()));
+    const auto plan = planGeneration(settings, selectedRows);
     if (!plan)
         return plan.error();
     return generateBoard(settings, *plan, selectedRows, outputPath, copies, control, printPaper);

@@ -53,7 +53,13 @@ struct GenerationFailure : Failure {
 // What the checks before any dialog found, for a run that may go on.
 struct GenerationPlan {
     double ratio = kDefaultRatio;
-    QStringList photoFiles; // names without folder, in natural order
+    // Names without folder: in natural order when paired by order; paired by name, the photo of
+    // each selected row in row order, empty for a row without a photo.
+    QStringList photoFiles;
+    // Paired by name: who has no photo ("NOM Prénom", in row order) and the photos no one took
+    // (in natural order). Always empty when paired by order.
+    QStringList peopleWithoutPhoto;
+    QStringList photosWithoutPerson;
 };
 
 // The checks of a run, made before any question: reads the ratio text (refused outside 0.2 ... 5,
@@ -61,6 +67,20 @@ struct GenerationPlan {
 // order and checks that there are exactly `selectedCount` of them. Touches no file.
 Result<GenerationPlan, GenerationFailure> prepareGeneration(const BoardSettings& settings,
                                                             int selectedCount);
+
+// The checks of a run paired by name (namepairing.h): the ratio as above, then each selected row
+// takes the photo whose file name holds that person's names, or a placeholder. There is no
+// count to check: the photos and the rows may differ in number.
+Result<GenerationPlan, GenerationFailure>
+prepareGenerationByName(const BoardSettings& settings, const QList<QStringList>& selectedRows);
+
+// The checks of a run as its settings ask: prepareGenerationByName when PairByName is set,
+// prepareGeneration otherwise.
+Result<GenerationPlan, GenerationFailure> planGeneration(const BoardSettings& settings,
+                                                         const QList<QStringList>& selectedRows);
+
+// Every photo of the folder a plan has listed, paired or not (none of them may be written over).
+QStringList listedPhotos(const GenerationPlan& plan);
 
 // One person of the board: the photo and the names drawn under it (trimmed; the first name is
 // empty when first names are ignored) and the name of the named copy.
@@ -100,6 +120,8 @@ using GenerationResult = Result<GenerationReport, GenerationFailure>;
 // per photo of the plan, in display order), writes the named copies into the "Copies" folder
 // beside `outputPath` when `copies` is set, and saves the page by the output's extension
 // (.jpg/.jpeg JPEG q90, .png PNG, .pdf one-page PDF of a JPEG q90, anything else BMP).
+// A row whose photo name is empty (paired by name, no photo) gets the placeholder picture
+// (placeholderphoto.h) and no named copy.
 // Copies that fail, whose name would leave the "Copies" folder or that would replace one of the
 // run's photos (when the photos are in that folder), are skipped silently.
 // An output that names one of the run's photos is refused before anything is drawn or copied.

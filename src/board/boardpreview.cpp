@@ -1,6 +1,7 @@
 #include "board/boardpreview.h"
 
 #include "board/photosampling.h"
+#include "board/placeholderphoto.h"
 #include "roster/pairingcheck.h"
 #include "roster/textrules.h"
 
@@ -24,7 +25,7 @@ int BoardPreviewLayout::cellAt(QPoint pagePoint) const {
 
 Result<BoardPreviewLayout, GenerationFailure>
 layoutBoardPreview(const BoardSettings& settings, const QList<QStringList>& selectedRows) {
-    const auto plan = prepareGeneration(settings, int(selectedRows.size()));
+    const auto plan = planGeneration(settings, selectedRows);
     if (!plan)
         return plan.error();
     const int count = int(plan->photoFiles.size());
@@ -44,12 +45,14 @@ layoutBoardPreview(const BoardSettings& settings, const QList<QStringList>& sele
         cell.rect = layout.board.cellRect(i);
         cell.photoArea = layout.board.photoAreaRect(i);
         cell.photoFile = pair.photoFile;
-        cell.photoPath = folder.filePath(pair.photoFile);
+        cell.photoPath = pair.photoFile.isEmpty() ? QString() : folder.filePath(pair.photoFile);
         cell.name = pair.name;
         cell.firstName = pair.firstName;
         cell.suspect = pairLooksWrong(pair.photoFile, pair.name);
         layout.cells.append(cell);
     }
+    layout.peopleWithoutPhoto = plan->peopleWithoutPhoto;
+    layout.photosWithoutPerson = plan->photosWithoutPerson;
     return layout;
 }
 
@@ -76,6 +79,12 @@ PhotoPainter fittedPicturePainter(const QImage& picture) {
 
 namespace {
 
+PhotoPainter placeholderPainter(QColor background) {
+    return [background](QPainter& painter, const QSize& area) {
+        drawPlaceholderPhoto(painter, area, background);
+    };
+}
+
 // Cell `index` drawn as the board draws it, with its photo drawn by `drawPhoto`.
 QImage drawPreviewCell(const BoardPreviewLayout& layout, int index, const PhotoPainter& drawPhoto) {
     const PreviewCell& cell = layout.cells.at(index);
@@ -93,8 +102,11 @@ QImage drawBoardPreview(const BoardPreviewLayout& layout,
     for (int i = 0; i < layout.cells.size(); ++i) {
         if (isCancelled && isCancelled())
             return {};
+        PhotoPainter drawPhoto = photoFor ? photoFor(i) : PhotoPainter{};
+        if (layout.cells.at(i).photoPath.isEmpty())
+            drawPhoto = placeholderPainter(layout.settings.PhotoBackground);
         PlaceCell(page, layout.board.grid, i, layout.board.heading.bottom,
-                  drawPreviewCell(layout, i, photoFor ? photoFor(i) : PhotoPainter{}));
+                  drawPreviewCell(layout, i, drawPhoto));
     }
     return page;
 }

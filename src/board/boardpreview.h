@@ -27,7 +27,7 @@ struct PreviewCell {
     QRect rect;           // the cell on the page
     QRect photoArea;      // its photo area on the page
     QString photoFile;    // name without folder
-    QString photoPath;    // full path
+    QString photoPath;    // full path; empty for a person without a photo (paired by name)
     QString name;         // family name drawn (trimmed)
     QString firstName;    // first name drawn (trimmed; empty when first names are ignored)
     bool suspect = false; // the photo's file name holds a name that is not this family name
@@ -37,6 +37,9 @@ struct BoardPreviewLayout {
     BoardSettings settings;   // what the layout was made from
     BoardLayout board;        // page, heading, grid: the saved board's own layout
     QList<PreviewCell> cells; // in the order of the selected rows
+    // Paired by name: who has no photo (a placeholder cell) and the photos no one took.
+    QStringList peopleWithoutPhoto;
+    QStringList photosWithoutPerson;
     int suspectCount() const;
     // The cell whose rectangle holds `pagePoint`; -1 when none.
     int cellAt(QPoint pagePoint) const;

@@ -18,6 +18,9 @@ struct BoardSettings {
     int NameColumn = -1;      // -1: no column chosen
     int FirstNameColumn = -1; // -1: no column chosen
     bool IgnoreFirstName = false;
+    // Each row takes the photo named after the person instead of the next one in natural order
+    // ("Associer les photos par nom", `generate --pair-by-name`).
+    bool PairByName = false;
     QString TitleFontName = QStringLiteral("Tahoma");
 };
 

@@ -189,3 +189,25 @@ TEST_F(CheckNamesTest, HelpTellsTheOptionAndItsExitStatus) {
     EXPECT_TRUE(general.out.contains(QStringLiteral("--check-names")));
     EXPECT_TRUE(general.out.contains(QStringLiteral("4 associations douteuses")));
 }
+
+// Paired by name, the order of the list no longer matters: each name finds its photo, the person
+// without one and the photo without a person are named on stderr, and the board is made though
+// the counts agree by chance only.
+TEST_F(CheckNamesTest, PairedByNameEveryNameFindsItsPhotoInAnyOrder) {
+    const QString pairs = QStringLiteral("MARTIN Léa.jpg\tMARTIN\tLéa\n"
+                                         "-\tDURAND\tDan\n"
+                                         "DUPONT Jean.jpg\tDUPONT\tJean\n");
+    const QString leftOver = QStringLiteral("Sans photo : DURAND Dan\n"
+                                            "Photo sans personne : IMG_0042.jpg\n");
+    const RunResult dry = generate({"--descending", "--pair-by-name", "--dry-run"});
+    EXPECT_EQ(dry.exitCode, kExitDone);
+    EXPECT_TRUE(dry.out.startsWith(pairs)) << dry.out.toStdString();
+    EXPECT_EQ(dry.err, leftOver);
+
+    writeRoster(QStringLiteral("MARTIN;Léa\r\nDUPONT;Jean\r\nDURAND;Dan\r\nBERNARD;Paul\r\n"));
+    const RunResult run =
+        generate({"--pair-by-name", "--check-names", "--output", path("board.png")});
+    EXPECT_EQ(run.exitCode, kExitDone) << run.err.toStdString();
+    EXPECT_EQ(run.err, QStringLiteral("Sans photo : BERNARD Paul\n") + leftOver);
+    EXPECT_FALSE(contents(path("board.png")).isEmpty());
+}

@@ -9,6 +9,7 @@
 #include "board/outputguard.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QSemaphore>
@@ -328,3 +329,30 @@ TEST_F(Generer, ABoardTheDesktopCannotOpenIsReported) {
 }
 
 } // namespace
+
+// "Associer les photos par nom": the photos' names decide, not their order; before any other
+// question the window says who has no photo and which photo no one took, and the board is
+// made with the placeholder although there are more photos than rows.
+TEST_F(Generer, PairedByNameTheWindowSaysWhoAndWhatIsLeftOverBeforeSaving) {
+    const QString folder = programDir.filePath(QStringLiteral("photos"));
+    QImage photo(30, 40, QImage::Format_RGB32);
+    photo.fill(Qt::darkYellow);
+    for (const char* name : {"Zoé Martin.jpg", "IMG_0042.jpg"})
+        ASSERT_TRUE(encodeJpegFile(photo, folder + u'/' + QString::fromUtf8(name), 90));
+    find<QCheckBox>("AssocierParNom")->setChecked(true);
+    const QString board = out(QStringLiteral("board.png"));
+    prompts.answers << true << false; // copies, then do not open
+    prompts.saveFiles.enqueue(board);
+
+    clickGenerer();
+
+    using K = PromptCall::Kind;
+    ASSERT_EQ(kinds(), (QList<K>{K::Information, K::Question, K::SaveFile, K::Question}));
+    EXPECT_EQ(prompts.calls[0].text,
+              QStringLiteral("Photos associées par nom :\rSans photo : DUPONT Jean\r"
+                             "Photo sans personne : eleve1.jpg\rPhoto sans personne : "
+                             "eleve2.jpg\rPhoto sans personne : IMG_0042.jpg"));
+    EXPECT_EQ(QImage(board).size(), QSize(1400, 990));
+    EXPECT_EQ(QDir(out(QStringLiteral("Copies"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("MARTIN.Zoé.jpg")});
+}

@@ -85,6 +85,28 @@ TEST_F(PreviewRefreshTest, GivesTheRefusalOrTheStopInsteadOfABoard) {
     EXPECT_TRUE(stopped.cancelled);
 }
 
+// Paired by name, a person without a photo is drawn with the placeholder at once (nothing to
+// ask for) and the line under the preview counts who and what is left over.
+TEST_F(PreviewRefreshTest, PairedByNameAPersonWithoutAPhotoNeedsNothingRead) {
+    addPhoto("Zoé MARTIN.png", Qt::red);
+    inputs.settings.PairByName = true;
+    inputs.rows.append(QStringList{"LEROY", "Ana"});
+    const PreviewRefresh made = makePreviewRefresh(inputs, {}, {});
+    ASSERT_FALSE(made.failure);
+    EXPECT_EQ(made.photoDrawn, (std::vector<bool>{true, false, true}));
+    QString names;
+    EXPECT_EQ(unpairedText(made.layout, &names),
+              QStringLiteral("2 personnes sans photo, 2 photos sans personne"));
+    EXPECT_EQ(names, QStringLiteral("Sans photo : DUPONT Jean\nSans photo : LEROY Ana\n"
+                                    "Photo sans personne : 1.png\nPhoto sans personne : 2.png"));
+    EXPECT_EQ(previewCellToolTip(made.layout.cells.at(0), inputs.rows.at(0)),
+              QStringLiteral("Sans photo\nDUPONT ; Jean"));
+
+    inputs.settings.PairByName = false;
+    inputs.rows.removeLast();
+    EXPECT_TRUE(unpairedText(makePreviewRefresh(inputs, {}, {}).layout).isEmpty());
+}
+
 TEST(PhotoRequestOrder, AsksForTheMissingPhotosInBatchesFromTheTopEachFromItsLastCellUp) {
     // 70 cells, every tenth one drawn already.
     std::vector<bool> drawn(70, false);
