@@ -281,6 +281,30 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     return report;
 }
 
+Result<DrawnBoard, GenerationFailure> drawBoard(const BoardSettings& settings,
+                                                const GenerationPlan& plan,
+                                                const QList<QStringList>& selectedRows,
+                                                const QString& copiesFolder, bool copies,
+                                                const GenerationControl& control) {
+    const int count = int(plan.photoFiles.size());
+    if (selectedRows.size() != count)
+        return refused(Refusal::PhotoCount, photoCountMessage(int(selectedRows.size()), count));
+    const BoardLayout layout = layoutBoard(settings, count, plan.ratio);
+    if (layout.grid.isEmpty() && count > 0)
+        return refused(Refusal::EmptyGrid, kEmptyGridMessage);
+    const PhotoFileSet runPhotos(settings.PhotoFolder, listedPhotos(plan));
+    NamedCopies namedCopies(QDir(copiesFolder), copies, runPhotos);
+    DrawnBoard drawn;
+    const BoardRun run = makeRun(settings, layout, plan.photoFiles, selectedRows);
+    std::optional<QImage> page = drawBoardPage(run, namedCopies, control, drawn.report);
+    if (!page)
+        return refused(Refusal::Cancelled, QString());
+    drawn.page = std::move(*page);
+    drawn.report.copiesWritten = namedCopies.written();
+    drawn.report.copiesSkipped = namedCopies.skipped();
+    return drawn;
+}
+
 GenerationResult runGeneration(const BoardSettings& settings,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
                                bool copies, const GenerationControl& control,

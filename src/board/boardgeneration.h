@@ -10,6 +10,7 @@
 #include "roster/result.h"
 #include "roster/textrules.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -137,6 +138,19 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
                                const QList<QStringList>& selectedRows, const QString& outputPath,
                                bool copies, const GenerationControl& control = {},
                                std::optional<PaperSize> printPaper = std::nullopt);
+
+// The board of a checked plan drawn as the page picture generateBoard saves, nothing saved: the
+// named copies go into `copiesFolder` when `copies` is set. Refusals as generateBoard's (count,
+// grid, cancel). For a run of several boards.
+struct DrawnBoard {
+    QImage page;
+    GenerationReport report;
+};
+Result<DrawnBoard, GenerationFailure> drawBoard(const BoardSettings& settings,
+                                                const GenerationPlan& plan,
+                                                const QList<QStringList>& selectedRows,
+                                                const QString& copiesFolder, bool copies,
+                                                const GenerationControl& control = {});
 
 // prepareGeneration, then generateBoard when the plan is sound: the whole run without questions.
 GenerationResult runGeneration(const BoardSettings& settings,
