@@ -200,6 +200,27 @@ private:
     bool m_lineOpen = false;
 };
 
+// The exit status of a run that stopped, its message told on stderr.
+int failureStatus(const GenerationFailure& failure) {
+    if (failure.refusal != Refusal::SavingFailed && failure.refusal != Refusal::OutputIsPhoto)
+        return refusal(failure.message);
+    writeMessage(failure.message);
+    if (!failure.detail.isEmpty())
+        writeTo(stderr, QStringLiteral("(%1)\n").arg(failure.detail));
+    return kExitCannotWrite;
+}
+
+// What a finished run could not do: copies not written, photos not read (named as given).
+void tellLeftOvers(int copiesSkipped, const QStringList& unreadablePhotos) {
+    if (copiesSkipped > 0)
+        writeTo(stderr, QStringLiteral("vizaro generate : %1 copie(s) nommée(s) non écrite(s)\n")
+                            .arg(copiesSkipped));
+    for (const QString& photo : unreadablePhotos)
+        writeTo(stderr, QStringLiteral("vizaro generate : la photo « %1 » n'a pas pu être lue ; "
+                                       "sa case reste sans photo.\n")
+                            .arg(displayName(photo)));
+}
+
 int generate(const BoardSettings& settings, const GenerationPlan& plan,
              const QList<QStringList>& selectedRows, const GenerateOptions& options) {
     if (const QString problem = outputProblem(options.outputPath); !problem.isEmpty()) {
@@ -212,22 +233,9 @@ int generate(const BoardSettings& settings, const GenerationPlan& plan,
     const GenerationResult result = generateBoard(settings, plan, selectedRows, options.outputPath,
                                                   options.copies, progress.control(), printPaper);
     progress.finishLine();
-    if (!result) {
-        const GenerationFailure& failure = result.error();
-        if (failure.refusal != Refusal::SavingFailed && failure.refusal != Refusal::OutputIsPhoto)
-            return refusal(failure.message);
-        writeMessage(failure.message);
-        if (!failure.detail.isEmpty())
-            writeTo(stderr, QStringLiteral("(%1)\n").arg(failure.detail));
-        return kExitCannotWrite;
-    }
-    if (result->copiesSkipped > 0)
-        writeTo(stderr, QStringLiteral("vizaro generate : %1 copie(s) nommée(s) non écrite(s)\n")
-                            .arg(result->copiesSkipped));
-    for (const QString& photo : result->unreadablePhotos)
-        writeTo(stderr, QStringLiteral("vizaro generate : la photo « %1 » n'a pas pu être lue ; "
-                                       "sa case reste sans photo.\n")
-                            .arg(displayName(photo)));
+    if (!result)
+        return failureStatus(result.error());
+    tellLeftOvers(result->copiesSkipped, result->unreadablePhotos);
     return kExitDone;
 }
 
@@ -277,22 +285,9 @@ int generateSchoolBoards(const BoardSettings& settings, const QList<SchoolClass>
     const auto result =
         generateSchool(school, options.outputPath, options.copies, progress.control());
     progress.finishLine();
-    if (!result) {
-        const GenerationFailure& failure = result.error();
-        if (failure.refusal != Refusal::SavingFailed && failure.refusal != Refusal::OutputIsPhoto)
-            return refusal(failure.message);
-        writeMessage(failure.message);
-        if (!failure.detail.isEmpty())
-            writeTo(stderr, QStringLiteral("(%1)\n").arg(failure.detail));
-        return kExitCannotWrite;
-    }
-    if (result->copiesSkipped > 0)
-        writeTo(stderr, QStringLiteral("vizaro generate : %1 copie(s) nommée(s) non écrite(s)\n")
-                            .arg(result->copiesSkipped));
-    for (const QString& photo : result->unreadablePhotos)
-        writeTo(stderr, QStringLiteral("vizaro generate : la photo « %1 » n'a pas pu être lue ; "
-                                       "sa case reste sans photo.\n")
-                            .arg(photo));
+    if (!result)
+        return failureStatus(result.error());
+    tellLeftOvers(result->copiesSkipped, result->unreadablePhotos);
     return school.refused.isEmpty() ? kExitDone : kExitRefused;
 }
 
