@@ -88,12 +88,17 @@ QString classOutputPath(const QString& outputPath, const QString& className) {
                                  extension);
 }
 
+BoardSettings classBoardSettings(const BoardSettings& settings, const QString& className) {
+    BoardSettings board = settings;
+    board.Title = classTitle(settings.Title, className);
+    board.PhotoFolder = classPhotoFolder(settings.PhotoFolder, className);
+    return board;
+}
+
 SchoolPlan planSchool(const BoardSettings& settings, const QList<SchoolClass>& classes) {
     SchoolPlan school;
     for (const SchoolClass& schoolClass : classes) {
-        SchoolBoard board{schoolClass, settings, {}};
-        board.settings.Title = classTitle(settings.Title, schoolClass.name);
-        board.settings.PhotoFolder = classPhotoFolder(settings.PhotoFolder, schoolClass.name);
+        SchoolBoard board{schoolClass, classBoardSettings(settings, schoolClass.name), {}};
         if (board.settings.PhotoFolder == settings.PhotoFolder && !settings.PairByName) {
             school.refused.append(classRefusal(
                 schoolClass.name,
@@ -150,11 +155,21 @@ Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
     std::optional<JpegPdfBook> book;
     if (pdf)
         book.emplace(outputPath);
+    int total = 0;
+    for (const SchoolBoard& board : plan.boards)
+        total += int(board.schoolClass.rows.size());
+    int before = 0; // the cells of the classes done
+    GenerationControl classControl;
+    classControl.isCancelled = control.isCancelled;
+    if (control.progress)
+        classControl.progress = [&](int done, int) { control.progress(before + done, total); };
     SchoolReport report;
     for (const SchoolBoard& board : plan.boards) {
         const QString& name = board.schoolClass.name;
-        const auto drawn = drawBoard(board.settings, board.plan, board.schoolClass.rows,
-                                     copiesRoot.filePath(classFileNamePart(name)), copies, control);
+        const auto drawn =
+            drawBoard(board.settings, board.plan, board.schoolClass.rows,
+                      copiesRoot.filePath(classFileNamePart(name)), copies, classControl);
+        before += int(board.schoolClass.rows.size());
         if (!drawn)
             return drawn.error();
         report.copiesWritten += drawn->report.copiesWritten;

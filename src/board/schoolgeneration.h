@@ -33,6 +33,10 @@ QString classFileNamePart(const QString& className);
 // The file of a class for an image output: "<name> - <class>.<ext>" beside `outputPath`.
 QString classOutputPath(const QString& outputPath, const QString& className);
 
+// The settings of a class's board: the class's title, and its photo folder (the sub-folder named
+// after the class when there is one, else the photo folder itself).
+BoardSettings classBoardSettings(const BoardSettings& settings, const QString& className);
+
 // A class with the settings and plan of its board, ready to draw.
 struct SchoolBoard {
     SchoolClass schoolClass;
@@ -62,8 +66,9 @@ struct SchoolReport {
 };
 
 // Draws and saves the boards of `plan` to `outputPath` (see above), the named copies of each
-// class in "Copies/<class>" beside it when `copies` is set. `control` reports the cells of each
-// class in turn and may cancel between cells (nothing more is written, a PDF not at all). An
+// class in "Copies/<class>" beside it when `copies` is set. `control` reports the cells of the
+// whole school (done and total over all its classes, in class order) and may cancel between
+// cells (nothing more is written, a PDF not at all). An
 // output that would replace one of a class's photos is refused before anything is drawn.
 Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
                                                        const QString& outputPath, bool copies,
