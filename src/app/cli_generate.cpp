@@ -282,8 +282,10 @@ int generateSchoolBoards(const BoardSettings& settings, const QList<SchoolClass>
         return kExitCannotWrite;
     }
     TerminalProgress progress;
+    const std::optional<PaperSize> printPaper =
+        options.print ? std::optional(options.paper.value_or(PaperSize::A4)) : std::nullopt;
     const auto result =
-        generateSchool(school, options.outputPath, options.copies, progress.control());
+        generateSchool(school, options.outputPath, options.copies, progress.control(), printPaper);
     progress.finishLine();
     if (!result)
         return failureStatus(result.error());

@@ -123,9 +123,8 @@ QString checkCombination(const GenerateOptions& options) {
                               "ou --check-names)");
     if (options.keepGoing && !options.groupBy)
         return QStringLiteral("--keep-going ne s'emploie qu'avec --group-by");
-    if (options.groupBy && (options.print || options.checkNames))
-        return QStringLiteral("--group-by ne se combine pas encore avec --print ni avec "
-                              "--check-names");
+    if (options.groupBy && options.checkNames)
+        return QStringLiteral("--group-by ne se combine pas encore avec --check-names");
     if (options.paper && !options.print)
         return QStringLiteral("--paper ne s'emploie qu'avec --print");
     if (options.noSort && (options.sortColumn || options.descending))
@@ -247,7 +246,8 @@ Autres :
                            la classe seule sans --title) ; les photos d'une classe sont dans
                            le sous-dossier de --photos qui porte son nom, sinon dans --photos
                            lui-même avec --pair-by-name. Un .pdf contient une page par classe
-                           avec un signet chacune ; .png, .jpg et .bmp donnent un fichier par
+                           avec un signet chacune (de même avec --print) ; .png, .jpg et .bmp
+                           donnent un fichier par
                            classe, « NOM - CLASSE.ext » ; les copies vont dans Copies/CLASSE.
                            Une classe impossible à faire est nommée et rien n'est écrit
   --keep-going             avec --group-by : fait tout de même les autres classes

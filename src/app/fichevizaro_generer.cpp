@@ -51,6 +51,15 @@ QString unpairedPhotosMessage(const GenerationPlan& plan) {
     return lines.join(u'\r');
 }
 
+// The print type writes the print PDF; a name given another extension in it keeps the format of
+// its extension, as with every other type.
+std::optional<PaperSize> printPaperFor(const SaveChoice& chosen) {
+    return chosen.nameFilter == kPrintPdfType &&
+                   QFileInfo(chosen.path).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0
+               ? std::optional(PaperSize::A4)
+               : std::nullopt;
+}
+
 // "Classe 2 sur 10 (5e2) : photo 12 sur 30", from the cells done over the whole school.
 QString schoolProgressText(const QList<int>& classEnds, const QStringList& names, int done) {
     int index = 0;
@@ -97,13 +106,7 @@ void TFicheVizaro::GenererClick() {
     const QString outputPath = chosen.path;
     if (outputPath.isEmpty())
         return;
-    // The print type writes the print PDF; a name given another extension in it keeps the
-    // format of its extension, as with every other type.
-    const std::optional<PaperSize> printPaper =
-        chosen.nameFilter == kPrintPdfType &&
-                QFileInfo(outputPath).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0
-            ? std::optional(PaperSize::A4)
-            : std::nullopt;
+    const std::optional<PaperSize> printPaper = printPaperFor(chosen);
     // The dialog only asked before replacing a file: one of the run's own photos is refused.
     if (outputReplacesPhoto(outputPath, settings.PhotoFolder, listedPhotos(*plan))) {
         m_prompts.showError(this, kOutputIsPhotoMessage);
@@ -168,11 +171,7 @@ void TFicheVizaro::generateByClass(const BoardSettings& settings,
     const QString outputPath = chosen.path;
     if (outputPath.isEmpty())
         return;
-    if (chosen.nameFilter == kPrintPdfType) {
-        m_prompts.showError(this, QStringLiteral("Le PDF pour impression ne se fait pas encore "
-                                                 "par classe : choisissez un autre type."));
-        return;
-    }
+    const std::optional<PaperSize> printPaper = printPaperFor(chosen);
     m_lastBoardFile = outputPath;
     rememberFolderOf(outputPath);
 
@@ -189,11 +188,11 @@ void TFicheVizaro::generateByClass(const BoardSettings& settings,
         names.append(board.schoolClass.name);
     m_infosWhileIdle = m_infos->text();
     m_generation.start(
-        [school, outputPath, copies](const JobControl& job) {
+        [school, outputPath, copies, printPaper](const JobControl& job) {
             GenerationControl control;
             control.progress = [&job](int done, int total) { job.progress(done, total); };
             control.isCancelled = [&job] { return job.isCancelled(); };
-            return generateSchool(school, outputPath, copies, control);
+            return generateSchool(school, outputPath, copies, control, printPaper);
         },
         [this](const Result<SchoolReport, GenerationFailure>& result) { schoolFinished(result); },
         [this, classEnds, names](int done, int) {

@@ -1,6 +1,7 @@
 #include "board/schoolgeneration.h"
 
 #include "board/boardoutput.h"
+#include "board/codecfile.h"
 #include "board/imagecodecs.h"
 #include "board/jpeg2pdf.h"
 #include "board/outputguard.h"
@@ -97,6 +98,7 @@ BoardSettings classBoardSettings(const BoardSettings& settings, const QString& c
 
 SchoolPlan planSchool(const BoardSettings& settings, const QList<SchoolClass>& classes) {
     SchoolPlan school;
+    school.settings = settings;
     for (const SchoolClass& schoolClass : classes) {
         SchoolBoard board{schoolClass, classBoardSettings(settings, schoolClass.name), {}};
         if (board.settings.PhotoFolder == settings.PhotoFolder && !settings.PairByName) {
@@ -141,8 +143,9 @@ SchoolPlan planSchool(const BoardSettings& settings, const QList<SchoolClass>& c
 
 Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
                                                        const QString& outputPath, bool copies,
-                                                       const GenerationControl& control) {
-    const bool pdf = outputFormatFor(outputPath) == OutputFormat::Pdf;
+                                                       const GenerationControl& control,
+                                                       std::optional<PaperSize> printPaper) {
+    const bool pdf = printPaper || outputFormatFor(outputPath) == OutputFormat::Pdf;
     const auto outputOf = [&](const SchoolBoard& board) {
         return pdf ? outputPath : classOutputPath(outputPath, board.schoolClass.name);
     };
@@ -153,8 +156,13 @@ Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
 
     const QDir copiesRoot(QFileInfo(outputPath).absoluteDir().filePath(QStringLiteral("Copies")));
     std::optional<JpegPdfBook> book;
-    if (pdf)
+    std::optional<PrintBoardBook> print;
+    if (printPaper)
+        print.emplace(*printPaper, plan.settings.Orientation == PageOrientation::Paysage,
+                      trimLowCodes(plan.settings.Title));
+    else if (pdf)
         book.emplace(outputPath);
+    QStringList bookmarks;
     int total = 0;
     for (const SchoolBoard& board : plan.boards)
         total += int(board.schoolClass.rows.size());
@@ -166,6 +174,21 @@ Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
     SchoolReport report;
     for (const SchoolBoard& board : plan.boards) {
         const QString& name = board.schoolClass.name;
+        if (print) {
+            const auto added =
+                print->addBoard(board.settings, board.plan, board.schoolClass.rows,
+                                copiesRoot.filePath(classFileNamePart(name)), copies, classControl);
+            before += int(board.schoolClass.rows.size());
+            if (!added)
+                return added.error();
+            report.copiesWritten += added->copiesWritten;
+            report.copiesSkipped += added->copiesSkipped;
+            for (const QString& photo : added->unreadablePhotos)
+                report.unreadablePhotos.append(name + QStringLiteral(" : ") + photo);
+            bookmarks.append(name);
+            ++report.classesWritten;
+            continue;
+        }
         const auto drawn =
             drawBoard(board.settings, board.plan, board.schoolClass.rows,
                       copiesRoot.filePath(classFileNamePart(name)), copies, classControl);
@@ -194,6 +217,16 @@ Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
         if (!saved)
             return refused(Refusal::SavingFailed, kSavingErrorMessage, saved.error().message);
         ++report.classesWritten;
+    }
+    if (print) {
+        Result<QByteArray> bytes = print->finish();
+        if (bytes)
+            bytes = withPageBookmarks(*bytes, bookmarks);
+        const Result<void> saved =
+            bytes ? codec::saveBytesAtomically(outputPath, *bytes) : Result<void>(bytes.error());
+        if (!saved)
+            return refused(Refusal::SavingFailed, kSavingErrorMessage, saved.error().message);
+        report.outputs.append(outputPath);
     }
     if (book) {
         if (const PdfWriteResult finished = book->finish(); !finished)

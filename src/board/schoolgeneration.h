@@ -51,6 +51,7 @@ struct SchoolBoard {
 // them leaves is another's, so the photos none of them took are listed once, in
 // `photosWithoutPerson`, and not in their plans.
 struct SchoolPlan {
+    BoardSettings settings; // the school's own (its title without a class)
     QList<SchoolBoard> boards;
     QStringList refused;
     QStringList photosWithoutPerson;
@@ -70,8 +71,11 @@ struct SchoolReport {
 // whole school (done and total over all its classes, in class order) and may cancel between
 // cells (nothing more is written, a PDF not at all). An
 // output that would replace one of a class's photos is refused before anything is drawn.
-Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
-                                                       const QString& outputPath, bool copies,
-                                                       const GenerationControl& control = {});
+// With `printPaper`, the school is one print PDF on that paper (printpdf.h), a page and a
+// bookmark per class, whatever the output's extension.
+Result<SchoolReport, GenerationFailure>
+generateSchool(const SchoolPlan& plan, const QString& outputPath, bool copies,
+               const GenerationControl& control = {},
+               std::optional<PaperSize> printPaper = std::nullopt);
 
 } // namespace vizaro

@@ -60,5 +60,8 @@ TEST_F(SchoolCommand, AClassThatCannotBeMadeStopsTheRunUnlessKeepGoing) {
     EXPECT_EQ(dry.out, QStringLiteral("classe : 5e1 (%1)\n1.jpg\tDUPONT\tJean\n2.jpg\tMARTIN\tZoé\n"
                                       "classe : 5e2 (%2)\n1.jpg\tLEROY\tPaul\n")
                            .arg(dir.filePath("photos/5e1"), dir.filePath("photos/5e2")));
-    EXPECT_EQ(generate({"--keep-going", "--print", "--output", output}).exitCode, kExitUsage);
+    EXPECT_EQ(generate({"--check-names", "--output", output}).exitCode, kExitUsage);
+    const QString print = dir.filePath(QStringLiteral("out/impression.pdf"));
+    EXPECT_EQ(generate({"--keep-going", "--print", "--output", print}).exitCode, kExitRefused);
+    EXPECT_TRUE(QFile::exists(print));
 }

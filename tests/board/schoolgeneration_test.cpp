@@ -2,6 +2,7 @@
 // file names, the checks of every class before anything is drawn, the photos of a shared folder
 // paired by name, one PDF page per class with its bookmark, one image per class.
 #include "board/imagecodecs.h"
+#include "board/printpdf.h"
 #include "board/schoolgeneration.h"
 #include "support/files.h"
 
@@ -140,4 +141,30 @@ TEST_F(SchoolRun, APdfHasAPageAndABookmarkPerClassImagesAFileEach) {
     ASSERT_FALSE(onPhoto.ok());
     EXPECT_EQ(onPhoto.error().refusal, Refusal::OutputIsPhoto);
     EXPECT_EQ(vizaro::testing::readAll(photoOfAClass), before);
+}
+
+// For print, the school is one PDF on paper, a page and a bookmark per class, the bookmarks added
+// after the pages without changing a byte of them.
+TEST_F(SchoolRun, ForPrintTheSchoolIsOnePaperPdfWithABookmarkPerClass) {
+    settings.PairByName = true;
+    const SchoolPlan school = planSchool(settings, groupRowsByClass(rows, 2));
+    ASSERT_EQ(school.boards.size(), 3);
+    const QString output = out(QStringLiteral("école-impression.pdf"));
+    const auto print = generateSchool(school, output, false, {}, PaperSize::A4);
+    ASSERT_TRUE(print.ok()) << print.error().message.toStdString();
+    const QByteArray bytes = vizaro::testing::readAll(output);
+    EXPECT_EQ(bookmarksOf(bytes), (QStringList{"5e1", "5e2", "6e1"}));
+    EXPECT_EQ(bytes.count("/Type /Page\n"), 3);
+    // An incremental update: the first part ends where the PDF writer ended it, the catalog
+    // is given again with the bookmarks and the new cross-reference table points to the first.
+    const qsizetype firstEnd = bytes.indexOf("%%EOF");
+    ASSERT_GT(firstEnd, 0);
+    EXPECT_FALSE(bytes.left(firstEnd).contains("/Outlines"));
+    EXPECT_TRUE(bytes.mid(firstEnd).contains("/Type /Catalog"));
+    EXPECT_TRUE(bytes.mid(firstEnd).contains("/Outlines"));
+    EXPECT_TRUE(bytes.mid(firstEnd).contains("/Prev "));
+    EXPECT_TRUE(bytes.endsWith("%%EOF\n"));
+
+    EXPECT_FALSE(withPageBookmarks(bytes.left(firstEnd + 5), {"une seule"}).ok())
+        << "three pages, one title";
 }
