@@ -33,20 +33,9 @@ portrait=/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg
 [[ -x $vizaro ]] || { echo "frame_bench.sh: $vizaro not built" >&2; exit 1; }
 
 # ---- Tools ----------------------------------------------------------------------------------
-missing=()
-command -v djpeg >/dev/null || missing+=(libjpeg-turbo-progs)
-command -v convert >/dev/null || missing+=(imagemagick)
-[[ -x /usr/bin/time ]] || missing+=(time)
-[[ -f $portrait ]] || missing+=(python-matplotlib-data)
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null; then
-    echo "installing ${missing[*]}" >&2
-    apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null
-  else
-    echo "frame_bench.sh: please install ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+# shellcheck source=bench/benchlib.sh
+source "$root/bench/benchlib.sh"
+need_tools frame_bench.sh djpeg:libjpeg-turbo-progs convert:imagemagick /usr/bin/time:time /usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg:python-matplotlib-data
 
 # ---- Photos ---------------------------------------------------------------------------------
 backgrounds="$bench_root/photos-full-30"
@@ -85,9 +74,6 @@ fresh_copy() {
   sync -f "$work/class" 2>/dev/null || true
 }
 
-now() { date +%s.%N; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 
 # Status 1 (a photo without a face) is reported, not fatal.
 run_decision() { taskset -c 0 "$vizaro" frame --dry-run "$work/class"/*.jpg >/dev/null || true; }

@@ -5,6 +5,7 @@
 #include "app/cli_options.h"
 #include "app/consoletext.h"
 #include "board/boardgeneration.h"
+#include "board/schoolgeneration.h"
 #include "roster/nativenames.h"
 #include "roster/pairingcheck.h"
 #include "roster/rosterfile.h"
@@ -63,6 +64,7 @@ QString checkColumns(const GenerateOptions& options, int columnCount) {
         {"--name-column", options.nameColumn},
         {"--first-name-column", options.firstNameColumn},
         {"--sort-column", options.sortColumn},
+        {"--group-by", options.groupBy},
     };
     for (const auto& [name, column] : columns)
         if (column && *column > columnCount)
@@ -198,6 +200,27 @@ private:
     bool m_lineOpen = false;
 };
 
+// The exit status of a run that stopped, its message told on stderr.
+int failureStatus(const GenerationFailure& failure) {
+    if (failure.refusal != Refusal::SavingFailed && failure.refusal != Refusal::OutputIsPhoto)
+        return refusal(failure.message);
+    writeMessage(failure.message);
+    if (!failure.detail.isEmpty())
+        writeTo(stderr, QStringLiteral("(%1)\n").arg(failure.detail));
+    return kExitCannotWrite;
+}
+
+// What a finished run could not do: copies not written, photos not read (named as given).
+void tellLeftOvers(int copiesSkipped, const QStringList& unreadablePhotos) {
+    if (copiesSkipped > 0)
+        writeTo(stderr, QStringLiteral("vizaro generate : %1 copie(s) nommée(s) non écrite(s)\n")
+                            .arg(copiesSkipped));
+    for (const QString& photo : unreadablePhotos)
+        writeTo(stderr, QStringLiteral("vizaro generate : la photo « %1 » n'a pas pu être lue ; "
+                                       "sa case reste sans photo.\n")
+                            .arg(displayName(photo)));
+}
+
 int generate(const BoardSettings& settings, const GenerationPlan& plan,
              const QList<QStringList>& selectedRows, const GenerateOptions& options) {
     if (const QString problem = outputProblem(options.outputPath); !problem.isEmpty()) {
@@ -210,23 +233,64 @@ int generate(const BoardSettings& settings, const GenerationPlan& plan,
     const GenerationResult result = generateBoard(settings, plan, selectedRows, options.outputPath,
                                                   options.copies, progress.control(), printPaper);
     progress.finishLine();
-    if (!result) {
-        const GenerationFailure& failure = result.error();
-        if (failure.refusal != Refusal::SavingFailed && failure.refusal != Refusal::OutputIsPhoto)
-            return refusal(failure.message);
-        writeMessage(failure.message);
-        if (!failure.detail.isEmpty())
-            writeTo(stderr, QStringLiteral("(%1)\n").arg(failure.detail));
+    if (!result)
+        return failureStatus(result.error());
+    tellLeftOvers(result->copiesSkipped, result->unreadablePhotos);
+    return kExitDone;
+}
+
+// A whole school: the classes that cannot be made are named first; then, unless one could not
+// be made and --keep-going was not given, the boards of the others.
+int generateSchoolBoards(const BoardSettings& settings, const QList<SchoolClass>& classes,
+                         const GenerateOptions& options) {
+    const SchoolPlan school = planSchool(settings, classes);
+    for (const QString& refused : school.refused)
+        writeTo(stderr, QStringLiteral("Classe impossible à faire : %1\n").arg(refused));
+    for (const SchoolBoard& board : school.boards)
+        for (const QString& person : board.plan.peopleWithoutPhoto)
+            writeTo(stderr,
+                    QStringLiteral("%1 : sans photo : %2\n").arg(board.schoolClass.name, person));
+    for (const SchoolBoard& board : school.boards)
+        for (const QString& photo : board.plan.photosWithoutPerson)
+            writeTo(stderr, QStringLiteral("%1 : photo sans personne : %2\n")
+                                .arg(board.schoolClass.name, displayName(photo)));
+    for (const QString& photo : school.photosWithoutPerson)
+        writeTo(stderr, QStringLiteral("Photo sans personne : %1\n").arg(displayName(photo)));
+    if (!school.refused.isEmpty() && !options.keepGoing && !options.dryRun)
+        return refusal(QStringLiteral("Rien n'a été écrit : %1 classe(s) ne peuvent pas être "
+                                      "faites (--keep-going fait les autres).")
+                           .arg(school.refused.size()));
+    if (options.dryRun) {
+        QString listing;
+        for (const SchoolBoard& board : school.boards) {
+            listing += QStringLiteral("classe : %1 (%2)\n")
+                           .arg(board.schoolClass.name, board.settings.PhotoFolder);
+            for (const PhotoPairing& pair :
+                 pairPhotos(board.settings, board.plan.photoFiles, board.schoolClass.rows)) {
+                const QString photo =
+                    pair.photoFile.isEmpty() ? QStringLiteral("-") : displayName(pair.photoFile);
+                listing += photo + u'\t' + pair.name + u'\t' + pair.firstName + u'\n';
+            }
+        }
+        writeTo(stdout, listing);
+        return school.refused.isEmpty() ? kExitDone : kExitRefused;
+    }
+    if (school.boards.isEmpty())
+        return refusal(QStringLiteral("Aucune classe ne peut être faite."));
+    if (const QString problem = outputProblem(options.outputPath); !problem.isEmpty()) {
+        writeTo(stderr, QStringLiteral("vizaro generate : %1\n").arg(problem));
         return kExitCannotWrite;
     }
-    if (result->copiesSkipped > 0)
-        writeTo(stderr, QStringLiteral("vizaro generate : %1 copie(s) nommée(s) non écrite(s)\n")
-                            .arg(result->copiesSkipped));
-    for (const QString& photo : result->unreadablePhotos)
-        writeTo(stderr, QStringLiteral("vizaro generate : la photo « %1 » n'a pas pu être lue ; "
-                                       "sa case reste sans photo.\n")
-                            .arg(displayName(photo)));
-    return kExitDone;
+    TerminalProgress progress;
+    const std::optional<PaperSize> printPaper =
+        options.print ? std::optional(options.paper.value_or(PaperSize::A4)) : std::nullopt;
+    const auto result =
+        generateSchool(school, options.outputPath, options.copies, progress.control(), printPaper);
+    progress.finishLine();
+    if (!result)
+        return failureStatus(result.error());
+    tellLeftOvers(result->copiesSkipped, result->unreadablePhotos);
+    return school.refused.isEmpty() ? kExitDone : kExitRefused;
 }
 
 } // namespace
@@ -278,6 +342,9 @@ int runGenerateCommand(const QStringList& args) {
 
     const GuiScope gui;
     const BoardSettings settings = settingsFrom(options);
+    if (options.groupBy)
+        return generateSchoolBoards(settings, groupRowsByClass(selectedRows, *options.groupBy - 1),
+                                    options);
     const auto plan = planGeneration(settings, selectedRows);
     if (!plan)
         return refusal(plan.error().message);

@@ -38,8 +38,10 @@ struct GenerateOptions {
     bool print = false;             // the print PDF instead of the output's extension
     std::optional<PaperSize> paper; // with --print; A4 when not given
     bool dryRun = false;
-    bool checkNames = false; // the pairing check: alone, lists suspect pairs; else warns
-    bool pairByName = false; // each row takes the photo named after it (no count check)
+    bool checkNames = false;    // the pairing check: alone, lists suspect pairs; else warns
+    bool pairByName = false;    // each row takes the photo named after it (no count check)
+    std::optional<int> groupBy; // a board per value of that column (the class), from 1
+    bool keepGoing = false;     // with groupBy: the classes that can be made are made
     bool help = false;
 
     bool operator==(const GenerateOptions&) const = default;

@@ -106,6 +106,8 @@ const std::vector<OptionRule>& optionRules() {
         {"dry-run", "", flag(&O::dryRun)},
         {"check-names", "", flag(&O::checkNames)},
         {"pair-by-name", "", flag(&O::pairByName)},
+        {"group-by", "N", column(&O::groupBy)},
+        {"keep-going", "", flag(&O::keepGoing)},
     };
     return rules;
 }
@@ -119,6 +121,10 @@ QString checkCombination(const GenerateOptions& options) {
     if (options.outputPath.isEmpty() && !options.dryRun && !options.checkNames)
         return QStringLiteral("l'option --output FICHIER est obligatoire (sauf avec --dry-run "
                               "ou --check-names)");
+    if (options.keepGoing && !options.groupBy)
+        return QStringLiteral("--keep-going ne s'emploie qu'avec --group-by");
+    if (options.groupBy && options.checkNames)
+        return QStringLiteral("--group-by ne se combine pas encore avec --check-names");
     if (options.paper && !options.print)
         return QStringLiteral("--paper ne s'emploie qu'avec --print");
     if (options.noSort && (options.sortColumn || options.descending))
@@ -235,6 +241,16 @@ Autres :
                            fichiers ; une ligne sans photo reçoit une silhouette, une photo
                            sans ligne est laissée de côté, et les deux sont nommées sur la
                            sortie d'erreur (« Sans photo : », « Photo sans personne : »)
+  --group-by N             un trombinoscope par valeur de la colonne N (la classe), dans
+                           l'ordre naturel des classes, chacun titré « TITRE – CLASSE » (ou
+                           la classe seule sans --title) ; les photos d'une classe sont dans
+                           le sous-dossier de --photos qui porte son nom, sinon dans --photos
+                           lui-même avec --pair-by-name. Un .pdf contient une page par classe
+                           avec un signet chacune (de même avec --print) ; .png, .jpg et .bmp
+                           donnent un fichier par
+                           classe, « NOM - CLASSE.ext » ; les copies vont dans Copies/CLASSE.
+                           Une classe impossible à faire est nommée et rien n'est écrit
+  --keep-going             avec --group-by : fait tout de même les autres classes
   --dry-run                n'écrit rien ; affiche chaque association (photo ou « - », nom,
                            prénom, séparés par une tabulation) puis la grille choisie
   --check-names            vérifie les associations : une photo dont le nom de fichier

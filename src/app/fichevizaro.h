@@ -15,8 +15,10 @@
 //   fichevizaro_creercsv.cpp the "Créer CSV" command
 //   fichevizaro_outils.cpp   the image manager button
 //   fichevizaro_apercu.cpp   the "&Aperçu" button and its preview window
+#include "app/previewrefresh.h"
 #include "board/boardgeneration.h"
 #include "board/boardsettings.h"
+#include "board/schoolgeneration.h"
 #include "roster/rostermodel.h"
 #include "ui/backgroundjob.h"
 #include "ui/busycursor.h"
@@ -47,6 +49,9 @@ class Prompts;
 class RosterListView;
 class TFicheExploration;
 
+// The first choice of "ChampClasse": no class column, one board for the whole selection.
+inline const QString kNoClassChoice = QStringLiteral("Aucune");
+
 class TFicheVizaro : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +68,12 @@ public:
     // The fields of the selected rows, from the top of the list to the bottom in its current
     // order (the order of the last sort). What a board pairs with the photo files.
     QList<QStringList> selectedRowsInDisplayOrder() const;
+    // The roster column that gives each row's class (0-based); -1 for one board of the whole
+    // selection ("ChampClasse" on its first item).
+    int classColumn() const;
+    // What the preview shows: the board "&Générer" would make, or with a class column the board
+    // of the class of the first selected row.
+    PreviewInputs previewInputs() const;
     int selectedCount() const;
     // The number of photo files found in the photo folder at the last recount.
     int photoCount() const { return m_photoCount; }
@@ -154,6 +165,9 @@ private:
     void updateActions();
     // The rest of "&Générer" once the board is saved (or has failed), on the window thread.
     void generationFinished(const GenerationResult& result, const QString& outputPath);
+    // "&Générer" with a class column: a board per class (schoolgeneration.h).
+    void generateByClass(const BoardSettings& settings, const QList<QStringList>& selectedRows);
+    void schoolFinished(const Result<SchoolReport, GenerationFailure>& result);
     // The folder a dialog starts in when it has nothing better: the folder last used in any
     // dialog of the window, else the user's home.
     QString dialogStartFolder() const;
@@ -184,6 +198,7 @@ private:
     QToolButton* m_actualiser = nullptr;
     QComboBox* m_champNom = nullptr;
     QComboBox* m_champPrenom = nullptr;
+    QComboBox* m_champClasse = nullptr;
     QList<QWidget*> m_fieldChoiceControls; // enabled exactly while the roster has rows
     QCheckBox* m_champPrenomIgnorer = nullptr;
     QCheckBox* m_associerParNom = nullptr;
@@ -202,6 +217,7 @@ private:
     RosterListView* m_liste = nullptr;
     QLabel* m_listeInfos = nullptr;
     QLabel* m_infos = nullptr;
+    QString m_infosWhileIdle; // the instructions, given back when a school's run ends
     QPushButton* m_generer = nullptr;
     QPushButton* m_apercu = nullptr;
     PreviewWindow* m_preview = nullptr; // a child window of ours, made at the first "&Aperçu"

@@ -20,6 +20,23 @@
 
 namespace vizaro {
 
+int TFicheVizaro::classColumn() const {
+    return m_champClasse->currentIndex() - 1;
+}
+
+PreviewInputs TFicheVizaro::previewInputs() const {
+    PreviewInputs inputs{boardSettings(), selectedRowsInDisplayOrder()};
+    const int column = classColumn();
+    if (column < 0 || inputs.rows.isEmpty())
+        return inputs;
+    // The class of the first selected row, as "&Générer" makes its page.
+    const QString firstClass = groupRowsByClass({inputs.rows.first()}, column).first().name;
+    for (const SchoolClass& schoolClass : groupRowsByClass(inputs.rows, column))
+        if (schoolClass.name == firstClass)
+            return PreviewInputs{classBoardSettings(inputs.settings, firstClass), schoolClass.rows};
+    return inputs;
+}
+
 void TFicheVizaro::connectBoardInputs() {
     const auto changed = [this] { emit boardInputsChanged(); };
     connect(m_liste->selectionModel(), &QItemSelectionModel::selectionChanged, this, changed);
@@ -30,6 +47,7 @@ void TFicheVizaro::connectBoardInputs() {
     connect(m_champPrenom, &QComboBox::currentIndexChanged, this, changed);
     connect(m_champPrenomIgnorer, &QCheckBox::toggled, this, changed);
     connect(m_associerParNom, &QCheckBox::toggled, this, changed);
+    connect(m_champClasse, &QComboBox::currentIndexChanged, this, changed);
     connect(m_ratio, &QLineEdit::textChanged, this, changed);
     connect(m_paysage, &QRadioButton::toggled, this, changed);
     connect(m_titre, &QLineEdit::textChanged, this, changed);
@@ -41,11 +59,8 @@ void TFicheVizaro::connectBoardInputs() {
 
 void TFicheVizaro::ApercuClick() {
     if (!m_preview) {
-        m_preview = new PreviewWindow(
-            [this] {
-                return PreviewInputs{boardSettings(), selectedRowsInDisplayOrder()};
-            },
-            windowCaption(m_programTitle) + kPreviewCaptionSuffix, this);
+        m_preview = new PreviewWindow([this] { return previewInputs(); },
+                                      windowCaption(m_programTitle) + kPreviewCaptionSuffix, this);
         connect(this, &TFicheVizaro::boardInputsChanged, m_preview,
                 &PreviewWindow::scheduleRefresh);
         connect(m_preview, &PreviewWindow::photoActivated, this,

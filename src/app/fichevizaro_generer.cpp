@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
 
@@ -50,6 +51,29 @@ QString unpairedPhotosMessage(const GenerationPlan& plan) {
     return lines.join(u'\r');
 }
 
+// The print type writes the print PDF; a name given another extension in it keeps the format of
+// its extension, as with every other type.
+std::optional<PaperSize> printPaperFor(const SaveChoice& chosen) {
+    return chosen.nameFilter == kPrintPdfType &&
+                   QFileInfo(chosen.path).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0
+               ? std::optional(PaperSize::A4)
+               : std::nullopt;
+}
+
+// "Classe 2 sur 10 (5e2) : photo 12 sur 30", from the cells done over the whole school.
+QString schoolProgressText(const QList<int>& classEnds, const QStringList& names, int done) {
+    int index = 0;
+    while (index + 1 < classEnds.size() && done >= classEnds.at(index))
+        ++index;
+    const int start = index > 0 ? classEnds.at(index - 1) : 0;
+    return QStringLiteral("Classe %1 sur %2 (%3) : photo %4 sur %5")
+        .arg(index + 1)
+        .arg(classEnds.size())
+        .arg(names.value(index))
+        .arg(std::min(done - start + 1, classEnds.value(index) - start))
+        .arg(classEnds.value(index) - start);
+}
+
 } // namespace
 
 void TFicheVizaro::GenererClick() {
@@ -59,6 +83,10 @@ void TFicheVizaro::GenererClick() {
     const BoardSettings settings = boardSettings();
     const QList<QStringList> selectedRows = selectedRowsInDisplayOrder();
 
+    if (classColumn() >= 0) {
+        generateByClass(settings, selectedRows);
+        return;
+    }
     // Ratio, photo list and count, before any question.
     const auto plan = planGeneration(settings, selectedRows);
     if (!plan) {
@@ -78,13 +106,7 @@ void TFicheVizaro::GenererClick() {
     const QString outputPath = chosen.path;
     if (outputPath.isEmpty())
         return;
-    // The print type writes the print PDF; a name given another extension in it keeps the
-    // format of its extension, as with every other type.
-    const std::optional<PaperSize> printPaper =
-        chosen.nameFilter == kPrintPdfType &&
-                QFileInfo(outputPath).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0
-            ? std::optional(PaperSize::A4)
-            : std::nullopt;
+    const std::optional<PaperSize> printPaper = printPaperFor(chosen);
     // The dialog only asked before replacing a file: one of the run's own photos is refused.
     if (outputReplacesPhoto(outputPath, settings.PhotoFolder, listedPhotos(*plan))) {
         m_prompts.showError(this, kOutputIsPhotoMessage);
@@ -116,6 +138,84 @@ void TFicheVizaro::GenererClick() {
         [this, outputPath](const GenerationResult& result) {
             generationFinished(result, outputPath);
         });
+}
+
+void TFicheVizaro::generateByClass(const BoardSettings& settings,
+                                   const QList<QStringList>& selectedRows) {
+    // Every class checked before any question.
+    const SchoolPlan school = planSchool(settings, groupRowsByClass(selectedRows, classColumn()));
+    if (school.boards.isEmpty()) {
+        m_prompts.showError(this, QStringLiteral("Aucune classe ne peut être faite :\r") +
+                                      school.refused.join(u'\r'));
+        return;
+    }
+    if (!school.refused.isEmpty() &&
+        !m_prompts.askYesNo(this, QStringLiteral("Ces classes ne peuvent pas être faites :\r") +
+                                      school.refused.join(u'\r') +
+                                      QStringLiteral("\r\rFaire les autres classes ?")))
+        return;
+    QStringList unpaired;
+    for (const SchoolBoard& board : school.boards)
+        for (const QString& person : board.plan.peopleWithoutPhoto)
+            unpaired.append(
+                QStringLiteral("%1 : sans photo : %2").arg(board.schoolClass.name, person));
+    for (const QString& photo : school.photosWithoutPerson)
+        unpaired.append(QStringLiteral("Photo sans personne : %1").arg(displayName(photo)));
+    if (!unpaired.isEmpty())
+        m_prompts.showInformation(this, QStringLiteral("Photos associées par nom :\r") +
+                                            unpaired.join(u'\r'));
+
+    const bool copies = m_prompts.askYesNo(this, kCopyQuestion);
+    const SaveChoice chosen =
+        m_prompts.saveFileChoice(this, boardSaveDialog(m_lastBoardFile, dialogStartFolder()));
+    const QString outputPath = chosen.path;
+    if (outputPath.isEmpty())
+        return;
+    const std::optional<PaperSize> printPaper = printPaperFor(chosen);
+    m_lastBoardFile = outputPath;
+    rememberFolderOf(outputPath);
+
+    m_generating = true;
+    m_generationBusy.emplace();
+    updateActions();
+    // The progress, class by class and photo by photo, where the window's instructions stand.
+    QList<int> classEnds; // the cells done when each class is done
+    int cells = 0;
+    for (const SchoolBoard& board : school.boards)
+        classEnds.append(cells += int(board.schoolClass.rows.size()));
+    QStringList names;
+    for (const SchoolBoard& board : school.boards)
+        names.append(board.schoolClass.name);
+    m_infosWhileIdle = m_infos->text();
+    m_generation.start(
+        [school, outputPath, copies, printPaper](const JobControl& job) {
+            GenerationControl control;
+            control.progress = [&job](int done, int total) { job.progress(done, total); };
+            control.isCancelled = [&job] { return job.isCancelled(); };
+            return generateSchool(school, outputPath, copies, control, printPaper);
+        },
+        [this](const Result<SchoolReport, GenerationFailure>& result) { schoolFinished(result); },
+        [this, classEnds, names](int done, int) {
+            m_infos->setText(schoolProgressText(classEnds, names, done));
+        });
+}
+
+void TFicheVizaro::schoolFinished(const Result<SchoolReport, GenerationFailure>& result) {
+    m_infos->setText(m_infosWhileIdle);
+    m_generationBusy.reset();
+    m_generating = false;
+    updateActions();
+    if (!result) {
+        m_prompts.showError(this, result.error().message);
+        return;
+    }
+    if (!result->outputs.isEmpty() && m_prompts.askYesNo(this, kSuccessQuestion)) {
+        const BusyCursor busy;
+        const QString first = result->outputs.first();
+        openOrSay(QUrl::fromLocalFile(QFileInfo(first).absoluteFilePath()),
+                  QStringLiteral("\rImpossible d'ouvrir le fichier \"%1\".")
+                      .arg(QDir::toNativeSeparators(first)));
+    }
 }
 
 void TFicheVizaro::generationFinished(const GenerationResult& result, const QString& outputPath) {

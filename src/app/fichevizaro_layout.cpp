@@ -145,8 +145,15 @@ QWidget* TFicheVizaro::buildFileGroup() {
                   "ChampPrenom_Infos", group);
     grid->addWidget(firstNameLabel, 2, 0);
     grid->addLayout(row({m_champPrenom, firstNameHint}), 2, 1);
+    QLabel* classLabel = label(QStringLiteral("Classes :"), "ChampClasse_Label", group);
+    m_champClasse = dropDownList("ChampClasse", group);
+    QLabel* classHint = hintLabel(QStringLiteral("Facultatif : un trombinoscope par classe"),
+                                  "ChampClasse_Infos", group);
+    grid->addWidget(classLabel, 3, 0);
+    grid->addLayout(row({m_champClasse, classHint}), 3, 1);
     m_fieldChoiceControls = {nameLabel,      m_champNom,    nameHint,
-                             firstNameLabel, m_champPrenom, firstNameHint};
+                             firstNameLabel, m_champPrenom, firstNameHint,
+                             classLabel,     m_champClasse, classHint};
 
     m_champPrenomIgnorer = named(
         new QCheckBox(QStringLiteral("Ignorer le champ \"Prénom\""), group), "ChampPrenom_Ignorer");
@@ -154,7 +161,7 @@ QWidget* TFicheVizaro::buildFileGroup() {
     m_creerCSV->setToolTip(
         QStringLiteral("Crée un fichier CSV à partir d'un dossier contenant des images JPG dont "
                        "le nom de fichier est au format \"NOM Prénom.jpg\""));
-    grid->addLayout(row({m_champPrenomIgnorer, nullptr, m_creerCSV}), 3, 1);
+    grid->addLayout(row({m_champPrenomIgnorer, nullptr, m_creerCSV}), 4, 1);
     return group;
 }
 

@@ -87,6 +87,7 @@ void TFicheVizaro::LoadRoster() {
     const SortDirection rememberedDirection = m_roster.sortDirection();
     const int rememberedName = m_champNom->currentIndex();
     const int rememberedFirstName = m_champPrenom->currentIndex();
+    const int rememberedClass = m_champClasse->currentIndex();
 
     bool unreadable = false;
     QString openError;
@@ -95,6 +96,7 @@ void TFicheVizaro::LoadRoster() {
         m_roster.clear();
         m_champNom->clear();
         m_champPrenom->clear();
+        m_champClasse->clear();
         RefreshCounts(false); // the rows went, and their selection with them
 
         const QChar separator = SeparatorChar(m_separateur->currentIndex());
@@ -107,6 +109,8 @@ void TFicheVizaro::LoadRoster() {
             const QStringList choices = fieldChoices(content.lines, separator, content.columnCount);
             fillChoiceList(*m_champNom, choices, rememberedName);
             fillChoiceList(*m_champPrenom, choices, rememberedFirstName);
+            fillChoiceList(*m_champClasse, QStringList{kNoClassChoice} + choices,
+                           std::max(rememberedClass, 0));
 
             m_roster.SortRoster(restoredSortColumn(rememberedSort, content.columnCount),
                                 rememberedDirection);

@@ -199,11 +199,8 @@ std::optional<QImage> drawBoardPage(const BoardRun& run, NamedCopies& copies,
 
 // The board for print: the same layout drawn as vectors and text on paper. Only the photos take
 // time, so they are what the queue's threads prepare. Nothing when cancelled.
-std::optional<Result<QByteArray>> drawPrintPdf(const BoardRun& run, PaperSize paper, bool landscape,
-                                               const QString& title, NamedCopies& copies,
-                                               const GenerationControl& control,
-                                               GenerationReport& report) {
-    PrintBoard board(run.layout.page, paper, landscape, title);
+bool drawPrintPage(PrintBoard& board, const BoardRun& run, NamedCopies& copies,
+                   const GenerationControl& control, GenerationReport& report) {
     board.drawHeading(run.layout.heading);
     const double pixelsPerBoardPixel = board.mapping().photoPixelsPerBoardPixel();
     CellQueue<std::optional<PrintPhoto>> photos(
@@ -225,7 +222,15 @@ std::optional<Result<QByteArray>> drawPrintPdf(const BoardRun& run, PaperSize pa
             board.drawCell(run.layout.cellRect(i).topLeft(), run.cellLayout(i), run.background,
                            photo.value_or(PrintPhoto{}));
         });
-    if (!placed)
+    return placed;
+}
+
+std::optional<Result<QByteArray>> drawPrintPdf(const BoardRun& run, PaperSize paper, bool landscape,
+                                               const QString& title, NamedCopies& copies,
+                                               const GenerationControl& control,
+                                               GenerationReport& report) {
+    PrintBoard board(run.layout.page, paper, landscape, title);
+    if (!drawPrintPage(board, run, copies, control, report))
         return std::nullopt;
     return board.finish();
 }
@@ -233,11 +238,7 @@ std::optional<Result<QByteArray>> drawPrintPdf(const BoardRun& run, PaperSize pa
 Result<void> savePdfBytes(const QString& outputPath, const Result<QByteArray>& pdf) {
     if (!pdf)
         return pdf.error();
-    return codec::saveAtomically(outputPath, [&](QIODevice& out) -> Result<void> {
-        if (out.write(*pdf) != pdf->size())
-            return Failure{out.errorString(), {}};
-        return {};
-    });
+    return codec::saveBytesAtomically(outputPath, *pdf);
 }
 
 } // namespace
@@ -279,6 +280,73 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     if (!saved)
         return refused(Refusal::SavingFailed, kSavingErrorMessage, saved.error().message);
     return report;
+}
+
+struct PrintBoardBook::State {
+    PaperSize paper;
+    bool landscape;
+    QString title;
+    std::unique_ptr<PrintBoard> board; // from the first board on
+};
+
+PrintBoardBook::PrintBoardBook(PaperSize paper, bool landscape, const QString& title)
+    : d(std::make_unique<State>(State{paper, landscape, title, nullptr})) {}
+
+PrintBoardBook::~PrintBoardBook() = default;
+
+Result<GenerationReport, GenerationFailure>
+PrintBoardBook::addBoard(const BoardSettings& settings, const GenerationPlan& plan,
+                         const QList<QStringList>& selectedRows, const QString& copiesFolder,
+                         bool copies, const GenerationControl& control) {
+    const int count = int(plan.photoFiles.size());
+    if (selectedRows.size() != count)
+        return refused(Refusal::PhotoCount, photoCountMessage(int(selectedRows.size()), count));
+    const BoardLayout layout = layoutBoard(settings, count, plan.ratio);
+    if (layout.grid.isEmpty() && count > 0)
+        return refused(Refusal::EmptyGrid, kEmptyGridMessage);
+    if (d->board)
+        d->board->newPage();
+    else
+        d->board = std::make_unique<PrintBoard>(layout.page, d->paper, d->landscape, d->title);
+    const PhotoFileSet runPhotos(settings.PhotoFolder, listedPhotos(plan));
+    NamedCopies namedCopies(QDir(copiesFolder), copies, runPhotos);
+    GenerationReport report;
+    const BoardRun run = makeRun(settings, layout, plan.photoFiles, selectedRows);
+    if (!drawPrintPage(*d->board, run, namedCopies, control, report))
+        return refused(Refusal::Cancelled, QString());
+    report.copiesWritten = namedCopies.written();
+    report.copiesSkipped = namedCopies.skipped();
+    return report;
+}
+
+Result<QByteArray> PrintBoardBook::finish() {
+    if (!d->board)
+        return Failure{QStringLiteral("le PDF n'a aucune page"), {}};
+    return d->board->finish();
+}
+
+Result<DrawnBoard, GenerationFailure> drawBoard(const BoardSettings& settings,
+                                                const GenerationPlan& plan,
+                                                const QList<QStringList>& selectedRows,
+                                                const QString& copiesFolder, bool copies,
+                                                const GenerationControl& control) {
+    const int count = int(plan.photoFiles.size());
+    if (selectedRows.size() != count)
+        return refused(Refusal::PhotoCount, photoCountMessage(int(selectedRows.size()), count));
+    const BoardLayout layout = layoutBoard(settings, count, plan.ratio);
+    if (layout.grid.isEmpty() && count > 0)
+        return refused(Refusal::EmptyGrid, kEmptyGridMessage);
+    const PhotoFileSet runPhotos(settings.PhotoFolder, listedPhotos(plan));
+    NamedCopies namedCopies(QDir(copiesFolder), copies, runPhotos);
+    DrawnBoard drawn;
+    const BoardRun run = makeRun(settings, layout, plan.photoFiles, selectedRows);
+    std::optional<QImage> page = drawBoardPage(run, namedCopies, control, drawn.report);
+    if (!page)
+        return refused(Refusal::Cancelled, QString());
+    drawn.page = std::move(*page);
+    drawn.report.copiesWritten = namedCopies.written();
+    drawn.report.copiesSkipped = namedCopies.skipped();
+    return drawn;
 }
 
 GenerationResult runGeneration(const BoardSettings& settings,

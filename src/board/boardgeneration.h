@@ -10,10 +10,12 @@
 #include "roster/result.h"
 #include "roster/textrules.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vizaro {
@@ -137,6 +139,42 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
                                const QList<QStringList>& selectedRows, const QString& outputPath,
                                bool copies, const GenerationControl& control = {},
                                std::optional<PaperSize> printPaper = std::nullopt);
+
+// The board of a checked plan drawn as the page picture generateBoard saves, nothing saved: the
+// named copies go into `copiesFolder` when `copies` is set. Refusals as generateBoard's (count,
+// grid, cancel). For a run of several boards.
+struct DrawnBoard {
+    QImage page;
+    GenerationReport report;
+};
+Result<DrawnBoard, GenerationFailure> drawBoard(const BoardSettings& settings,
+                                                const GenerationPlan& plan,
+                                                const QList<QStringList>& selectedRows,
+                                                const QString& copiesFolder, bool copies,
+                                                const GenerationControl& control = {});
+
+// Several boards for print in one PDF, a page each, all on the same paper: each drawn as
+// generateBoard draws it for print, with its named copies into `copiesFolder`. For a run of
+// several boards.
+class PrintBoardBook {
+public:
+    PrintBoardBook(PaperSize paper, bool landscape, const QString& title);
+    ~PrintBoardBook();
+    PrintBoardBook(const PrintBoardBook&) = delete;
+    PrintBoardBook& operator=(const PrintBoardBook&) = delete;
+
+    Result<GenerationReport, GenerationFailure> addBoard(const BoardSettings& settings,
+                                                         const GenerationPlan& plan,
+                                                         const QList<QStringList>& selectedRows,
+                                                         const QString& copiesFolder, bool copies,
+                                                         const GenerationControl& control = {});
+    // The PDF's bytes.
+    Result<QByteArray> finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 
 // prepareGeneration, then generateBoard when the plan is sound: the whole run without questions.
 GenerationResult runGeneration(const BoardSettings& settings,

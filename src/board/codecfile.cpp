@@ -142,4 +142,12 @@ QString outOfMemoryMessage(const QString& path) {
     return QStringLiteral("Mémoire insuffisante pour décoder l'image %1.").arg(quoted(path));
 }
 
+Result<void> saveBytesAtomically(const QString& path, const QByteArray& bytes) {
+    return saveAtomically(path, [&bytes](QIODevice& out) -> Result<void> {
+        if (out.write(bytes) != bytes.size())
+            return Failure{out.errorString(), {}};
+        return {};
+    });
+}
+
 } // namespace vizaro::codec

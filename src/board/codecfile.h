@@ -28,6 +28,8 @@ Result<QByteArray> readPhotoBytes(const QString& path);
 // was written completely. A failure of `encode` is reported with the file's name.
 using DeviceEncoder = std::function<Result<void>(QIODevice& out)>;
 Result<void> saveAtomically(const QString& path, const DeviceEncoder& encode);
+// The same for bytes already made.
+Result<void> saveBytesAtomically(const QString& path, const QByteArray& bytes);
 
 // Puts a fully written QSaveFile in place of its target. Fails with the system's reason, the
 // target untouched, when any byte could not be written. (QSaveFile::commit alone reports success

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <memory>
 
 namespace vizaro {
 
@@ -37,5 +38,29 @@ PdfWriteResult writeJpegPdfTo(QIODevice& jpeg, QIODevice& out);
 // data ends early; the file is replaced only once it is complete, so a failed write keeps
 // whatever stood there before.
 PdfWriteResult WriteJpegPdf(QIODevice& jpeg, const QString& fileName);
+
+// A PDF of several pages, each page one JPEG embedded byte for byte as in the one-page PDF above
+// (one image pixel is one PDF unit), with a bookmark (an outline entry) per page that opens it.
+// Pages go to the file as they are added, so that only one page's JPEG is held at a time; the
+// file replaces whatever stood at its name only when finish() succeeds, and is never left half
+// written.
+class JpegPdfBook {
+public:
+    explicit JpegPdfBook(const QString& fileName);
+    ~JpegPdfBook();
+    JpegPdfBook(const JpegPdfBook&) = delete;
+    JpegPdfBook& operator=(const JpegPdfBook&) = delete;
+
+    // Adds a page showing `jpeg`, bookmarked `bookmark`. NotRecognised for data the one-page
+    // writer would not take either; the book can go on.
+    PdfWriteResult addPage(const QByteArray& jpeg, const QString& bookmark);
+    // Writes the page tree, the bookmarks and the cross-reference table, then puts the file in
+    // place. A book without pages is a failure.
+    PdfWriteResult finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 
 } // namespace vizaro

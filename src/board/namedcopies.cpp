@@ -71,8 +71,11 @@ bool copyPhoto(const QString& source, const QDir& copiesFolder, const QString& l
 } // namespace
 
 NamedCopies::NamedCopies(const QString& outputPath, bool enabled, const PhotoFileSet& runPhotos)
-    : m_enabled(enabled), m_folder(QFileInfo(outputPath).absoluteDir().filePath(kCopiesFolderName)),
-      m_runPhotos(runPhotos) {
+    : NamedCopies(QDir(QFileInfo(outputPath).absoluteDir().filePath(kCopiesFolderName)), enabled,
+                  runPhotos) {}
+
+NamedCopies::NamedCopies(const QDir& folder, bool enabled, const PhotoFileSet& runPhotos)
+    : m_enabled(enabled), m_folder(folder), m_runPhotos(runPhotos) {
     if (m_enabled)
         m_folder.mkpath(QStringLiteral("."));
 }

@@ -13,6 +13,8 @@ public:
     // With `enabled`, makes the "Copies" folder beside `outputPath` (when missing); without it,
     // copy() does nothing. `runPhotos` are the run's photos, which a copy never replaces.
     NamedCopies(const QString& outputPath, bool enabled, const PhotoFileSet& runPhotos);
+    // The same into `folder` itself (a class's folder inside "Copies" for a whole school).
+    NamedCopies(const QDir& folder, bool enabled, const PhotoFileSet& runPhotos);
 
     // Copies the photo `source` as `copyName` in the folder, replacing an earlier copy, and
     // counts it written or skipped. A copy is skipped when its name would leave the folder,

@@ -12,6 +12,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -245,6 +246,13 @@ void PrintBoard::drawCell(QPoint topLeft, const CellLayout& cell, QColor backgro
     painter.restore();
 }
 
+void PrintBoard::newPage() {
+    if (!d->painter.isActive() || !d->writer->newPage())
+        return;
+    d->painter.setTransform(d->boardToDevice);
+    d->painter.setPen(Qt::NoPen);
+}
+
 Result<QByteArray> PrintBoard::finish() {
     if (!d->painter.isActive())
         return Failure{QStringLiteral("le PDF n'a pas pu être commencé"), {}};
@@ -253,6 +261,129 @@ Result<QByteArray> PrintBoard::finish() {
     d->writer.reset();
     d->buffer.close();
     return d->bytes;
+}
+
+} // namespace vizaro
+
+namespace vizaro {
+
+namespace {
+
+// The number of the object referenced as "/Key N 0 R" in `dictionary`; 0 when absent.
+int referenceIn(const QByteArray& dictionary, const QByteArray& key) {
+    static const QRegularExpression reference(QStringLiteral("^\\s*(\\d+)\\s+0\\s+R"));
+    const qsizetype at = dictionary.indexOf(key + ' ');
+    if (at < 0)
+        return 0;
+    const QRegularExpressionMatch match =
+        reference.match(QString::fromLatin1(dictionary.mid(at + key.size())));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// The text of object `number` from "N 0 obj" to "endobj", empty when it is not found.
+QByteArray objectText(const QByteArray& pdf, int number) {
+    const QByteArray start = '\n' + QByteArray::number(number) + " 0 obj";
+    const qsizetype at = pdf.lastIndexOf(start);
+    if (at < 0)
+        return {};
+    const qsizetype end = pdf.indexOf("endobj", at);
+    return end < 0 ? QByteArray() : pdf.mid(at + start.size(), end - at - start.size());
+}
+
+QByteArray pdfTextString(const QString& text) {
+    QByteArray hex = "<FEFF";
+    for (const QChar c : text)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex + '>';
+}
+
+} // namespace
+
+Result<QByteArray> withPageBookmarks(const QByteArray& pdf, const QStringList& titles) {
+    const Failure unexpected{QStringLiteral("la structure du PDF n'est pas celle attendue"), {}};
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    const qsizetype trailerAt = pdf.lastIndexOf("trailer", startxref);
+    if (startxref < 0 || trailerAt < 0)
+        return unexpected;
+    const QByteArray trailer = pdf.mid(trailerAt, startxref - trailerAt);
+    const qlonglong previousXref =
+        pdf.mid(startxref + 9).trimmed().split('\n').value(0).trimmed().toLongLong();
+    static const QRegularExpression sizeEntry(QStringLiteral("/Size\\s+(\\d+)"));
+    const QRegularExpressionMatch size = sizeEntry.match(QString::fromLatin1(trailer));
+    const int root = referenceIn(trailer, "/Root");
+    const int info = referenceIn(trailer, "/Info");
+    if (!size.hasMatch() || root == 0 || previousXref <= 0)
+        return unexpected;
+    const QByteArray catalog = objectText(pdf, root);
+    const QByteArray pagesTree = objectText(pdf, referenceIn(catalog, "/Pages"));
+    const qsizetype kidsAt = pagesTree.indexOf("/Kids");
+    const qsizetype kidsEnd = pagesTree.indexOf(']', kidsAt);
+    if (catalog.isEmpty() || kidsAt < 0 || kidsEnd < 0)
+        return unexpected;
+    QList<int> pages;
+    static const QRegularExpression kid(QStringLiteral("(\\d+)\\s+0\\s+R"));
+    for (auto it = kid.globalMatch(QString::fromLatin1(pagesTree.mid(kidsAt, kidsEnd - kidsAt)));
+         it.hasNext();)
+        pages.append(it.next().captured(1).toInt());
+    if (pages.isEmpty() || pages.size() != titles.size())
+        return unexpected;
+
+    // The outline root, then one entry per page, numbered after the file's last object.
+    const int outlines = size.captured(1).toInt();
+    const auto entry = [outlines](int i) { return outlines + 1 + i; };
+    QByteArray out = pdf;
+    if (!out.endsWith('\n'))
+        out += '\n';
+    QList<std::pair<int, qsizetype>> written; // object number, offset
+    const auto begin = [&](int number) {
+        written.append({number, out.size()});
+        out += QByteArray::number(number) + " 0 obj\n";
+    };
+    begin(outlines);
+    out += "<< /Type /Outlines /First " + QByteArray::number(entry(0)) + " 0 R /Last " +
+           QByteArray::number(entry(int(pages.size()) - 1)) + " 0 R /Count " +
+           QByteArray::number(pages.size()) + " >>\nendobj\n";
+    for (int i = 0; i < pages.size(); ++i) {
+        begin(entry(i));
+        out += "<< /Title " + pdfTextString(titles.at(i)) + " /Parent " +
+               QByteArray::number(outlines) + " 0 R";
+        if (i > 0)
+            out += " /Prev " + QByteArray::number(entry(i - 1)) + " 0 R";
+        if (i + 1 < pages.size())
+            out += " /Next " + QByteArray::number(entry(i + 1)) + " 0 R";
+        out += " /Dest [" + QByteArray::number(pages.at(i)) + " 0 R /Fit] >>\nendobj\n";
+    }
+    // The catalog again, the same with the bookmarks.
+    const qsizetype open = catalog.indexOf("<<");
+    if (open < 0)
+        return unexpected;
+    begin(root);
+    out += catalog.left(open + 2) + "\n/Outlines " + QByteArray::number(outlines) +
+           " 0 R\n/PageMode /UseOutlines" + catalog.mid(open + 2).trimmed() + "\nendobj\n";
+
+    std::sort(written.begin(), written.end());
+    const qsizetype xref = out.size();
+    out += "xref\n";
+    for (qsizetype i = 0; i < written.size();) {
+        qsizetype run = i + 1;
+        while (run < written.size() && written.at(run).first == written.at(run - 1).first + 1)
+            ++run;
+        out += QByteArray::number(written.at(i).first) + ' ' + QByteArray::number(run - i) + '\n';
+        for (; i < run; ++i)
+            out += QByteArray::number(written.at(i).second).rightJustified(10, '0') + " 00000 n \n";
+    }
+    out += "trailer\n<<\n/Size " + QByteArray::number(entry(int(pages.size()))) + "\n/Root " +
+           QByteArray::number(root) + " 0 R\n";
+    if (info != 0)
+        out += "/Info " + QByteArray::number(info) + " 0 R\n";
+    if (const qsizetype id = trailer.indexOf("/ID"); id >= 0) {
+        const qsizetype idEnd = trailer.indexOf(']', id);
+        if (idEnd > id)
+            out += trailer.mid(id, idEnd - id + 1) + '\n';
+    }
+    out += "/Prev " + QByteArray::number(previousXref) + "\n>>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
 }
 
 } // namespace vizaro

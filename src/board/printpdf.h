@@ -17,6 +17,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -84,6 +85,9 @@ public:
     void drawCell(QPoint topLeft, const CellLayout& cell, QColor background,
                   const PrintPhoto& photo);
 
+    // Starts the next page (a board of several pages: one per class), drawn as the first.
+    void newPage();
+
     // Ends the page: the PDF's bytes, or the writer's failure.
     Result<QByteArray> finish();
 
@@ -91,5 +95,11 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// The PDF `pdf` (as PrintBoard::finish makes it) with one bookmark per page, in page order, each
+// opening its page whole, the document then opening with its bookmarks shown. Added as an
+// incremental update: the bytes before stay as they were. A failure when the PDF's structure is
+// not the one expected or the titles are not one per page.
+Result<QByteArray> withPageBookmarks(const QByteArray& pdf, const QStringList& titles);
 
 } // namespace vizaro

@@ -356,3 +356,40 @@ TEST_F(Generer, PairedByNameTheWindowSaysWhoAndWhatIsLeftOverBeforeSaving) {
     EXPECT_EQ(QDir(out(QStringLiteral("Copies"))).entryList(QDir::Files),
               QStringList{QStringLiteral("MARTIN.Zoé.jpg")});
 }
+
+// With a class column, "&Générer" makes a board per class (photos from each class's
+// sub-folder) into one PDF, and the preview shows the class of the first selected row.
+TEST_F(Generer, WithAClassColumnEveryClassHasItsPage) {
+    const QString folder = programDir.filePath(QStringLiteral("ecole"));
+    QImage photo(30, 40, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    for (const char* name : {"5e1/a.jpg", "5e1/b.jpg", "5e2/c.jpg"}) {
+        QDir().mkpath(QFileInfo(folder + u'/' + QLatin1String(name)).path());
+        ASSERT_TRUE(encodeJpegFile(photo, folder + u'/' + QLatin1String(name), 90));
+    }
+    chooseRosterFile(writeFile(programDir.path(), QStringLiteral("ecole.csv"),
+                               "MARTIN;Zoé;5e2\nDUPONT;Jean;5e1\nLEROY;Paul;5e1\n"));
+    window->setPhotoFolder(folder);
+    find<QComboBox>("ChampPrenom")->setCurrentIndex(1);
+    find<QComboBox>("ChampClasse")->setCurrentIndex(3); // after "Aucune", the third column
+    find<QTreeView>("Liste")->selectAll();
+    EXPECT_EQ(window->classColumn(), 2);
+    const PreviewInputs preview = window->previewInputs();
+    EXPECT_EQ(preview.settings.Title, QStringLiteral("Classe de 5e3 – 5e1")) << "DUPONT first";
+    EXPECT_EQ(preview.rows.size(), 2);
+    EXPECT_EQ(preview.settings.PhotoFolder, folder + QStringLiteral("/5e1"));
+
+    const QString board = out(QStringLiteral("ecole.pdf"));
+    const QString instructions = text("Infos");
+    prompts.calls.clear();
+    prompts.answers << false << false; // no copies, do not open
+    prompts.saveFiles.enqueue(board);
+    clickGenerer();
+
+    using K = PromptCall::Kind;
+    EXPECT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Question}));
+    QFile pdf(board);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains("/Count 2 >>")) << "two pages";
+    EXPECT_EQ(text("Infos"), instructions) << "the instructions come back after the run";
+}
