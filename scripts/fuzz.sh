@@ -11,7 +11,7 @@ build="${VIZARO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_roster fuzz_photoname fuzz_jpeg2pdf fuzz_jpegdec fuzz_pngdec fuzz_exif fuzz_photoheader)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_roster fuzz_photoname fuzz_jpeg2pdf fuzz_jpegdec fuzz_pngdec fuzz_exif fuzz_photoheader fuzz_phonedec)
 
 "$root/scripts/setup.sh"
 if [ ! -f "$build/build.ninja" ]; then

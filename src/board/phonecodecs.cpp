@@ -94,6 +94,10 @@ Result<QImage> decodeHeif(const QByteArray& bytes, const QString& path, QSize ta
     const int height = heif_image_get_height(decoded.image, heif_channel_interleaved);
     if (!pixels || width <= 0 || height <= 0 || qint64(width) * height > kMaxPixels)
         return unreadable(QStringLiteral("HEIF"), path, "image vide");
+    // A picture of another size than its container says is damaged: everything else (the
+    // thumbnails' boxes, the crop viewer's frame) goes by the size the container gives.
+    if (QSize(width, height) != *size)
+        return unreadable(QStringLiteral("HEIF"), path, "taille différente de celle annoncée");
     // Copied out of libheif's buffer (freed with the image) in Qt's byte order.
     const QImage view(pixels, width, height, stride,
                       alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
