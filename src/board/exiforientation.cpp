@@ -117,6 +117,31 @@ int exifOrientationOfTiff(QByteArrayView tiff) {
     return orientationOfBlock(block);
 }
 
+std::optional<QDateTime> exifTakenAtOfTiff(QByteArrayView tiff) {
+    QByteArray block(kExifHeader, sizeof kExifHeader);
+    block.append(tiff.first(std::min(tiff.size(), kMaxExifBlock - qsizetype(sizeof kExifHeader))));
+    if (!firstIfdIsSound(reinterpret_cast<const uchar*>(block.constData()) + sizeof kExifHeader,
+                         block.size() - qsizetype(sizeof kExifHeader)))
+        return std::nullopt;
+    const std::unique_ptr<ExifData, ExifDataRelease> data(exif_data_new());
+    if (!data)
+        return std::nullopt;
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.constData()),
+                        unsigned(block.size()));
+    ExifContent* exif = data->ifd[EXIF_IFD_EXIF];
+    const ExifEntry* entry =
+        exif ? exif_content_get_entry(exif, EXIF_TAG_DATE_TIME_ORIGINAL) : nullptr;
+    if (!entry || entry->format != EXIF_FORMAT_ASCII || !entry->data || entry->size < 19)
+        return std::nullopt;
+    const QDateTime taken =
+        QDateTime::fromString(QString::fromLatin1(reinterpret_cast<const char*>(entry->data), 19),
+                              QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    if (!taken.isValid())
+        return std::nullopt;
+    return taken;
+}
+
 QPoint storedPixelOf(QPoint upright, QSize stored, int orientation) {
     const PixelMapping m = mappingFor(stored, orientation);
     return {m.ax + m.bx * upright.x() + m.cx * upright.y(),

@@ -3,6 +3,7 @@
 #include "board/codecfile.h"
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
+#include "board/photoheader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,9 @@ QSize coveringSize(QSize stored, QSize target) {
     return {std::max(1, int(std::ceil(stored.width() * scale))),
             std::max(1, int(std::ceil(stored.height() * scale)))};
 }
+
+// An Exif item larger than this is not read (a photo's is a few dozen kilobytes).
+constexpr qsizetype kMaxExifItem = 1 << 20;
 
 Failure unreadable(const QString& format, const QString& path, const char* detail) {
     return codec::codecFailure(codec::undecodableMessage(format, path, detail));
@@ -112,23 +116,54 @@ Result<QImage> decodeHeif(const QByteArray& bytes, const QString& path, QSize ta
 
 // ---- WebP
 
-// The orientation in a WebP's EXIF chunk, 1 without one.
-int webpOrientation(const QByteArray& bytes) {
+// The TIFF structure of a WebP's EXIF chunk (without the "Exif\0\0" some writers put first);
+// empty without one.
+QByteArray webpExif(const QByteArray& bytes) {
     WebPData data{reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())};
     const std::unique_ptr<WebPDemuxer, void (*)(WebPDemuxer*)> demux(WebPDemux(&data),
                                                                      WebPDemuxDelete);
     if (!demux)
-        return kOrientationUpright;
+        return {};
     WebPChunkIterator chunk;
     if (!WebPDemuxGetChunk(demux.get(), "EXIF", 1, &chunk))
-        return kOrientationUpright;
-    QByteArrayView exif(reinterpret_cast<const char*>(chunk.chunk.bytes),
-                        qsizetype(chunk.chunk.size));
-    if (exif.startsWith(QByteArrayView("Exif\0\0", 6)))
-        exif = exif.sliced(6);
-    const int orientation = exifOrientationOfTiff(exif);
+        return {};
+    QByteArray exif(reinterpret_cast<const char*>(chunk.chunk.bytes), qsizetype(chunk.chunk.size));
     WebPDemuxReleaseChunkIterator(&chunk);
-    return orientation;
+    if (exif.startsWith(QByteArrayView("Exif\0\0", 6)))
+        exif.remove(0, 6);
+    return exif;
+}
+
+// The TIFF structure of a HEIF's primary image's Exif item; empty without one.
+QByteArray heifExif(const QByteArray& bytes) {
+    HeifContext heif;
+    if (!heif.context ||
+        heif_context_read_from_memory_without_copy(heif.context, bytes.constData(),
+                                                   size_t(bytes.size()), nullptr)
+                .code != heif_error_Ok ||
+        heif_context_get_primary_image_handle(heif.context, &heif.primary).code != heif_error_Ok)
+        return {};
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_metadata_block_IDs(heif.primary, "Exif", &id, 1) != 1)
+        return {};
+    const size_t size = heif_image_handle_get_metadata_size(heif.primary, id);
+    if (size < 4 || size > size_t(kMaxExifItem))
+        return {};
+    QByteArray item(qsizetype(size), Qt::Uninitialized);
+    if (heif_image_handle_get_metadata(heif.primary, id, item.data()).code != heif_error_Ok)
+        return {};
+    // The item starts with the offset of the TIFF header after these four bytes.
+    const quint32 offset = (quint32(uchar(item[0])) << 24) | (quint32(uchar(item[1])) << 16) |
+                           (quint32(uchar(item[2])) << 8) | quint32(uchar(item[3]));
+    if (qsizetype(offset) > item.size() - 4)
+        return {};
+    return item.mid(4 + offset);
+}
+
+// The orientation in a WebP's EXIF chunk, 1 without one.
+int webpOrientation(const QByteArray& bytes) {
+    const QByteArray exif = webpExif(bytes);
+    return exif.isEmpty() ? kOrientationUpright : exifOrientationOfTiff(exif);
 }
 
 Result<QSize> webpStoredSize(const QByteArray& bytes, const QString& path,
@@ -229,6 +264,19 @@ Result<QImage> decodePhonePhoto(const QByteArray& bytes, const QString& path, QS
         break;
     }
     return unreadable(QStringLiteral("HEIF/WebP"), path, "format inconnu");
+}
+
+std::optional<QDateTime> photoTakenAt(const QByteArray& bytes) {
+    switch (phoneFormatOf(bytes)) {
+    case PhoneFormat::Heif:
+        return exifTakenAtOfTiff(heifExif(bytes));
+    case PhoneFormat::Webp:
+        return exifTakenAtOfTiff(webpExif(bytes));
+    case PhoneFormat::None:
+        break;
+    }
+    const std::optional<QByteArrayView> tiff = readPhotoHeader(bytes).exif;
+    return tiff ? exifTakenAtOfTiff(*tiff) : std::nullopt;
 }
 
 } // namespace vizaro

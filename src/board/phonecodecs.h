@@ -8,9 +8,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 namespace vizaro {
 
@@ -30,5 +32,9 @@ Result<QSize> phonePhotoSize(const QByteArray& bytes, const QString& path);
 // size, a WebP is decoded straight at the largest size within the photo that covers it in both
 // directions; a HEIF is decoded whole (the codec has no reduced decoding) and then reduced.
 Result<QImage> decodePhonePhoto(const QByteArray& bytes, const QString& path, QSize target = {});
+
+// When a photo of any format the program reads was taken, from its EXIF block (a JPEG's APP1, a
+// PNG's eXIf, a HEIF's Exif item, a WebP's EXIF chunk); nothing without one.
+std::optional<QDateTime> photoTakenAt(const QByteArray& bytes);
 
 } // namespace vizaro
