@@ -49,7 +49,9 @@ Result<QImage> decodeEditableData(const QByteArray& bytes, const QString& path, 
     return image;
 }
 
-// rename() that fails instead of replacing an existing file.
+
+} // namespace
+
 int renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
 #ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
@@ -62,8 +64,6 @@ int renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
         return -1;
     return unlink(from.constData());
 }
-
-} // namespace
 
 bool isManagedPhotoName(QStringView fileName) {
     const QStringView extension = extensionOf(fileName);
