@@ -3,6 +3,7 @@
 #include "board/boardsettings.h"
 #include "board/codecfile.h"
 #include "board/imagecodecs.h"
+#include "board/phonecodecs.h"
 #include "photoedit/editmessages.h"
 #include "photoedit/replacephoto.h"
 #include "roster/nativenames.h"
@@ -48,7 +49,6 @@ Result<QImage> decodeEditableData(const QByteArray& bytes, const QString& path, 
         return decoded.error(); // what our decoders said of it
     return image;
 }
-
 
 } // namespace
 
@@ -156,6 +156,8 @@ Result<void> cropPhotoFile(const QString& path, QRect source) {
 }
 
 Result<void> cropPhotoData(const QString& path, const QByteArray& bytes, QRect source) {
+    if (phoneFormatOf(bytes) != PhoneFormat::None)
+        return codec::codecFailure(phonePhotoNotEditedMessage(path));
     Result<QImage> whole = decodeEditableData(bytes, path, {});
     if (!whole)
         return whole.error();
