@@ -185,6 +185,7 @@ private:
     QString m_lastRosterOutputName; // the "Créer CSV" save dialog reopens on it
     QString m_lastFolder;           // the folder last used in any dialog
     int m_photoCount = 0;
+    int m_phonePhotoCount = 0; // HEIC/HEIF and WebP photos of the folder, not counted above
     RosterModel m_roster;
     bool m_generating = false;
     std::optional<BusyCursor> m_generationBusy;

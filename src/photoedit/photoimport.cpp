@@ -98,6 +98,17 @@ bool isImportablePhotoName(QStringView fileName) {
     return false;
 }
 
+int countPhonePhotos(const QString& folder) {
+    int count = 0;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        const QStringView extension = extensionOf(name);
+        for (const char16_t* phone : {u".heic", u".heif", u".webp"})
+            if (extension.compare(QStringView(phone), Qt::CaseInsensitive) == 0)
+                ++count;
+    }
+    return count;
+}
+
 Result<QStringList> importSources(const QStringList& arguments) {
     QStringList sources;
     for (const QString& argument : arguments) {

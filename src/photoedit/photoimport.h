@@ -14,6 +14,10 @@ namespace vizaro {
 // True for the names an import takes: .jpg, .jpeg, .png, .heic, .heif and .webp, any case.
 bool isImportablePhotoName(QStringView fileName);
 
+// How many photos of `folder` (not its sub-folders) are HEIC/HEIF or WebP by their names: photos
+// the board does not take until they are imported.
+int countPhonePhotos(const QString& folder);
+
 // The files to import: each argument a file (taken whatever its name) or a folder (its importable
 // photos, not its sub-folders, in natural order). A failure names the first argument that is
 // neither.

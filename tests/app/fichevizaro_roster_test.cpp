@@ -280,6 +280,13 @@ TEST_F(RosterList, F5RecountsThePhotosWhichOtherwiseStayCounted) {
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 6 - Photos trouvées : 1"));
     QTest::keyClick(list, Qt::Key_F5);
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 6 - Photos trouvées : 2"));
+
+    // Photos from a phone, which the board does not take, are pointed to the import.
+    writeFile(programDir.path(), QStringLiteral("IMG_4711.HEIC"), "x");
+    writeFile(programDir.path(), QStringLiteral("IMG_4712.webp"), "x");
+    QTest::keyClick(list, Qt::Key_F5);
+    EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 6 - Photos trouvées : 2 - 2 "
+                                          "photo(s) HEIC/WebP à importer en JPEG (vizaro import)"));
 }
 
 TEST_F(RosterFile, ColumnsShareTheListWidthAndTheLastOneStretches) {
