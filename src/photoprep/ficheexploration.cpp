@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -114,6 +115,7 @@ void TFicheExploration::connectControls() {
     connect(m_pivoterDroite, &QToolButton::clicked, this,
             [this] { Pivoter_DroiteClick(TurnDirection::Clockwise); });
     connect(m_cadrer, &QToolButton::clicked, this, &TFicheExploration::CadrerClick);
+    connect(m_importer, &QToolButton::clicked, this, &TFicheExploration::ImporterClick);
     connect(m_progressionStop, &QToolButton::clicked, this,
             &TFicheExploration::Progression_StopClick);
     connect(m_ok, &QToolButton::clicked, this, &QDialog::accept);
@@ -206,6 +208,7 @@ void TFicheExploration::SetIdle(bool idle) {
     m_labelInfos->setEnabled(idle);
     m_panel->setEnabled(idle);
     m_ok->setEnabled(idle);
+    m_importer->setEnabled(idle);
     m_ok->setToolTip(idle ? kOkHint : QString());
     m_pivoterInfos->setVisible(idle);
     if (idle) {
@@ -298,6 +301,23 @@ void TFicheExploration::CadrerClick() {
         return;
     m_busyCaption = kFramingRunningCaption;
     startFraming(m_imageWorker, paths, m_cropRatio, this, this);
+}
+
+void TFicheExploration::ImporterClick() {
+    if (folder().isEmpty() || m_cropSaving->isRunning() || !m_idle)
+        return;
+    FileDialogOptions options;
+    options.title = QStringLiteral("Photos à importer");
+    options.nameFilters = {
+        QStringLiteral("Photos (*.jpg *.jpeg *.png *.heic *.heif *.webp *.JPG *.JPEG *.PNG "
+                       "*.HEIC *.HEIF *.WEBP)")};
+    options.directory = QDir::homePath();
+    options.confirmOverwrite = false;
+    const QStringList chosen = m_prompts.openFileNames(this, options);
+    if (chosen.isEmpty())
+        return;
+    m_busyCaption = kImportRunningCaption;
+    startImport(m_imageWorker, chosen, folder(), this, this);
 }
 
 void TFicheExploration::showWorkSummary(const QString& text) {

@@ -55,6 +55,9 @@ inline const QString kImageCountText = QStringLiteral("Nombre d'images JPG / PNG
 inline const QString kSeveralImagesSuffix = QStringLiteral(" images sélectionnées");
 inline const QString kRotationRunningCaption = QStringLiteral("Rotation en cours...");
 inline const QString kFramingRunningCaption = QStringLiteral("Cadrage en cours...");
+inline const QString kImportRunningCaption = QStringLiteral("Importation en cours...");
+inline const QString kImportHint =
+    QStringLiteral("Importer dans ce dossier des photos d'un téléphone (JPEG, PNG, HEIC, WebP)");
 inline const QString kTrashOneQuestion =
     QStringLiteral("Voulez-vous vraiment mettre l'image « %1 » à la corbeille ?");
 inline const QString kTrashSeveralQuestion =
@@ -136,6 +139,7 @@ private:
     void ImageCropValidate(QRect source);
     void Pivoter_DroiteClick(TurnDirection direction);
     void CadrerClick();
+    void ImporterClick();
     void Progression_StopClick();
     void moveSelectionToTrash();
     // An error in a message box, then the keyboard back to the list.
@@ -166,6 +170,7 @@ private:
     QToolButton* m_pivoterGauche = nullptr;
     QToolButton* m_pivoterDroite = nullptr;
     QToolButton* m_cadrer = nullptr;
+    QToolButton* m_importer = nullptr;
     QLabel* m_pivoterInfos = nullptr;
     QProgressBar* m_progression = nullptr;
     QToolButton* m_progressionStop = nullptr;

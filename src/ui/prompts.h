@@ -43,6 +43,9 @@ public:
 
     // The chosen full path, or the empty text when the user cancels.
     virtual QString openFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    // The open dialog choosing several existing files: their full paths, none when the user
+    // cancels.
+    virtual QStringList openFileNames(QWidget* parent, const FileDialogOptions& options) = 0;
     virtual QString saveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
     // The save dialog, with the file type the user chose. Prompts that cannot tell the type
     // give the path alone.

@@ -123,6 +123,17 @@ QString QtPrompts::openFileName(QWidget* parent, const FileDialogOptions& option
     return runFileDialog(parent, options, QFileDialog::AcceptOpen).path;
 }
 
+QStringList QtPrompts::openFileNames(QWidget* parent, const FileDialogOptions& options) {
+    FileDialog dialog(parent, options, QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList paths;
+    for (const QString& path : dialog.selectedFiles())
+        paths.append(QDir::toNativeSeparators(path));
+    return paths;
+}
+
 QString QtPrompts::saveFileName(QWidget* parent, const FileDialogOptions& options) {
     return saveFileChoice(parent, options).path;
 }

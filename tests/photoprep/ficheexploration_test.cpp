@@ -948,3 +948,23 @@ TEST_F(ImageManagerTest, ACropOpensAtTheFaceAndADoubleClickCutsWhatCadrerWould) 
     EXPECT_EQ(vizaro::testing::readAll(dir.filePath("a.jpg")),
               vizaro::testing::readAll(dir.filePath("b.jpg")));
 }
+
+TEST_F(ImageManagerTest, ImporterBringsAPhonesPhotosIntoTheFolderAsUprightJpegs) {
+    QTemporaryDir phone;
+    ASSERT_TRUE(phone.isValid());
+    ASSERT_TRUE(encodeJpegFile(patterned(40, 30), phone.filePath("IMG_0001.jpg"), 90).ok());
+    ASSERT_TRUE(encodePngFile(patterned(40, 30), phone.filePath("IMG_0002.png")).ok());
+    writeJpeg("a.jpg");
+    showFolder(1);
+    showWindow();
+    prompts.openFileLists.enqueue({phone.filePath("IMG_0001.jpg"), phone.filePath("IMG_0002.png")});
+
+    QTest::mouseClick(find<QToolButton>("Importer"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return prompts.callsOf(PromptCall::Kind::Information).size() == 1; }, 30000));
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Information)[0].text, "2 photos importées.");
+    EXPECT_TRUE(waitFor([&] { return window->photoCount() == 3; })) << "listed as they arrive";
+    EXPECT_TRUE(QFile::exists(dir.filePath("IMG_0001.jpg")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("IMG_0002.png")));
+    EXPECT_TRUE(QFile::exists(phone.filePath("IMG_0001.jpg"))) << "the sources stay";
+}
