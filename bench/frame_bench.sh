@@ -95,19 +95,7 @@ commands=(run_decision run_framed run_djpeg)
 echo "frame_bench: $rounds rounds, 30 photos, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 fresh_copy
 "$vizaro" frame --dry-run "$work/class"/*.jpg | awk -F'\t' '$2 == "-" { missed++ } END { printf "faces found on %d of %d photos\n", NR - missed, NR }'
-for ((r = 1; r <= rounds; r++)); do
-  order=(0 1 2)
-  ((r % 2 == 0)) && order=(2 1 0)
-  line="round $r:"
-  for i in "${order[@]}"; do
-    t=$(timed "${commands[$i]}")
-    times[${names[$i]}]+="$t "
-    line+=" ${names[$i]} $(printf '%.2f' "$t")"
-  done
-  echo "$line"
-done
-
-med() { tr ' ' '\n' <<<"${times[$1]}" | grep . | median; }
+alternate_rounds "$rounds"
 decision=$(med decision)
 framed=$(med framed)
 djpeg=$(med djpeg)

@@ -76,18 +76,7 @@ declare -A times=()
 names=(school floor)
 commands=(run_school run_floor)
 echo "school_bench: $rounds rounds, 300 photos in 10 classes, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-for ((r = 1; r <= rounds; r++)); do
-  order=(0 1)
-  ((r % 2 == 0)) && order=(1 0)
-  line="round $r:"
-  for i in "${order[@]}"; do
-    t=$(timed "${commands[$i]}")
-    times[${names[$i]}]+="$t "
-    line+=" ${names[$i]} $(printf '%.2f' "$t")"
-  done
-  echo "$line"
-done
-med() { tr ' ' '\n' <<<"${times[$1]}" | grep . | median; }
+alternate_rounds "$rounds"
 school_time=$(med school)
 floor_time=$(med floor)
 echo

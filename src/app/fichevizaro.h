@@ -165,6 +165,14 @@ private:
     void updateActions();
     // The rest of "&Générer" once the board is saved (or has failed), on the window thread.
     void generationFinished(const GenerationResult& result, const QString& outputPath);
+    // Where and how a board is saved, asked after the checks: the copies question, then the save
+    // dialog (its print type gives the paper). Nothing when the dialog is cancelled.
+    struct BoardTarget {
+        bool copies = false;
+        QString outputPath;
+        std::optional<PaperSize> printPaper;
+    };
+    std::optional<BoardTarget> askBoardTarget();
     // "&Générer" with a class column: a board per class (schoolgeneration.h).
     void generateByClass(const BoardSettings& settings, const QList<QStringList>& selectedRows);
     void schoolFinished(const Result<SchoolReport, GenerationFailure>& result);

@@ -60,6 +60,20 @@ std::optional<PaperSize> printPaperFor(const SaveChoice& chosen) {
                : std::nullopt;
 }
 
+// A run's control on the background job: its progress reported to the window (and to `hook`,
+// when set), its cancellation the job's.
+GenerationControl generationControl(const JobControl& job,
+                                    const std::function<void(int, int)>& hook) {
+    GenerationControl control;
+    control.progress = [&job, hook](int done, int total) {
+        job.progress(done, total);
+        if (hook)
+            hook(done, total);
+    };
+    control.isCancelled = [&job] { return job.isCancelled(); };
+    return control;
+}
+
 // "Classe 2 sur 10 (5e2) : photo 12 sur 30", from the cells done over the whole school.
 QString schoolProgressText(const QList<int>& classEnds, const QStringList& names, int done) {
     int index = 0;
@@ -75,6 +89,15 @@ QString schoolProgressText(const QList<int>& classEnds, const QStringList& names
 }
 
 } // namespace
+
+std::optional<TFicheVizaro::BoardTarget> TFicheVizaro::askBoardTarget() {
+    const bool copies = m_prompts.askYesNo(this, kCopyQuestion);
+    const SaveChoice chosen =
+        m_prompts.saveFileChoice(this, boardSaveDialog(m_lastBoardFile, dialogStartFolder()));
+    if (chosen.path.isEmpty())
+        return std::nullopt;
+    return BoardTarget{copies, chosen.path, printPaperFor(chosen)};
+}
 
 void TFicheVizaro::GenererClick() {
     if (m_generating)
@@ -100,13 +123,10 @@ void TFicheVizaro::GenererClick() {
     if (const QString unpaired = unpairedPhotosMessage(*plan); !unpaired.isEmpty())
         m_prompts.showInformation(this, unpaired);
 
-    const bool copies = m_prompts.askYesNo(this, kCopyQuestion);
-    const SaveChoice chosen =
-        m_prompts.saveFileChoice(this, boardSaveDialog(m_lastBoardFile, dialogStartFolder()));
-    const QString outputPath = chosen.path;
-    if (outputPath.isEmpty())
+    const std::optional<BoardTarget> target = askBoardTarget();
+    if (!target)
         return;
-    const std::optional<PaperSize> printPaper = printPaperFor(chosen);
+    const auto& [copies, outputPath, printPaper] = *target;
     // The dialog only asked before replacing a file: one of the run's own photos is refused.
     if (outputReplacesPhoto(outputPath, settings.PhotoFolder, listedPhotos(*plan))) {
         m_prompts.showError(this, kOutputIsPhotoMessage);
@@ -125,15 +145,8 @@ void TFicheVizaro::GenererClick() {
     m_generation.start(
         [settings, plan = *plan, selectedRows, outputPath, copies, printPaper,
          hook = m_generationStepHook](const JobControl& job) {
-            GenerationControl control;
-            control.progress = [&job, &hook](int done, int total) {
-                job.progress(done, total);
-                if (hook)
-                    hook(done, total);
-            };
-            control.isCancelled = [&job] { return job.isCancelled(); };
-            return generateBoard(settings, plan, selectedRows, outputPath, copies, control,
-                                 printPaper);
+            return generateBoard(settings, plan, selectedRows, outputPath, copies,
+                                 generationControl(job, hook), printPaper);
         },
         [this, outputPath](const GenerationResult& result) {
             generationFinished(result, outputPath);
@@ -165,13 +178,10 @@ void TFicheVizaro::generateByClass(const BoardSettings& settings,
         m_prompts.showInformation(this, QStringLiteral("Photos associées par nom :\r") +
                                             unpaired.join(u'\r'));
 
-    const bool copies = m_prompts.askYesNo(this, kCopyQuestion);
-    const SaveChoice chosen =
-        m_prompts.saveFileChoice(this, boardSaveDialog(m_lastBoardFile, dialogStartFolder()));
-    const QString outputPath = chosen.path;
-    if (outputPath.isEmpty())
+    const std::optional<BoardTarget> target = askBoardTarget();
+    if (!target)
         return;
-    const std::optional<PaperSize> printPaper = printPaperFor(chosen);
+    const auto& [copies, outputPath, printPaper] = *target;
     m_lastBoardFile = outputPath;
     rememberFolderOf(outputPath);
 
@@ -189,10 +199,8 @@ void TFicheVizaro::generateByClass(const BoardSettings& settings,
     m_infosWhileIdle = m_infos->text();
     m_generation.start(
         [school, outputPath, copies, printPaper](const JobControl& job) {
-            GenerationControl control;
-            control.progress = [&job](int done, int total) { job.progress(done, total); };
-            control.isCancelled = [&job] { return job.isCancelled(); };
-            return generateSchool(school, outputPath, copies, control, printPaper);
+            return generateSchool(school, outputPath, copies, generationControl(job, {}),
+                                  printPaper);
         },
         [this](const Result<SchoolReport, GenerationFailure>& result) { schoolFinished(result); },
         [this, classEnds, names](int done, int) {

@@ -243,6 +243,29 @@ Result<void> savePdfBytes(const QString& outputPath, const Result<QByteArray>& p
 
 } // namespace
 
+namespace {
+
+// The checks of a board of a run of several, as generateBoard makes them: a photo for each row
+// and a grid that holds them all.
+Result<BoardLayout, GenerationFailure> checkedLayout(const BoardSettings& settings,
+                                                     const GenerationPlan& plan,
+                                                     const QList<QStringList>& selectedRows) {
+    const int count = int(plan.photoFiles.size());
+    if (selectedRows.size() != count)
+        return refused(Refusal::PhotoCount, photoCountMessage(int(selectedRows.size()), count));
+    const BoardLayout layout = layoutBoard(settings, count, plan.ratio);
+    if (layout.grid.isEmpty() && count > 0)
+        return refused(Refusal::EmptyGrid, kEmptyGridMessage);
+    return layout;
+}
+
+void countCopies(GenerationReport& report, const NamedCopies& copies) {
+    report.copiesWritten = copies.written();
+    report.copiesSkipped = copies.skipped();
+}
+
+} // namespace
+
 GenerationResult generateBoard(const BoardSettings& settings, const GenerationPlan& plan,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
                                bool copies, const GenerationControl& control,
@@ -275,8 +298,7 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
             return refused(Refusal::Cancelled, QString());
         saved = saveBoardPage(*page, outputPath);
     }
-    report.copiesWritten = namedCopies.written();
-    report.copiesSkipped = namedCopies.skipped();
+    countCopies(report, namedCopies);
     if (!saved)
         return refused(Refusal::SavingFailed, kSavingErrorMessage, saved.error().message);
     return report;
@@ -298,24 +320,20 @@ Result<GenerationReport, GenerationFailure>
 PrintBoardBook::addBoard(const BoardSettings& settings, const GenerationPlan& plan,
                          const QList<QStringList>& selectedRows, const QString& copiesFolder,
                          bool copies, const GenerationControl& control) {
-    const int count = int(plan.photoFiles.size());
-    if (selectedRows.size() != count)
-        return refused(Refusal::PhotoCount, photoCountMessage(int(selectedRows.size()), count));
-    const BoardLayout layout = layoutBoard(settings, count, plan.ratio);
-    if (layout.grid.isEmpty() && count > 0)
-        return refused(Refusal::EmptyGrid, kEmptyGridMessage);
+    const auto layout = checkedLayout(settings, plan, selectedRows);
+    if (!layout)
+        return layout.error();
     if (d->board)
         d->board->newPage();
     else
-        d->board = std::make_unique<PrintBoard>(layout.page, d->paper, d->landscape, d->title);
+        d->board = std::make_unique<PrintBoard>(layout->page, d->paper, d->landscape, d->title);
     const PhotoFileSet runPhotos(settings.PhotoFolder, listedPhotos(plan));
     NamedCopies namedCopies(QDir(copiesFolder), copies, runPhotos);
     GenerationReport report;
-    const BoardRun run = makeRun(settings, layout, plan.photoFiles, selectedRows);
+    const BoardRun run = makeRun(settings, *layout, plan.photoFiles, selectedRows);
     if (!drawPrintPage(*d->board, run, namedCopies, control, report))
         return refused(Refusal::Cancelled, QString());
-    report.copiesWritten = namedCopies.written();
-    report.copiesSkipped = namedCopies.skipped();
+    countCopies(report, namedCopies);
     return report;
 }
 
@@ -330,22 +348,18 @@ Result<DrawnBoard, GenerationFailure> drawBoard(const BoardSettings& settings,
                                                 const QList<QStringList>& selectedRows,
                                                 const QString& copiesFolder, bool copies,
                                                 const GenerationControl& control) {
-    const int count = int(plan.photoFiles.size());
-    if (selectedRows.size() != count)
-        return refused(Refusal::PhotoCount, photoCountMessage(int(selectedRows.size()), count));
-    const BoardLayout layout = layoutBoard(settings, count, plan.ratio);
-    if (layout.grid.isEmpty() && count > 0)
-        return refused(Refusal::EmptyGrid, kEmptyGridMessage);
+    const auto layout = checkedLayout(settings, plan, selectedRows);
+    if (!layout)
+        return layout.error();
     const PhotoFileSet runPhotos(settings.PhotoFolder, listedPhotos(plan));
     NamedCopies namedCopies(QDir(copiesFolder), copies, runPhotos);
     DrawnBoard drawn;
-    const BoardRun run = makeRun(settings, layout, plan.photoFiles, selectedRows);
+    const BoardRun run = makeRun(settings, *layout, plan.photoFiles, selectedRows);
     std::optional<QImage> page = drawBoardPage(run, namedCopies, control, drawn.report);
     if (!page)
         return refused(Refusal::Cancelled, QString());
     drawn.page = std::move(*page);
-    drawn.report.copiesWritten = namedCopies.written();
-    drawn.report.copiesSkipped = namedCopies.skipped();
+    countCopies(drawn.report, namedCopies);
     return drawn;
 }
 

@@ -11,14 +11,12 @@ namespace vizaro {
 
 namespace {
 
-constexpr int kPageJpegQuality = 90;
-
 // The page as a JPEG in memory, handed to the PDF writer. A JPEG the writer does not recognise
 // is a failure: no file was written.
 Result<void> savePdf(const QImage& page, const QString& outputPath) {
     QBuffer jpeg;
     jpeg.open(QIODevice::ReadWrite);
-    if (Result<void> encoded = encodeJpeg(page, jpeg, kPageJpegQuality); !encoded)
+    if (Result<void> encoded = encodeJpeg(page, jpeg, kBoardJpegQuality); !encoded)
         return encoded;
     jpeg.seek(0);
     const PdfWriteResult written = WriteJpegPdf(jpeg, outputPath);
@@ -46,7 +44,7 @@ OutputFormat outputFormatFor(const QString& outputPath) {
 Result<void> saveBoardPage(const QImage& page, const QString& outputPath) {
     switch (outputFormatFor(outputPath)) {
     case OutputFormat::Jpeg:
-        return encodeJpegFile(page, outputPath, kPageJpegQuality);
+        return encodeJpegFile(page, outputPath, kBoardJpegQuality);
     case OutputFormat::Png:
         return encodePngFile(page, outputPath);
     case OutputFormat::Pdf:

@@ -9,6 +9,9 @@ namespace vizaro {
 
 enum class OutputFormat { Jpeg, Png, Pdf, Bmp };
 
+// The JPEG quality of a saved page, alone or inside a PDF.
+inline constexpr int kBoardJpegQuality = 90;
+
 // The format chosen by the output name's extension, ignoring case: .jpg/.jpeg JPEG, .png PNG,
 // .pdf PDF, anything else BMP.
 OutputFormat outputFormatFor(const QString& outputPath);

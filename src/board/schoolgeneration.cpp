@@ -19,7 +19,6 @@ namespace vizaro {
 namespace {
 
 const QString kNoClass = QStringLiteral("Sans classe");
-constexpr int kPageJpegQuality = 90; // as a one-page PDF's
 
 GenerationFailure refused(Refusal refusal, const QString& message, const QString& detail = {}) {
     return GenerationFailure{{message, detail}, refusal};
@@ -203,7 +202,7 @@ Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
         if (book) {
             QBuffer jpeg;
             jpeg.open(QIODevice::WriteOnly);
-            saved = encodeJpeg(drawn->page, jpeg, kPageJpegQuality);
+            saved = encodeJpeg(drawn->page, jpeg, kBoardJpegQuality);
             if (saved) {
                 const PdfWriteResult added = book->addPage(jpeg.data(), name);
                 if (!added)
