@@ -32,6 +32,11 @@ int exifOrientationOfTiff(QByteArrayView tiff);
 // structure ("YYYY:MM:DD HH:MM:SS", the camera's local time); nothing without a sound one.
 std::optional<QDateTime> exifTakenAtOfTiff(QByteArrayView tiff);
 
+// The small JPEG picture a camera stores beside the photo (IFD1's JPEGInterchangeFormat), as
+// stored: in the photo's own orientation, to be turned as the photo is. Nothing when there is
+// none, or when the TIFF structure is damaged.
+std::optional<QByteArray> exifThumbnailOfTiff(QByteArrayView tiff);
+
 // True for the orientations that swap width and height (5 to 8).
 inline bool orientationSwapsSides(int orientation) {
     return orientation >= 5 && orientation <= 8;
