@@ -48,14 +48,11 @@ int usageError(const QString& error) {
     return vizaro::usageError(QStringLiteral("vizaro import"), error);
 }
 
-// "NOM Prénom" of a row, as "Créer CSV" reads the photo names back: the name and first name
-// fields trimmed, any "/" made "_" so that the name stays in the folder.
+// The name of the photo of the person of a row.
 QString personFileName(const QStringList& fields, const GenerateOptions& options) {
-    QString name = (trimLowCodes(rowField(fields, options.nameColumn.value_or(1) - 1)) + u' ' +
-                    trimLowCodes(rowField(fields, options.firstNameColumn.value_or(2) - 1)))
-                       .trimmed();
-    name.replace(u'/', u'_');
-    return name.isEmpty() ? QStringLiteral("_") : name;
+    return importedPhotoName(
+        trimLowCodes(rowField(fields, options.nameColumn.value_or(1) - 1)),
+        trimLowCodes(rowField(fields, options.firstNameColumn.value_or(2) - 1)));
 }
 
 } // namespace

@@ -74,6 +74,9 @@ public:
     // What the preview shows: the board "&Générer" would make, or with a class column the board
     // of the class of the first selected row.
     PreviewInputs previewInputs() const;
+    // The names of the selected people's photos ("NOM Prénom"), in the list's order, for the
+    // image manager's import.
+    QStringList importNames() const;
     int selectedCount() const;
     // The number of photo files found in the photo folder at the last recount.
     int photoCount() const { return m_photoCount; }

@@ -158,6 +158,12 @@ QStringList inTakingOrder(const QStringList& sources) {
     return ordered;
 }
 
+QString importedPhotoName(const QString& name, const QString& firstName) {
+    QString photoName = (name.trimmed() + u' ' + firstName.trimmed()).trimmed();
+    photoName.replace(u'/', u'_');
+    return photoName.isEmpty() ? QStringLiteral("_") : photoName;
+}
+
 QList<ImportStep> planImport(const QStringList& sources, const QString& folder,
                              const QStringList& names) {
     const QDir target(folder);

@@ -28,6 +28,11 @@ Result<QStringList> importSources(const QStringList& arguments);
 // without a date comes after those with one.
 QStringList inTakingOrder(const QStringList& sources);
 
+// The name (without extension) of the photo of the person called `name` `firstName`: "NOM
+// Prénom" as "Créer CSV" reads it back, both trimmed, a "/" made "_" so that the file stays in
+// its folder; "_" for a person without either.
+QString importedPhotoName(const QString& name, const QString& firstName);
+
 struct ImportStep {
     QString source;
     QString target; // full path in the target folder

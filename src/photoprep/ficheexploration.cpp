@@ -1,5 +1,6 @@
 #include "photoprep/ficheexploration.h"
 
+#include "board/boardgeneration.h"
 #include "photoedit/photofolderrules.h"
 #include "photoedit/portraitframing.h"
 #include "photoedit/trash.h"
@@ -313,11 +314,21 @@ void TFicheExploration::ImporterClick() {
                        "*.HEIC *.HEIF *.WEBP)")};
     options.directory = QDir::homePath();
     options.confirmOverwrite = false;
-    const QStringList chosen = m_prompts.openFileNames(this, options);
-    if (chosen.isEmpty())
+    if (!m_importNames.isEmpty()) {
+        options.optionText = kImportByNamesOption;
+        options.optionChecked = true;
+    }
+    const FileChoices chosen = m_prompts.openFileNames(this, options);
+    if (chosen.paths.isEmpty())
         return;
+    const QStringList names = chosen.optionChecked ? m_importNames : QStringList();
+    // One photo per person, as for the board: nothing is imported otherwise.
+    if (!names.isEmpty() && names.size() != chosen.paths.size()) {
+        showMessage(photoCountMessage(int(names.size()), int(chosen.paths.size())));
+        return;
+    }
     m_busyCaption = kImportRunningCaption;
-    startImport(m_imageWorker, chosen, folder(), this, this);
+    startImport(m_imageWorker, chosen.paths, folder(), names, this, this);
 }
 
 void TFicheExploration::showWorkSummary(const QString& text) {

@@ -128,7 +128,7 @@ void startRotation(ImageWorkerRef& worker, const QStringList& files, int directi
 }
 
 void startImport(ImageWorkerRef& worker, const QStringList& files, const QString& folder,
-                 RotationView* view, QObject* window) {
+                 const QStringList& names, RotationView* view, QObject* window) {
     StopWorker(worker);
     // Used by the worker's thread only, then read for the summary once it has finished.
     struct Import {
@@ -139,9 +139,9 @@ void startImport(ImageWorkerRef& worker, const QStringList& files, const QString
     };
     const auto import = std::make_shared<Import>();
     const qsizetype total = files.size();
-    PhotoStep step = [import, files, folder](const QString& file) {
+    PhotoStep step = [import, files, folder, names](const QString& file) {
         if (!import->planned) {
-            for (const ImportStep& planned : planImport(inTakingOrder(files), folder))
+            for (const ImportStep& planned : planImport(inTakingOrder(files), folder, names))
                 import->targetOf.insert(planned.source, planned.target);
             import->planned = true;
         }

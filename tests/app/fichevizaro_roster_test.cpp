@@ -244,6 +244,12 @@ TEST_F(RosterList, CtrlAExactlySelectsEveryRowInDisplayOrder) {
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows.first(), QStringList({"PETIT", "Marie"}));
     EXPECT_EQ(rows.last(), QStringList({"Bernard", "Anne"}));
+    // The names the image manager's import offers, in the same order.
+    find<QComboBox>("ChampPrenom")->setCurrentIndex(1); // a first load points both at column 1
+    const QStringList names = fiche.importNames();
+    ASSERT_EQ(names.size(), 6);
+    EXPECT_EQ(names.first(), "PETIT Marie");
+    EXPECT_EQ(names.last(), "Bernard Anne");
 
     list->clearSelection();
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 1"));

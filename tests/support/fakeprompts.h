@@ -21,7 +21,7 @@ class FakePrompts : public Prompts {
 public:
     QQueue<bool> answers;
     QQueue<QString> openFiles;
-    QQueue<QStringList> openFileLists;
+    QQueue<FileChoices> openFileLists;
     QQueue<QString> saveFiles;
     QQueue<QString> saveFilters; // the file type each save dialog reports; none: the empty text
     QQueue<QString> folders;
@@ -51,9 +51,9 @@ public:
         calls.append({PromptCall::Kind::OpenFile, options.title, options, {}});
         return openFiles.isEmpty() ? QString() : openFiles.dequeue();
     }
-    QStringList openFileNames(QWidget*, const FileDialogOptions& options) override {
+    FileChoices openFileNames(QWidget*, const FileDialogOptions& options) override {
         calls.append({PromptCall::Kind::OpenFile, options.title, options, {}});
-        return openFileLists.isEmpty() ? QStringList() : openFileLists.dequeue();
+        return openFileLists.isEmpty() ? FileChoices() : openFileLists.dequeue();
     }
     QString saveFileName(QWidget*, const FileDialogOptions& options) override {
         calls.append({PromptCall::Kind::SaveFile, options.title, options, {}});
