@@ -32,9 +32,9 @@ Avec --roster, la k-ième photo prise reçoit le nom de la k-ième ligne retenue
 « NOM Prénom.jpg » : il faut autant de photos que de lignes, sinon rien n'est écrit et les deux
 nombres sont donnés. Les options de liste sont celles de vizaro generate : --separator,
 --name-column, --first-name-column, --sort-column, --no-sort, --descending, --rows.
-Sans --roster, chaque photo garde son nom, avec la nouvelle extension. Rien n'est jamais remplacé : un nom déjà
-pris reçoit « (2) », « (3) »... ; chaque fichier est écrit à côté de sa cible puis renommé. Les
-photos d'origine ne sont jamais modifiées.
+Sans --roster, chaque photo garde son nom, avec la nouvelle extension. Rien n'est jamais
+remplacé : un nom déjà pris reçoit « (2) », « (3) »... ; chaque fichier est écrit à côté de sa
+cible puis renommé. Les photos d'origine ne sont jamais modifiées.
   --to DOSSIER   le dossier où mettre les photos (il doit exister)
   --dry-run      n'écrit rien ; affiche pour chaque photo sa source et sa cible, séparées par
                  une tabulation

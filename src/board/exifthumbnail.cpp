@@ -28,6 +28,12 @@ QImage embeddedThumbnail(QByteArrayView head) {
     const std::optional<QByteArray> stored = exifThumbnailOfTiff(*header.exif);
     if (!stored || !stored->startsWith("\xFF\xD8"))
         return {};
+    // A thumbnail is small: one that says otherwise is not decoded (a few kB could otherwise
+    // declare millions of pixels).
+    const std::optional<QSize> declared = readPhotoHeader(*stored).size;
+    if (!declared || declared->isEmpty() || declared->width() > kMaxEmbeddedThumbnailSide ||
+        declared->height() > kMaxEmbeddedThumbnailSide)
+        return {};
     const Result<QImage> decoded = decodeJpegData(*stored, QString());
     if (!decoded || !sameProportions(decoded->size(), *header.size))
         return {};

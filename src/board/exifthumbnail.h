@@ -11,6 +11,10 @@ namespace vizaro {
 // (at most 64 kB) and what usually comes before the frame header (colour profiles).
 inline constexpr qsizetype kEmbeddedThumbnailHead = 192 * 1024;
 
+// The largest side of an embedded thumbnail decoded (they are 160 x 120 or so; some cameras
+// store 640 x 480).
+inline constexpr int kMaxEmbeddedThumbnailSide = 1024;
+
 // The embedded thumbnail of the JPEG whose first bytes are `head`, upright as the photo is
 // shown. Null when there is none, when it cannot be decoded, or when its proportions are not
 // the photo's within a pixel (an editor that cut or turned the photo may have left the old one;

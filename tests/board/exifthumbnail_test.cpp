@@ -2,6 +2,7 @@
 // refused when it cannot stand for the photo (other proportions, damaged, missing).
 #include "board/exifthumbnail.h"
 #include "board/imagecodecs.h"
+#include "codecfixtures.h"
 #include "exiffixtures.h"
 
 #include <QBuffer>
@@ -76,6 +77,8 @@ TEST(EmbeddedThumbnail, IsRefusedWhenItCannotStandForThePhoto) {
         {"damaged after its SOI",
          photoWithThumbnail({400, 300}, thumbnail.left(2) + QByteArray(300, '\x7F'))},
         {"longer than the block", photoWithThumbnail({400, 300}, thumbnail, 1, 60000)},
+        {"declares more than a thumbnail",
+         photoWithThumbnail({400, 300}, codecfixtures::withJpegSize(thumbnail, 12000, 9000))},
         {"no EXIF block", jpegOf(halves(400, 300))},
         {"no photo", QByteArray("\xFF\xD8\xFF\xE1", 4)},
     };
