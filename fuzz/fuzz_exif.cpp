@@ -1,8 +1,9 @@
 // An EXIF block's bytes through the orientation reader three ways: as the TIFF structure alone,
 // inside a JPEG's APP1 segment and inside a PNG's eXIf chunk (which must agree), and the bytes
-// taken as a whole photo file. The orientation is always 1 to 8, and turning a small picture by
-// it keeps every pixel.
+// taken as a whole photo file, with the small picture it may hold. The orientation is always 1 to
+// 8, and turning a small picture by it keeps every pixel.
 #include "board/exiforientation.h"
+#include "board/exifthumbnail.h"
 #include "fuzzsupport.h"
 
 #include <QByteArray>
@@ -61,6 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const int fromFile = exifOrientation(bytes);
     check(valid(fromFile), "orientation out of range (file)");
+
+    // The small picture a camera stores in the block, found and decoded from the bytes as a
+    // whole file: it stays small, and lies inside the block.
+    const QImage small = embeddedThumbnail(bytes);
+    check(small.isNull() || (small.width() <= kMaxEmbeddedThumbnailSide &&
+                             small.height() <= kMaxEmbeddedThumbnailSide),
+          "embedded thumbnail larger than a thumbnail");
+    if (const std::optional<QByteArray> stored = exifThumbnailOfTiff(bytes))
+        check(stored->size() <= bytes.size(), "embedded thumbnail longer than its block");
 
     QImage picture(3, 2, QImage::Format_RGB32);
     for (int i = 0; i < 6; ++i)

@@ -121,6 +121,11 @@ cases=(
   'vizaro roster-from-photos cours c|classe.csv cours'
   'vizaro rotate --|--help --left --right'
   'vizaro rotate --left p|photo.jpg'
+  'vizaro im|import'
+  'vizaro import --to c|cours'
+  'vizaro import --ro|--roster --rows'
+  'vizaro import --roster c|classe.csv cours'
+  'vizaro import --to cours p|photo.jpg'
 )
 for case in "${cases[@]}"; do
   line=${case%%|*}

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev zlib1g-dev libexif-dev
-  libdlib-dev liblapack-dev python-matplotlib-data
+  libdlib-dev libheif-dev libwebp-dev liblapack-dev python-matplotlib-data
   libgtest-dev googletest
   fonts-liberation fonts-dejavu-core fontconfig
   xvfb xauth qpdf poppler-utils imagemagick

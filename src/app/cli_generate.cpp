@@ -295,26 +295,20 @@ int generateSchoolBoards(const BoardSettings& settings, const QList<SchoolClass>
 
 } // namespace
 
-int runGenerateCommand(const QStringList& args) {
-    const Result<GenerateOptions> parsed = parseGenerateArguments(args);
-    if (!parsed)
-        return usageError(parsed.error().message);
-    const GenerateOptions& options = *parsed;
-    if (options.help) {
-        writeTo(stdout, generateHelpText());
-        return kExitDone;
-    }
-
+Result<QList<QStringList>, RosterRowsFailure> selectedRosterRows(const GenerateOptions& options) {
+    const auto usage = [](const QString& message) {
+        return RosterRowsFailure{{message, {}}, kExitUsage};
+    };
     const auto roster = readRosterFile(options.rosterPath, options.separator);
     if (!roster)
-        return usageError(QStringLiteral("le fichier de noms « %1 » ne peut pas être lu")
-                              .arg(options.rosterPath));
+        return usage(QStringLiteral("le fichier de noms « %1 » ne peut pas être lu")
+                         .arg(options.rosterPath));
     if (!roster->fileFound)
-        return usageError(
+        return usage(
             QStringLiteral("le fichier de noms « %1 » est introuvable").arg(options.rosterPath));
     const int columnCount = roster->columnCount;
     if (const QString error = checkColumns(options, columnCount); !error.isEmpty())
-        return usageError(error);
+        return usage(error);
 
     // The list as the window holds it after a load: sorted by the first column, ascending.
     RosterModel list;
@@ -330,15 +324,38 @@ int runGenerateCommand(const QStringList& args) {
     } else {
         const Result<QList<int>> chosen = parseRowSelection(options.rows, list.rowCount());
         if (!chosen)
-            return usageError(chosen.error().message);
+            return usage(chosen.error().message);
         positions = *chosen;
     }
     if (positions.isEmpty())
-        return refusal(QStringLiteral("Aucune ligne retenue : le fichier de noms « %1 » est vide.")
-                           .arg(options.rosterPath));
+        return RosterRowsFailure{
+            {QStringLiteral("Aucune ligne retenue : le fichier de noms « %1 » est vide.")
+                 .arg(options.rosterPath),
+             {}},
+            kExitRefused};
     QList<QStringList> selectedRows;
     for (int row : positions)
         selectedRows.append(list.rowFields(row));
+    return selectedRows;
+}
+
+int runGenerateCommand(const QStringList& args) {
+    const Result<GenerateOptions> parsed = parseGenerateArguments(args);
+    if (!parsed)
+        return usageError(parsed.error().message);
+    const GenerateOptions& options = *parsed;
+    if (options.help) {
+        writeTo(stdout, generateHelpText());
+        return kExitDone;
+    }
+
+    const Result<QList<QStringList>, RosterRowsFailure> rows = selectedRosterRows(options);
+    if (!rows) {
+        if (rows.error().status == kExitUsage)
+            return usageError(rows.error().message);
+        return refusal(rows.error().message);
+    }
+    const QList<QStringList>& selectedRows = *rows;
 
     const GuiScope gui;
     const BoardSettings settings = settingsFrom(options);

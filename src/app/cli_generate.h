@@ -9,6 +9,7 @@
 #include "roster/result.h"
 
 #include <QColor>
+#include <QCommandLineParser>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,22 @@ Result<QList<int>> parseRowSelection(const QString& text, int rowCount);
 
 // The French help of `vizaro generate`.
 QString generateHelpText();
+
+// The rows a roster's options select, in the list's order (sorted as asked), each as its fields:
+// what `generate` pairs with the photos, and what `import` names them after. A failure carries
+// its French message and the exit status it gives (usage error, or refused for no row).
+struct RosterRowsFailure : Failure {
+    int status = 2;
+};
+Result<QList<QStringList>, RosterRowsFailure> selectedRosterRows(const GenerateOptions& options);
+
+// The roster options of `generate` (--roster, --separator, --name-column, --first-name-column,
+// --sort-column, --no-sort, --descending, --rows) read from `args` beside a command's own
+// `options`, into `parser` (whose positional arguments and own options the caller reads). A
+// failure describes the first faulty argument.
+Result<GenerateOptions> parseRosterOptions(QCommandLineParser& parser,
+                                           const QList<QCommandLineOption>& options,
+                                           const QStringList& args);
 
 // Runs `vizaro generate` with the arguments after the sub-command's name. Creates its own
 // QGuiApplication on the offscreen platform unless one exists. Returns the exit status.

@@ -163,6 +163,36 @@ Result<GenerateOptions> parseGenerateArguments(const QStringList& args) {
     return result;
 }
 
+Result<GenerateOptions> parseRosterOptions(QCommandLineParser& parser,
+                                           const QList<QCommandLineOption>& own,
+                                           const QStringList& args) {
+    static const QStringList kRosterOptions = {
+        "roster",      "separator", "name-column", "first-name-column",
+        "sort-column", "no-sort",   "descending",  "rows"};
+    QList<QCommandLineOption> options = own;
+    for (const OptionRule& rule : optionRules())
+        if (kRosterOptions.contains(rule.name))
+            options.append(rule.valueName.isEmpty()
+                               ? QCommandLineOption(rule.name)
+                               : QCommandLineOption(rule.name, {}, rule.valueName));
+    const Result<void> parsed = parseOptions(parser, options, args);
+    if (!parsed)
+        return parsed.error();
+    GenerateOptions result;
+    for (const OptionRule& rule : optionRules()) {
+        if (!kRosterOptions.contains(rule.name) || !parser.isSet(rule.name))
+            continue;
+        const QString value = rule.valueName.isEmpty() ? QString() : parser.value(rule.name);
+        if (const QString error = rule.apply(result, value); !error.isEmpty())
+            return Failure{QStringLiteral("--%1 %2").arg(rule.name, error), {}};
+    }
+    if (result.noSort && (result.sortColumn || result.descending))
+        return Failure{
+            QStringLiteral("--no-sort ne se combine ni avec --sort-column ni avec --descending"),
+            {}};
+    return result;
+}
+
 Result<QList<int>> parseRowSelection(const QString& text, int rowCount) {
     QSet<int> chosen;
     for (const QString& rawPart : text.split(u',')) {

@@ -2,6 +2,7 @@
 
 #include "app/cli_frame.h"
 #include "app/cli_generate.h"
+#include "app/cli_import.h"
 #include "app/cli_options.h"
 #include "app/cli_rosterfromphotos.h"
 #include "app/cli_rotate.h"
@@ -40,6 +41,10 @@ il travaille sans fenêtre (et sans écran) :
       cadre chaque portrait sur son visage, sur place, aux proportions des cases du
       trombinoscope ; --dry-run affiche les cadres sans rien écrire.
       Détails : vizaro frame --help
+
+  vizaro import --to DOSSIER [--dry-run] PHOTO_OU_DOSSIER...
+      importe les photos d'un téléphone (JPEG, PNG, HEIC, WebP) dans un dossier, droites et
+      en JPEG, dans l'ordre de prise de vue. Détails : vizaro import --help
 
   vizaro --help
       affiche cette aide ; vizaro --version affiche la version.
@@ -91,6 +96,8 @@ int runCommandLine(int argc, char** argv) {
         return runRotateCommand(words.mid(1));
     if (command == u"frame")
         return runFrameCommand(words.mid(1));
+    if (command == u"import")
+        return runImportCommand(words.mid(1));
     return usageError(QStringLiteral("commande inconnue « %1 »").arg(command));
 }
 

@@ -74,6 +74,9 @@ public:
     // What the preview shows: the board "&Générer" would make, or with a class column the board
     // of the class of the first selected row.
     PreviewInputs previewInputs() const;
+    // The names of the selected people's photos ("NOM Prénom"), in the list's order, for the
+    // image manager's import.
+    QStringList importNames() const;
     int selectedCount() const;
     // The number of photo files found in the photo folder at the last recount.
     int photoCount() const { return m_photoCount; }
@@ -193,6 +196,7 @@ private:
     QString m_lastRosterOutputName; // the "Créer CSV" save dialog reopens on it
     QString m_lastFolder;           // the folder last used in any dialog
     int m_photoCount = 0;
+    int m_phonePhotoCount = 0; // HEIC/HEIF and WebP photos of the folder, not counted above
     RosterModel m_roster;
     bool m_generating = false;
     std::optional<BusyCursor> m_generationBusy;

@@ -1,7 +1,10 @@
 // The image manager button beside the photo folder.
 #include "app/fichevizaro.h"
+#include "board/boardgeneration.h"
 #include "photoedit/photofolderrules.h"
+#include "photoedit/photoimport.h"
 #include "photoprep/ficheexploration.h"
+#include "roster/textrules.h"
 #include "ui/folderchooser.h"
 
 #include <QCheckBox>
@@ -16,6 +19,7 @@ void TFicheVizaro::Photos_OutilsClick() {
     // text has not been normalised yet.
     m_imageManager->setCropRatio(
         cropRatioForCellRatio(m_ratio->text(), m_champPrenomIgnorer->isChecked()));
+    m_imageManager->setImportNames(importNames());
     const std::optional<QString> folder =
         m_imageManager->openOn(m_photos->path(), boardSettings().PhotoBackground);
     if (folder && *folder != m_photos->path()) {
@@ -24,6 +28,17 @@ void TFicheVizaro::Photos_OutilsClick() {
     }
     // Photos may have been renamed or put in the trash meanwhile.
     RefreshCounts(true);
+}
+
+QStringList TFicheVizaro::importNames() const {
+    const BoardSettings settings = boardSettings();
+    QStringList names;
+    for (const QStringList& fields : selectedRowsInDisplayOrder())
+        names.append(importedPhotoName(
+            trimLowCodes(rowField(fields, settings.NameColumn)),
+            settings.IgnoreFirstName ? QString()
+                                     : trimLowCodes(rowField(fields, settings.FirstNameColumn))));
+    return names;
 }
 
 } // namespace vizaro

@@ -2,6 +2,7 @@
 // list's sorting and selection, and the count line under it.
 #include "app/fichevizaro.h"
 #include "app/rosterlistview.h"
+#include "photoedit/photoimport.h"
 #include "roster/photofiles.h"
 #include "roster/rosterfile.h"
 #include "ui/busycursor.h"
@@ -194,12 +195,19 @@ void TFicheVizaro::RefreshCounts(bool rescan) {
     if (rescan) {
         BusyCursor busy;
         const QString folder = m_photos->path();
-        m_photoCount = !folder.isEmpty() && QFileInfo(folder).isDir() ? CountPhotoFiles(folder) : 0;
+        const bool listed = !folder.isEmpty() && QFileInfo(folder).isDir();
+        m_photoCount = listed ? CountPhotoFiles(folder) : 0;
+        m_phonePhotoCount = listed ? countPhonePhotos(folder) : 0;
     }
     const int selected = selectedCount();
-    m_listeInfos->setText(QStringLiteral("Lignes sélectionnées : %1 - Photos trouvées : %2")
-                              .arg(selected)
-                              .arg(m_photoCount));
+    QString line = QStringLiteral("Lignes sélectionnées : %1 - Photos trouvées : %2")
+                       .arg(selected)
+                       .arg(m_photoCount);
+    // Photos straight from a phone are not on the board until they are made JPEG.
+    if (m_phonePhotoCount > 0)
+        line += QStringLiteral(" - %1 photo(s) HEIC/WebP à importer en JPEG (vizaro import)")
+                    .arg(m_phonePhotoCount);
+    m_listeInfos->setText(line);
     updateActions();
 }
 

@@ -117,6 +117,51 @@ int exifOrientationOfTiff(QByteArrayView tiff) {
     return orientationOfBlock(block);
 }
 
+namespace {
+
+// The TIFF structure read by libexif as written (no entry added or corrected); nothing when its
+// first IFD is not sound.
+std::unique_ptr<ExifData, ExifDataRelease> loadedTiff(QByteArrayView tiff) {
+    QByteArray block(kExifHeader, sizeof kExifHeader);
+    block.append(tiff.first(std::min(tiff.size(), kMaxExifBlock - qsizetype(sizeof kExifHeader))));
+    if (!firstIfdIsSound(reinterpret_cast<const uchar*>(block.constData()) + sizeof kExifHeader,
+                         block.size() - qsizetype(sizeof kExifHeader)))
+        return nullptr;
+    std::unique_ptr<ExifData, ExifDataRelease> data(exif_data_new());
+    if (!data)
+        return nullptr;
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.constData()),
+                        unsigned(block.size()));
+    return data;
+}
+
+} // namespace
+
+std::optional<QByteArray> exifThumbnailOfTiff(QByteArrayView tiff) {
+    const std::unique_ptr<ExifData, ExifDataRelease> data = loadedTiff(tiff);
+    if (!data || !data->data || data->size == 0)
+        return std::nullopt;
+    return QByteArray(reinterpret_cast<const char*>(data->data), qsizetype(data->size));
+}
+
+std::optional<QDateTime> exifTakenAtOfTiff(QByteArrayView tiff) {
+    const std::unique_ptr<ExifData, ExifDataRelease> data = loadedTiff(tiff);
+    if (!data)
+        return std::nullopt;
+    ExifContent* exif = data->ifd[EXIF_IFD_EXIF];
+    const ExifEntry* entry =
+        exif ? exif_content_get_entry(exif, EXIF_TAG_DATE_TIME_ORIGINAL) : nullptr;
+    if (!entry || entry->format != EXIF_FORMAT_ASCII || !entry->data || entry->size < 19)
+        return std::nullopt;
+    const QDateTime taken =
+        QDateTime::fromString(QString::fromLatin1(reinterpret_cast<const char*>(entry->data), 19),
+                              QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    if (!taken.isValid())
+        return std::nullopt;
+    return taken;
+}
+
 QPoint storedPixelOf(QPoint upright, QSize stored, int orientation) {
     const PixelMapping m = mappingFor(stored, orientation);
     return {m.ax + m.bx * upright.x() + m.cx * upright.y(),

@@ -4,8 +4,10 @@
 // libexif) and turning a picture upright. Reentrant: any thread, no shared state.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QImage>
 #include <QSize>
+#include <optional>
 
 namespace vizaro {
 
@@ -25,6 +27,15 @@ int exifOrientation(const QByteArray& bytes);
 // The same from the bytes of a TIFF structure (byte order mark, IFD0...) as EXIF holds it,
 // without the "Exif\0\0" header of a JPEG segment.
 int exifOrientationOfTiff(QByteArrayView tiff);
+
+// When the photo was taken, from the DateTimeOriginal entry of the EXIF sub-IFD of a TIFF
+// structure ("YYYY:MM:DD HH:MM:SS", the camera's local time); nothing without a sound one.
+std::optional<QDateTime> exifTakenAtOfTiff(QByteArrayView tiff);
+
+// The small JPEG picture a camera stores beside the photo (IFD1's JPEGInterchangeFormat), as
+// stored: in the photo's own orientation, to be turned as the photo is. Nothing when there is
+// none, or when the TIFF structure is damaged.
+std::optional<QByteArray> exifThumbnailOfTiff(QByteArrayView tiff);
 
 // True for the orientations that swap width and height (5 to 8).
 inline bool orientationSwapsSides(int orientation) {

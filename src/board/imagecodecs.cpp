@@ -4,6 +4,7 @@
 
 #include "board/codecfile.h"
 #include "board/exiforientation.h"
+#include "board/phonecodecs.h"
 #include "board/photosampling.h"
 
 #include <QImageWriter>
@@ -35,6 +36,8 @@ Result<QImage> decodePhotoFile(const QString& path, QSize target) {
 }
 
 Result<QSize> photoDataSize(const QByteArray& bytes, const QString& path) {
+    if (phoneFormatOf(bytes) != PhoneFormat::None)
+        return phonePhotoSize(bytes, path);
     const Result<QSize> stored =
         hasPngSignature(bytes) ? pngDataSize(bytes, path) : jpegDataSize(bytes, path);
     if (!stored)
@@ -43,6 +46,8 @@ Result<QSize> photoDataSize(const QByteArray& bytes, const QString& path) {
 }
 
 Result<QImage> decodePhotoData(const QByteArray& bytes, const QString& path, QSize target) {
+    if (phoneFormatOf(bytes) != PhoneFormat::None)
+        return decodePhonePhoto(bytes, path, target);
     const int orientation = exifOrientation(bytes);
     Result<QImage> stored = hasPngSignature(bytes)
                                 ? decodePngData(bytes, path)

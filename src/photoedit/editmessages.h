@@ -18,4 +18,12 @@ inline QString systemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// A HEIC/HEIF or WebP photo is shown and read but not written back: edits write JPEG or PNG,
+// and a file keeps the format its name says. It is imported first (`vizaro import`).
+inline QString phonePhotoNotEditedMessage(const QString& path) {
+    return QStringLiteral("La photo %1 est au format HEIC ou WebP : importez-la d'abord en JPEG "
+                          "(vizaro import) pour la modifier.")
+        .arg(quotedPath(path));
+}
+
 } // namespace vizaro

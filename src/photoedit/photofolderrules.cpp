@@ -3,6 +3,7 @@
 #include "board/boardsettings.h"
 #include "board/codecfile.h"
 #include "board/imagecodecs.h"
+#include "board/phonecodecs.h"
 #include "photoedit/editmessages.h"
 #include "photoedit/replacephoto.h"
 #include "roster/nativenames.h"
@@ -49,7 +50,8 @@ Result<QImage> decodeEditableData(const QByteArray& bytes, const QString& path, 
     return image;
 }
 
-// rename() that fails instead of replacing an existing file.
+} // namespace
+
 int renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
 #ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
@@ -62,8 +64,6 @@ int renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
         return -1;
     return unlink(from.constData());
 }
-
-} // namespace
 
 bool isManagedPhotoName(QStringView fileName) {
     const QStringView extension = extensionOf(fileName);
@@ -156,6 +156,8 @@ Result<void> cropPhotoFile(const QString& path, QRect source) {
 }
 
 Result<void> cropPhotoData(const QString& path, const QByteArray& bytes, QRect source) {
+    if (phoneFormatOf(bytes) != PhoneFormat::None)
+        return codec::codecFailure(phonePhotoNotEditedMessage(path));
     Result<QImage> whole = decodeEditableData(bytes, path, {});
     if (!whole)
         return whole.error();

@@ -11,6 +11,10 @@
 
 namespace vizaro {
 
+// rename() of native names that fails (EEXIST) instead of replacing an existing file; 0 or -1
+// with errno, as rename().
+int renameWithoutReplacing(const QByteArray& from, const QByteArray& to);
+
 // True for the names the image manager lists: ending in ".jpg", ".jpeg" or ".png", any case.
 bool isManagedPhotoName(QStringView fileName);
 

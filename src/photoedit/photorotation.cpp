@@ -3,6 +3,7 @@
 #include "board/codecfile.h"
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
+#include "board/phonecodecs.h"
 #include "photoedit/editmessages.h"
 #include "photoedit/replacephoto.h"
 #include "photoedit/turnedjpegwriter.h"
@@ -71,6 +72,8 @@ Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction)
     const Result<QByteArray> source = codec::readPhotoBytes(path);
     if (!source)
         return notTurned(path, source.error().message);
+    if (phoneFormatOf(*source) != PhoneFormat::None)
+        return Failure{phonePhotoNotEditedMessage(path), {}};
 
     // The new photo holds the upright picture turned, and no orientation tag.
     const int orientation = exifOrientation(*source);

@@ -3,7 +3,9 @@
 #include "board/codecfile.h"
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
+#include "board/phonecodecs.h"
 #include "board/photoheader.h"
+#include "photoedit/editmessages.h"
 #include "photoedit/jpegturn.h"
 #include "photoedit/photofolderrules.h"
 #include "photoedit/portraitframe.h"
@@ -62,6 +64,8 @@ Result<PhotoFraming, FramingFailure> framePhotoFile(FaceFinder& finder, const QS
 }
 
 Result<bool> cutPhotoToFrame(const QString& path, const QByteArray& bytes, QRect frame) {
+    if (phoneFormatOf(bytes) != PhoneFormat::None)
+        return Failure{phonePhotoNotEditedMessage(path), {}};
     if (!hasPngSignature(bytes)) {
         const int orientation = exifOrientation(bytes);
         if (losslessCropFrame(bytes, frame, orientation) == frame) {

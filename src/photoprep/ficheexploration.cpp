@@ -1,5 +1,6 @@
 #include "photoprep/ficheexploration.h"
 
+#include "board/boardgeneration.h"
 #include "photoedit/photofolderrules.h"
 #include "photoedit/portraitframing.h"
 #include "photoedit/trash.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -114,6 +116,7 @@ void TFicheExploration::connectControls() {
     connect(m_pivoterDroite, &QToolButton::clicked, this,
             [this] { Pivoter_DroiteClick(TurnDirection::Clockwise); });
     connect(m_cadrer, &QToolButton::clicked, this, &TFicheExploration::CadrerClick);
+    connect(m_importer, &QToolButton::clicked, this, &TFicheExploration::ImporterClick);
     connect(m_progressionStop, &QToolButton::clicked, this,
             &TFicheExploration::Progression_StopClick);
     connect(m_ok, &QToolButton::clicked, this, &QDialog::accept);
@@ -206,6 +209,7 @@ void TFicheExploration::SetIdle(bool idle) {
     m_labelInfos->setEnabled(idle);
     m_panel->setEnabled(idle);
     m_ok->setEnabled(idle);
+    m_importer->setEnabled(idle);
     m_ok->setToolTip(idle ? kOkHint : QString());
     m_pivoterInfos->setVisible(idle);
     if (idle) {
@@ -298,6 +302,33 @@ void TFicheExploration::CadrerClick() {
         return;
     m_busyCaption = kFramingRunningCaption;
     startFraming(m_imageWorker, paths, m_cropRatio, this, this);
+}
+
+void TFicheExploration::ImporterClick() {
+    if (folder().isEmpty() || m_cropSaving->isRunning() || !m_idle)
+        return;
+    FileDialogOptions options;
+    options.title = QStringLiteral("Photos à importer");
+    options.nameFilters = {
+        QStringLiteral("Photos (*.jpg *.jpeg *.png *.heic *.heif *.webp *.JPG *.JPEG *.PNG "
+                       "*.HEIC *.HEIF *.WEBP)")};
+    options.directory = QDir::homePath();
+    options.confirmOverwrite = false;
+    if (!m_importNames.isEmpty()) {
+        options.optionText = kImportByNamesOption;
+        options.optionChecked = true;
+    }
+    const FileChoices chosen = m_prompts.openFileNames(this, options);
+    if (chosen.paths.isEmpty())
+        return;
+    const QStringList names = chosen.optionChecked ? m_importNames : QStringList();
+    // One photo per person, as for the board: nothing is imported otherwise.
+    if (!names.isEmpty() && names.size() != chosen.paths.size()) {
+        showMessage(photoCountMessage(int(names.size()), int(chosen.paths.size())));
+        return;
+    }
+    m_busyCaption = kImportRunningCaption;
+    startImport(m_imageWorker, chosen.paths, folder(), names, this, this);
 }
 
 void TFicheExploration::showWorkSummary(const QString& text) {

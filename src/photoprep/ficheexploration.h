@@ -55,6 +55,11 @@ inline const QString kImageCountText = QStringLiteral("Nombre d'images JPG / PNG
 inline const QString kSeveralImagesSuffix = QStringLiteral(" images sélectionnées");
 inline const QString kRotationRunningCaption = QStringLiteral("Rotation en cours...");
 inline const QString kFramingRunningCaption = QStringLiteral("Cadrage en cours...");
+inline const QString kImportByNamesOption =
+    QStringLiteral("Nommer d'après la liste (dans l'ordre de prise de vue)");
+inline const QString kImportRunningCaption = QStringLiteral("Importation en cours...");
+inline const QString kImportHint =
+    QStringLiteral("Importer dans ce dossier des photos d'un téléphone (JPEG, PNG, HEIC, WebP)");
 inline const QString kTrashOneQuestion =
     QStringLiteral("Voulez-vous vraiment mettre l'image « %1 » à la corbeille ?");
 inline const QString kTrashSeveralQuestion =
@@ -79,6 +84,9 @@ public:
     // Width ÷ height of the crop frame; takes effect at the next ArrangeLayout.
     double cropRatio() const { return m_cropRatio; }
     void setCropRatio(double ratio) { m_cropRatio = ratio; }
+    // The names ("NOM Prénom") the photos imported may take, in the list's order; none when
+    // the main window has no row selected. The import dialog then offers them.
+    void setImportNames(const QStringList& names) { m_importNames = names; }
 
     // Shows `folder` with `background` around the picture in the crop frame, modally. The folder
     // shown when the user left with "&Fermer" or Escape; nothing when the window was closed
@@ -136,6 +144,7 @@ private:
     void ImageCropValidate(QRect source);
     void Pivoter_DroiteClick(TurnDirection direction);
     void CadrerClick();
+    void ImporterClick();
     void Progression_StopClick();
     void moveSelectionToTrash();
     // An error in a message box, then the keyboard back to the list.
@@ -166,6 +175,8 @@ private:
     QToolButton* m_pivoterGauche = nullptr;
     QToolButton* m_pivoterDroite = nullptr;
     QToolButton* m_cadrer = nullptr;
+    QStringList m_importNames;
+    QToolButton* m_importer = nullptr;
     QLabel* m_pivoterInfos = nullptr;
     QProgressBar* m_progression = nullptr;
     QToolButton* m_progressionStop = nullptr;

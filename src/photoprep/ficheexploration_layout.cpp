@@ -138,11 +138,19 @@ void TFicheExploration::buildControls() {
     m_statut = named(new QStatusBar(this), "Statut");
     m_statut->setSizeGripEnabled(true);
 
+    m_importer = named(new QToolButton(this), "Importer");
+    m_importer->setText(QStringLiteral("Importer…"));
+    m_importer->setToolTip(kImportHint);
+    auto* foot = new QHBoxLayout;
+    foot->setSpacing(4);
+    foot->addWidget(m_explorateurInfos, 1);
+    foot->addWidget(m_importer);
+
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
     left->addWidget(m_repertoire);
     left->addWidget(m_explorateur, 1);
-    left->addWidget(m_explorateurInfos);
+    left->addLayout(foot);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(6, 6, 0, 2);

@@ -1,8 +1,10 @@
 #include "photoprep/imageworker.h"
 
+#include "photoedit/photoimport.h"
 #include "photoedit/photorotation.h"
 #include "photoedit/portraitframing.h"
 
+#include <QHash>
 #include <new>
 
 namespace vizaro {
@@ -122,6 +124,50 @@ void startRotation(ImageWorkerRef& worker, const QStringList& files, int directi
     startWorker(
         worker,
         [&] { return std::make_unique<TThreadTraitementImage>(files, direction, view, window); },
+        view, window);
+}
+
+void startImport(ImageWorkerRef& worker, const QStringList& files, const QString& folder,
+                 const QStringList& names, RotationView* view, QObject* window) {
+    StopWorker(worker);
+    // Used by the worker's thread only, then read for the summary once it has finished.
+    struct Import {
+        QHash<QString, QString> targetOf;
+        bool planned = false;
+        int imported = 0;
+        QStringList failed;
+    };
+    const auto import = std::make_shared<Import>();
+    const qsizetype total = files.size();
+    PhotoStep step = [import, files, folder, names](const QString& file) {
+        if (!import->planned) {
+            for (const ImportStep& planned : planImport(inTakingOrder(files), folder, names))
+                import->targetOf.insert(planned.source, planned.target);
+            import->planned = true;
+        }
+        const Result<ImportMethod> done = importPhoto({file, import->targetOf.value(file)});
+        if (done)
+            ++import->imported;
+        else
+            import->failed.append(done.error().message);
+    };
+    auto summary = [import, total] {
+        QStringList lines{import->imported == 1
+                              ? QStringLiteral("1 photo importée.")
+                              : QStringLiteral("%1 photos importées.").arg(import->imported)};
+        lines += import->failed;
+        const qsizetype left = total - import->imported - import->failed.size();
+        if (left > 0)
+            lines.append(
+                QStringLiteral("Importation arrêtée : %1 photo(s) non traitée(s).").arg(left));
+        return lines.join(u'\n');
+    };
+    startWorker(
+        worker,
+        [&] {
+            return std::make_unique<TThreadTraitementImage>(files, std::move(step),
+                                                            std::move(summary), view, window);
+        },
         view, window);
 }
 

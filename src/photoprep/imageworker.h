@@ -111,6 +111,13 @@ void StopWorker(ImageWorkerRef& worker);
 void startRotation(ImageWorkerRef& worker, const QStringList& files, int direction,
                    RotationView* view, QObject* window);
 
+// The import's start, the same way: imports `files` into `folder` (photoimport.h), named after
+// `names` in the order they were taken when names are given, planned on the
+// worker's thread at its first photo (the photos are read to find when they were taken), and at
+// the end hands the French summary to the view.
+void startImport(ImageWorkerRef& worker, const QStringList& files, const QString& folder,
+                 const QStringList& names, RotationView* view, QObject* window);
+
 // The frame command's start, the same way: frames each photo on its face for crop ratio
 // `cropRatio` (width ÷ height), with one face finder for the whole run, and at the end hands the
 // French summary of what was done to the view.

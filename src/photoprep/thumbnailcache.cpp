@@ -1,6 +1,9 @@
 #include "photoprep/thumbnailcache.h"
 
+#include "board/codecfile.h"
+#include "board/exifthumbnail.h"
 #include "board/imagecodecs.h"
+#include "photoprep/desktopthumbnails.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -16,6 +19,24 @@ int costOf(const Thumbnail& thumbnail) {
     return int(thumbnail.image.sizeInBytes() / 1024) + 1;
 }
 
+// `picture` fitted into `box` (never enlarged), its transparent parts as asked.
+Thumbnail fitted(QImage picture, QSize box, ThumbnailTransparency transparency,
+                 const QString& path) {
+    if (transparency == ThumbnailTransparency::OverWhite)
+        picture = flattenOnto(std::move(picture), Qt::white);
+    if (picture.width() > box.width() || picture.height() > box.height())
+        picture = picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (picture.isNull())
+        return {QImage(), true,
+                QStringLiteral("Mémoire insuffisante pour réduire l'image « %1 ».").arg(path)};
+    return {picture, false, {}};
+}
+
+// True when `picture`, fitted into `box`, would not need enlarging.
+bool fills(QSize picture, QSize box) {
+    return picture.width() >= box.width() || picture.height() >= box.height();
+}
+
 } // namespace
 
 size_t qHash(const ThumbnailKey& key, size_t seed) {
@@ -26,15 +47,36 @@ Thumbnail decodeThumbnail(const QString& path, QSize box, ThumbnailTransparency 
     Result<QImage> decoded = decodePhotoFile(path, box);
     if (!decoded)
         return {QImage(), true, decoded.error().message};
-    QImage image = transparency == ThumbnailTransparency::Kept
-                       ? std::move(*decoded)
-                       : flattenOnto(std::move(*decoded), Qt::white);
-    if (image.width() > box.width() || image.height() > box.height())
-        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (image.isNull())
-        return {QImage(), true,
-                QStringLiteral("Mémoire insuffisante pour réduire l'image « %1 ».").arg(path)};
-    return {image, false, {}};
+    return fitted(std::move(*decoded), box, transparency, path);
+}
+
+Thumbnail makeThumbnail(const ThumbnailKey& key, QSize box, ThumbnailTransparency transparency) {
+    const DesktopThumbnailSource source{key.path, key.size, key.modified};
+    if (QImage shared = readDesktopThumbnail(source, box); !shared.isNull())
+        return fitted(std::move(shared), box, transparency, key.path);
+
+    QByteArray head(kEmbeddedThumbnailHead, Qt::Uninitialized);
+    const qint64 got = codec::readFileHead(key.path, head.data(), head.size());
+    head.truncate(std::max<qint64>(got, 0));
+    // The desktop's size of thumbnail for this box: kept for the desktop when what was read
+    // covers it.
+    const int shareable = desktopThumbnailPixels(box);
+    const auto covers = [shareable](QSize picture) {
+        return shareable != 0 && std::max(picture.width(), picture.height()) >= shareable;
+    };
+    if (QImage embedded = embeddedThumbnail(head);
+        !embedded.isNull() && fills(embedded.size(), box)) {
+        if (covers(embedded.size()))
+            writeDesktopThumbnail(source, box, embedded);
+        return fitted(std::move(embedded), box, transparency, key.path);
+    }
+
+    Result<QImage> decoded = decodePhotoFile(key.path, box);
+    if (!decoded)
+        return {QImage(), true, decoded.error().message};
+    if (covers(decoded->size()))
+        writeDesktopThumbnail(source, box, *decoded);
+    return fitted(std::move(*decoded), box, transparency, key.path);
 }
 
 ThumbnailCache::ThumbnailCache(QSize box, QObject* parent, ThumbnailTransparency transparency)
@@ -78,6 +120,7 @@ const Thumbnail* ThumbnailCache::thumbnail(const ThumbnailKey& key) {
 }
 
 void ThumbnailCache::forget(const QString& path) {
+    forgetDesktopThumbnails(path);
     const QList<ThumbnailKey> keys = m_ready.keys();
     for (const ThumbnailKey& key : keys) {
         if (key.path == path)
@@ -107,7 +150,7 @@ void ThumbnailCache::decodeNext() {
         key = m_waiting.front();
         m_waiting.pop_front();
     }
-    const Thumbnail thumbnail = decodeThumbnail(key.path, m_box, m_transparency);
+    const Thumbnail thumbnail = makeThumbnail(key, m_box, m_transparency);
     QMetaObject::invokeMethod(
         this, [this, key, thumbnail] { deliver(key, thumbnail); }, Qt::QueuedConnection);
 }

@@ -52,6 +52,13 @@ enum class ThumbnailTransparency {
 Thumbnail decodeThumbnail(const QString& path, QSize box,
                           ThumbnailTransparency transparency = ThumbnailTransparency::OverWhite);
 
+// The thumbnail of the photo `key` names, made the quickest way that shows it whole: the one
+// the desktop keeps for it (desktopthumbnails.h), else the one its EXIF block holds when that
+// fills `box` (exifthumbnail.h), else the photo decoded, which is then left to the desktop.
+// Any thread.
+Thumbnail makeThumbnail(const ThumbnailKey& key, QSize box,
+                        ThumbnailTransparency transparency = ThumbnailTransparency::OverWhite);
+
 class ThumbnailCache : public QObject {
     Q_OBJECT
 public:
@@ -65,7 +72,8 @@ public:
     const Thumbnail* thumbnail(const ThumbnailKey& key);
     // True when the thumbnail is ready (asks for nothing).
     bool isReady(const ThumbnailKey& key) const { return m_ready.contains(key); }
-    // Drops what is kept of a path (every version of it), so that it is decoded again.
+    // Drops what is kept of a path (every version of it, and the desktop's shared thumbnails of
+    // it), so that it is made again: the program has just changed the file.
     void forget(const QString& path);
     // Drops the requests still waiting (another folder is shown).
     void dropWaiting();

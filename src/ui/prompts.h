@@ -21,6 +21,17 @@ struct FileDialogOptions {
     QString fileName;        // initial file name, may be empty; a name with * ? or [ is
                              // not put in the name box
     bool confirmOverwrite = true;
+    // The open dialog for several files: a check box under the file list with this text (none
+    // when empty), and whether it starts ticked.
+    QString optionText;
+    bool optionChecked = false;
+};
+
+// What the open dialog for several files gives back: the full paths (none when the user
+// cancels) and whether its check box was ticked.
+struct FileChoices {
+    QStringList paths;
+    bool optionChecked = false;
 };
 
 // What the save dialog gives back: the chosen full path (empty when the user cancels) and the
@@ -43,6 +54,8 @@ public:
 
     // The chosen full path, or the empty text when the user cancels.
     virtual QString openFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    // The open dialog choosing several existing files, with the options' check box if any.
+    virtual FileChoices openFileNames(QWidget* parent, const FileDialogOptions& options) = 0;
     virtual QString saveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
     // The save dialog, with the file type the user chose. Prompts that cannot tell the type
     // give the path alone.

@@ -1,9 +1,11 @@
 #include "ui/qtprompts.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -121,6 +123,30 @@ bool QtPrompts::askYesNo(QWidget* parent, const QString& text) {
 
 QString QtPrompts::openFileName(QWidget* parent, const FileDialogOptions& options) {
     return runFileDialog(parent, options, QFileDialog::AcceptOpen).path;
+}
+
+FileChoices QtPrompts::openFileNames(QWidget* parent, const FileDialogOptions& options) {
+    FileDialog dialog(parent, options, QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    QCheckBox* option = nullptr;
+    if (!options.optionText.isEmpty()) {
+        // Under the file list and the file type, across the dialog (Qt's own dialog lays its
+        // controls out on a grid).
+        option = new QCheckBox(options.optionText, &dialog);
+        option->setObjectName(QStringLiteral("OptionDialogue"));
+        option->setChecked(options.optionChecked);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(option, grid->rowCount(), 0, 1, grid->columnCount());
+        else
+            dialog.layout()->addWidget(option);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    FileChoices choices;
+    for (const QString& path : dialog.selectedFiles())
+        choices.paths.append(QDir::toNativeSeparators(path));
+    choices.optionChecked = option && option->isChecked();
+    return choices;
 }
 
 QString QtPrompts::saveFileName(QWidget* parent, const FileDialogOptions& options) {

@@ -24,6 +24,7 @@ public:
     void showInformation(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const FileDialogOptions& options) override;
+    FileChoices openFileNames(QWidget* parent, const FileDialogOptions& options) override;
     QString saveFileName(QWidget* parent, const FileDialogOptions& options) override;
     SaveChoice saveFileChoice(QWidget* parent, const FileDialogOptions& options) override;
     QString chooseFolder(QWidget* parent, const QString& prompt,

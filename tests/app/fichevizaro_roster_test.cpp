@@ -244,6 +244,12 @@ TEST_F(RosterList, CtrlAExactlySelectsEveryRowInDisplayOrder) {
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows.first(), QStringList({"PETIT", "Marie"}));
     EXPECT_EQ(rows.last(), QStringList({"Bernard", "Anne"}));
+    // The names the image manager's import offers, in the same order.
+    find<QComboBox>("ChampPrenom")->setCurrentIndex(1); // a first load points both at column 1
+    const QStringList names = fiche.importNames();
+    ASSERT_EQ(names.size(), 6);
+    EXPECT_EQ(names.first(), "PETIT Marie");
+    EXPECT_EQ(names.last(), "Bernard Anne");
 
     list->clearSelection();
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 1"));
@@ -280,6 +286,13 @@ TEST_F(RosterList, F5RecountsThePhotosWhichOtherwiseStayCounted) {
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 6 - Photos trouvées : 1"));
     QTest::keyClick(list, Qt::Key_F5);
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 6 - Photos trouvées : 2"));
+
+    // Photos from a phone, which the board does not take, are pointed to the import.
+    writeFile(programDir.path(), QStringLiteral("IMG_4711.HEIC"), "x");
+    writeFile(programDir.path(), QStringLiteral("IMG_4712.webp"), "x");
+    QTest::keyClick(list, Qt::Key_F5);
+    EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 6 - Photos trouvées : 2 - 2 "
+                                          "photo(s) HEIC/WebP à importer en JPEG (vizaro import)"));
 }
 
 TEST_F(RosterFile, ColumnsShareTheListWidthAndTheLastOneStretches) {

@@ -103,4 +103,35 @@ inline QByteArray withPngExif(const QByteArray& png, const QByteArray& tiff,
     return png.left(at) + pngChunk("eXIf", tiff) + png.mid(at);
 }
 
+// A little-endian TIFF structure whose first IFD holds Orientation `orientation` and links to a
+// second IFD pointing at `thumbnail` (JPEGInterchangeFormat and its length), as cameras store
+// their small picture. `declaredLength` other than -1 replaces the length written.
+inline QByteArray tiffWithThumbnail(int orientation, const QByteArray& thumbnail,
+                                    qint64 declaredLength = -1) {
+    QByteArray t("II*\0\x08\0\0\0", 8);
+    const auto put16 = [&](quint16 v) { t.append(char(v)).append(char(v >> 8)); };
+    const auto put32 = [&](quint32 v) {
+        put16(quint16(v));
+        put16(quint16(v >> 16));
+    };
+    put16(1); // IFD0 at 8: Orientation, then the link to IFD1 at 26
+    put16(0x0112);
+    put16(3);
+    put32(1);
+    put16(quint16(orientation));
+    put16(0);
+    put32(26);
+    put16(2); // IFD1 at 26: where the thumbnail lies (56) and its length
+    put16(0x0201);
+    put16(4);
+    put32(1);
+    put32(56);
+    put16(0x0202);
+    put16(4);
+    put32(1);
+    put32(quint32(declaredLength >= 0 ? declaredLength : thumbnail.size()));
+    put32(0);
+    return t + thumbnail; // at 56
+}
+
 } // namespace exiffixtures

@@ -1,5 +1,6 @@
 // The image manager window, offscreen: what it lists and how it follows the disk, the selection
 // states, the crop frame, renaming, the trash, crop saving, closing, and where the wheel goes.
+#include "board/boardgeneration.h"
 #include "board/imagecodecs.h"
 #include "photoedit/photofolderrules.h"
 #include "photoedit/portraitframing.h"
@@ -947,4 +948,63 @@ TEST_F(ImageManagerTest, ACropOpensAtTheFaceAndADoubleClickCutsWhatCadrerWould) 
     EXPECT_EQ(twin->frame, proposal);
     EXPECT_EQ(vizaro::testing::readAll(dir.filePath("a.jpg")),
               vizaro::testing::readAll(dir.filePath("b.jpg")));
+}
+
+TEST_F(ImageManagerTest, ImporterBringsAPhonesPhotosIntoTheFolderAsUprightJpegs) {
+    QTemporaryDir phone;
+    ASSERT_TRUE(phone.isValid());
+    ASSERT_TRUE(encodeJpegFile(patterned(40, 30), phone.filePath("IMG_0001.jpg"), 90).ok());
+    ASSERT_TRUE(encodePngFile(patterned(40, 30), phone.filePath("IMG_0002.png")).ok());
+    writeJpeg("a.jpg");
+    showFolder(1);
+    showWindow();
+    prompts.openFileLists.enqueue(
+        {{phone.filePath("IMG_0001.jpg"), phone.filePath("IMG_0002.png")}});
+
+    QTest::mouseClick(find<QToolButton>("Importer"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return prompts.callsOf(PromptCall::Kind::Information).size() == 1; }, 30000));
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Information)[0].text, "2 photos importées.");
+    EXPECT_TRUE(waitFor([&] { return window->photoCount() == 3; })) << "listed as they arrive";
+    EXPECT_TRUE(QFile::exists(dir.filePath("IMG_0001.jpg")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("IMG_0002.png")));
+    EXPECT_TRUE(QFile::exists(phone.filePath("IMG_0001.jpg"))) << "the sources stay";
+}
+
+TEST_F(ImageManagerTest, ImporterNamesThePhotosAfterTheListInTheOrderTheyWereTaken) {
+    QTemporaryDir phone;
+    ASSERT_TRUE(phone.isValid());
+    ASSERT_TRUE(encodeJpegFile(patterned(40, 30), phone.filePath("IMG_0001.jpg"), 90).ok());
+    ASSERT_TRUE(encodePngFile(patterned(40, 30), phone.filePath("IMG_0002.png")).ok());
+    // Taken in that order (no EXIF date: the files' times tell).
+    const auto dated = [&](const char* name, qint64 seconds) {
+        const timeval times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(phone.filePath(name)).constData(), times), 0);
+    };
+    dated("IMG_0001.jpg", 1'700'000'100);
+    dated("IMG_0002.png", 1'700'000'000);
+    writeJpeg("a.jpg");
+    showFolder(1);
+    showWindow();
+    const QStringList chosen = {phone.filePath("IMG_0001.jpg"), phone.filePath("IMG_0002.png")};
+
+    // Counts that differ: said, and nothing imported.
+    window->setImportNames({QStringLiteral("DUPONT Jean")});
+    prompts.openFileLists.enqueue({chosen, true});
+    QTest::mouseClick(find<QToolButton>("Importer"), Qt::LeftButton);
+    ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Error).size(), 1);
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Error)[0].text, photoCountMessage(1, 2));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+
+    window->setImportNames({QStringLiteral("DUPONT Jean"), QStringLiteral("MARTIN Léa")});
+    prompts.openFileLists.enqueue({chosen, true});
+    QTest::mouseClick(find<QToolButton>("Importer"), Qt::LeftButton);
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::OpenFile).last().options.optionText,
+              kImportByNamesOption);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return prompts.callsOf(PromptCall::Kind::Information).size() == 1; }, 30000));
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Information)[0].text, "2 photos importées.");
+    // The PNG was taken first: it is the first person's.
+    EXPECT_TRUE(QFile::exists(dir.filePath("DUPONT Jean.png")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("MARTIN Léa.jpg")));
 }

@@ -21,6 +21,7 @@ class FakePrompts : public Prompts {
 public:
     QQueue<bool> answers;
     QQueue<QString> openFiles;
+    QQueue<FileChoices> openFileLists;
     QQueue<QString> saveFiles;
     QQueue<QString> saveFilters; // the file type each save dialog reports; none: the empty text
     QQueue<QString> folders;
@@ -49,6 +50,10 @@ public:
     QString openFileName(QWidget*, const FileDialogOptions& options) override {
         calls.append({PromptCall::Kind::OpenFile, options.title, options, {}});
         return openFiles.isEmpty() ? QString() : openFiles.dequeue();
+    }
+    FileChoices openFileNames(QWidget*, const FileDialogOptions& options) override {
+        calls.append({PromptCall::Kind::OpenFile, options.title, options, {}});
+        return openFileLists.isEmpty() ? FileChoices() : openFileLists.dequeue();
     }
     QString saveFileName(QWidget*, const FileDialogOptions& options) override {
         calls.append({PromptCall::Kind::SaveFile, options.title, options, {}});

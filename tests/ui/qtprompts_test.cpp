@@ -2,7 +2,9 @@
 // a file type, pressing Enter.
 #include "ui/qtprompts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -207,4 +209,55 @@ TEST(SaveDialog, SuffixForEachFileType) {
             suffixForNameFilter(QString::fromUtf8(c.filter), QString::fromLatin1(c.preferred)),
             QString::fromLatin1(c.suffix))
             << c.filter;
+}
+
+// The open dialog for several files with a check box under its list: the box is shown inside
+// the dialog, a click on it is what comes back, and the names typed are the files chosen.
+TEST(OpenDialog, SeveralFilesAndTheCheckBoxAsTheUserLeftIt) {
+    QTemporaryDir folder;
+    for (const char* name : {"IMG_1.jpg", "IMG_2.jpg"}) {
+        QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FileDialogOptions options;
+    options.title = QStringLiteral("Photos à importer");
+    options.nameFilters = {QStringLiteral("Photos (*.jpg)")};
+    options.directory = folder.path();
+    options.optionText = QStringLiteral("Nommer d'après la liste");
+    options.optionChecked = true;
+    const QStringList both = {QDir(folder.path()).filePath(QStringLiteral("IMG_1.jpg")),
+                              QDir(folder.path()).filePath(QStringLiteral("IMG_2.jpg"))};
+
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "the box clicked" : "the box left as it was");
+        QTimer poll;
+        bool done = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (done) {
+                dialog->reject();
+                return;
+            }
+            // As a user does: the names are typed once the folder is listed.
+            auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            if (!list || list->model()->rowCount(list->rootIndex()) < 2)
+                return;
+            done = true;
+            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("OptionDialogue"));
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_EQ(box->text(), options.optionText);
+            EXPECT_TRUE(dialog->rect().contains(QRect(box->mapTo(dialog, QPoint()), box->size())));
+            if (click)
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            typeName(*dialog, QStringLiteral("\"IMG_1.jpg\" \"IMG_2.jpg\""));
+        });
+        poll.start(50);
+        QtPrompts prompts;
+        const FileChoices chosen = prompts.openFileNames(nullptr, options);
+        EXPECT_EQ(chosen.paths, both);
+        EXPECT_EQ(chosen.optionChecked, !click);
+    }
 }

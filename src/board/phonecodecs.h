@@ -1,0 +1,40 @@
+#pragma once
+// The photos phones store besides JPEG: HEIC/HEIF (libheif, HEVC through libde265) and WebP
+// (libwebp). Decoded upright (HEIF carries its turns in the container, WebP an EXIF chunk), with
+// the limit every decoder keeps (kMaxPixels, checked before any pixel is allocated). Reached
+// through decodePhotoData and photoDataSize; the board itself lists JPEG and PNG files only.
+// Any thread.
+#include "roster/result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+namespace vizaro {
+
+enum class PhoneFormat {
+    None, // neither
+    Heif, // an ISO base media file whose brand is HEIF's (heic, heix, mif1, msf1...)
+    Webp, // a RIFF file of form WEBP
+};
+
+// The format the bytes' signature says.
+PhoneFormat phoneFormatOf(QByteArrayView bytes);
+
+// The photo's upright size, from its headers.
+Result<QSize> phonePhotoSize(const QByteArray& bytes, const QString& path);
+
+// The photo upright, as Format_ARGB32 (with transparency) or Format_RGB32. With a `target`
+// size, a WebP is decoded straight at the largest size within the photo that covers it in both
+// directions; a HEIF is decoded whole (the codec has no reduced decoding) and then reduced.
+Result<QImage> decodePhonePhoto(const QByteArray& bytes, const QString& path, QSize target = {});
+
+// When a photo of any format the program reads was taken, from its EXIF block (a JPEG's APP1, a
+// PNG's eXIf, a HEIF's Exif item, a WebP's EXIF chunk); nothing without one.
+std::optional<QDateTime> photoTakenAt(const QByteArray& bytes);
+
+} // namespace vizaro

@@ -1,0 +1,174 @@
+#include "photoprep/desktopthumbnails.h"
+
+#include "roster/nativenames.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace vizaro {
+namespace {
+
+struct SizeFolder {
+    const char* name;
+    int pixels;
+};
+constexpr std::array<SizeFolder, 4> kSizes{{
+    {"normal", 128},
+    {"large", 256},
+    {"x-large", 512},
+    {"xx-large", 1024},
+}};
+
+QString thumbnailsRoot() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/thumbnails");
+}
+
+QString thumbnailFile(const QString& folder, const QByteArray& uri) {
+    const QByteArray md5 = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex();
+    return thumbnailsRoot() + u'/' + QLatin1String(folder.toLatin1()) + u'/' +
+           QString::fromLatin1(md5) + QStringLiteral(".png");
+}
+
+QString fileOfSize(int pixels, const QByteArray& uri) {
+    for (const SizeFolder& size : kSizes)
+        if (size.pixels == pixels)
+            return thumbnailFile(QString::fromLatin1(size.name), uri);
+    return {};
+}
+
+qint64 seconds(qint64 milliseconds) {
+    return milliseconds >= 0 ? milliseconds / 1000 : -((-milliseconds + 999) / 1000);
+}
+
+// The thumbnail in `file` when it is of `source` as it is now.
+QImage readIfCurrent(const QString& file, const DesktopThumbnailSource& source,
+                     const QByteArray& uri, int pixels) {
+    QImageReader reader(file, "png");
+    if (!reader.canRead())
+        return {};
+    const QSize stored = reader.size();
+    if (stored.isEmpty() || stored.width() > pixels || stored.height() > pixels)
+        return {};
+    // The texts are read from the picture: QImageReader::text would split "Thumb::URI" at its
+    // colons.
+    QImage image = reader.read();
+    if (image.text(QStringLiteral("Thumb::URI")).toLatin1() != uri ||
+        image.text(QStringLiteral("Thumb::MTime")) != QString::number(seconds(source.modified)))
+        return {};
+    const QString size = image.text(QStringLiteral("Thumb::Size"));
+    if (!size.isEmpty() && size != QString::number(source.size))
+        return {};
+    return image;
+}
+
+} // namespace
+
+QByteArray desktopThumbnailUri(const QString& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const QByteArray native = toNativePath(QFileInfo(path).absoluteFilePath());
+    QByteArray uri("file://");
+    uri.reserve(uri.size() + native.size() * 3);
+    for (const char c : native) {
+        const auto byte = uchar(c);
+        const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                          (byte >= '0' && byte <= '9') ||
+                          std::strchr("!$&'()*+,-./:=@_~", c) != nullptr;
+        if (kept && byte != 0) {
+            uri.append(c);
+        } else {
+            uri.append('%');
+            uri.append(kHex[byte >> 4]);
+            uri.append(kHex[byte & 15]);
+        }
+    }
+    return uri;
+}
+
+int desktopThumbnailPixels(QSize box) {
+    const int longer = std::max(box.width(), box.height());
+    for (const SizeFolder& size : kSizes)
+        if (longer <= size.pixels)
+            return size.pixels;
+    return 0;
+}
+
+QImage readDesktopThumbnail(const DesktopThumbnailSource& source, QSize box) {
+    const int wanted = desktopThumbnailPixels(box);
+    if (wanted == 0)
+        return {};
+    const QByteArray uri = desktopThumbnailUri(source.path);
+    // The size that covers the box first, then the larger ones.
+    for (const SizeFolder& size : kSizes) {
+        if (size.pixels < wanted)
+            continue;
+        QImage image = readIfCurrent(thumbnailFile(QString::fromLatin1(size.name), uri), source,
+                                     uri, size.pixels);
+        if (!image.isNull())
+            return image;
+    }
+    return {};
+}
+
+bool writeDesktopThumbnail(const DesktopThumbnailSource& source, QSize box, const QImage& picture) {
+    const int pixels = desktopThumbnailPixels(box);
+    if (pixels == 0 || picture.isNull())
+        return false;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - source.modified < 2000)
+        return false;
+    const QString root = thumbnailsRoot();
+    const QString absolute = QFileInfo(source.path).absoluteFilePath();
+    if (absolute.startsWith(root + u'/'))
+        return false;
+    const QByteArray uri = desktopThumbnailUri(source.path);
+    const QString target = fileOfSize(pixels, uri);
+    const QString folder = QFileInfo(target).path();
+    // The folders are the user's own: nobody else reads what they show.
+    if (!QDir().mkpath(folder) ||
+        !QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner) ||
+        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner))
+        return false;
+    QImage thumbnail = picture;
+    if (thumbnail.width() > pixels || thumbnail.height() > pixels)
+        thumbnail = thumbnail.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Written under a unique name (QTemporaryFile makes it readable by its owner only), then
+    // renamed: a reader never meets half a thumbnail.
+    QTemporaryFile file(folder + QStringLiteral("/vizaro-XXXXXX.png"));
+    if (!file.open())
+        return false;
+    // The texts go with the picture: QImageWriter::setText would split "Thumb::URI" at its
+    // colons.
+    thumbnail.setText(QStringLiteral("Thumb::URI"), QString::fromLatin1(uri));
+    thumbnail.setText(QStringLiteral("Thumb::MTime"), QString::number(seconds(source.modified)));
+    thumbnail.setText(QStringLiteral("Thumb::Size"), QString::number(source.size));
+    thumbnail.setText(QStringLiteral("Software"), QStringLiteral("Vizaro"));
+    QImageWriter writer(&file, "png");
+    if (!writer.write(thumbnail) || !file.flush())
+        return false;
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(target).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
+}
+
+void forgetDesktopThumbnails(const QString& path) {
+    const QByteArray uri = desktopThumbnailUri(path);
+    for (const SizeFolder& size : kSizes)
+        QFile::remove(thumbnailFile(QString::fromLatin1(size.name), uri));
+}
+
+} // namespace vizaro
