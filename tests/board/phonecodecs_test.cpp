@@ -46,32 +46,61 @@ QByteArray webpOf(const QImage& rgb, int orientation = 1) {
     return withExif;
 }
 
-// The picture as a HEIC, or nothing when this libheif has no HEVC encoder.
-QByteArray heicOf(const QImage& rgb) {
+// The pictures as the images of one HEIC, the one at `primary` its primary image, each stored
+// with `orientation` in the container (its irot/imir boxes) and `bitDepth` bits a sample; nothing
+// when this libheif cannot encode that.
+QByteArray heicOf(const QList<QImage>& pictures, int primary = 0, int orientation = 1,
+                  int bitDepth = 8) {
     heif_encoder* encoder = nullptr;
     heif_context* context = heif_context_alloc();
     QByteArray bytes;
-    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code ==
-        heif_error_Ok) {
+    bool encoded =
+        heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code ==
+        heif_error_Ok;
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->image_orientation = heif_orientation(orientation);
+    for (qsizetype i = 0; encoded && i < pictures.size(); ++i) {
+        const QImage& rgb = pictures[i];
+        const bool deep = bitDepth > 8;
         heif_image* image = nullptr;
         heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
-                          heif_chroma_interleaved_RGB, &image);
-        heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+                          deep ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB,
+                          &image);
+        heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), bitDepth);
         int stride = 0;
         uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-        for (int y = 0; y < rgb.height(); ++y)
-            std::copy_n(rgb.constScanLine(y), rgb.width() * 3, plane + y * stride);
+        for (int y = 0; y < rgb.height(); ++y) {
+            const uchar* in = rgb.constScanLine(y);
+            for (int x = 0; x < rgb.width() * 3; ++x) {
+                if (deep) {
+                    const int sample = in[x] << (bitDepth - 8);
+                    plane[y * stride + 2 * x] = uint8_t(sample);
+                    plane[y * stride + 2 * x + 1] = uint8_t(sample >> 8);
+                } else {
+                    plane[y * stride + x] = in[x];
+                }
+            }
+        }
         heif_encoder_set_lossy_quality(encoder, 90);
-        heif_context_encode_image(context, image, encoder, nullptr, nullptr);
+        heif_image_handle* handle = nullptr;
+        encoded = heif_context_encode_image(context, image, encoder, options, &handle).code ==
+                  heif_error_Ok;
+        if (encoded && i == primary)
+            heif_context_set_primary_image(context, handle);
+        heif_image_handle_release(handle);
+        heif_image_release(image);
+    }
+    if (encoded) {
         heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* userdata) {
                                static_cast<QByteArray*>(userdata)->append(
                                    static_cast<const char*>(data), qsizetype(size));
                                return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
                            }};
         heif_context_write(context, &writer, &bytes);
-        heif_image_release(image);
-        heif_encoder_release(encoder);
     }
+    heif_encoding_options_free(options);
+    if (encoder)
+        heif_encoder_release(encoder);
     heif_context_free(context);
     return bytes;
 }
@@ -117,7 +146,7 @@ TEST(PhoneCodecs, AWebpIsDecodedUprightAndReducedOnRequest) {
 }
 
 TEST(PhoneCodecs, AHeicIsDecodedFromItsPrimaryImage) {
-    const QByteArray heic = heicOf(halves(64, 48));
+    const QByteArray heic = heicOf({halves(64, 48)});
     if (heic.isEmpty())
         GTEST_SKIP() << "this libheif has no HEVC encoder to make the test photo";
     EXPECT_EQ(phoneFormatOf(heic), PhoneFormat::Heif);
@@ -129,4 +158,37 @@ TEST(PhoneCodecs, AHeicIsDecodedFromItsPrimaryImage) {
     EXPECT_FALSE(reddish(decoded->pixel(56, 24)));
     const Result<QImage> torn = decodePhotoData(heic.left(heic.size() / 2), "b.heic");
     EXPECT_FALSE(torn.ok());
+}
+
+// What phones write beyond the plain case: several images (a burst, a depth map) of which the
+// container names the primary one, a turn kept in the container, 10 bits a sample.
+TEST(PhoneCodecs, AHeicIsShownAsItsContainerSays) {
+    QImage blue(32, 32, QImage::Format_RGB888);
+    blue.fill(QColor(30, 30, 220));
+    struct Case {
+        const char* what;
+        QByteArray heic;
+        QSize shown;
+        QPoint red; // a pixel that must be red (the picture's left half)
+    };
+    const Case cases[] = {
+        {"the second of two images is the primary one",
+         heicOf({blue, halves(64, 48)}, 1),
+         {64, 48},
+         {8, 24}},
+        {"turned a quarter clockwise", heicOf({halves(64, 48)}, 0, 6), {48, 64}, {24, 8}},
+        {"10 bits a sample", heicOf({halves(64, 48)}, 0, 1, 10), {64, 48}, {8, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.heic.isEmpty()) {
+            ADD_FAILURE() << "could not be encoded";
+            continue;
+        }
+        EXPECT_EQ(photoDataSize(c.heic, QStringLiteral("a.heic")).value(), c.shown);
+        const Result<QImage> decoded = decodePhotoData(c.heic, QStringLiteral("a.heic"));
+        ASSERT_TRUE(decoded.ok()) << decoded.error().message.toStdString();
+        EXPECT_EQ(decoded->size(), c.shown);
+        EXPECT_TRUE(reddish(decoded->pixel(c.red)));
+    }
 }
