@@ -88,7 +88,7 @@ PreviewRefresh makePreviewRefresh(const PreviewInputs& inputs, const PreviewPict
         const auto found = pictures.constFind(key.path);
         if (found != pictures.constEnd() && found->key == key && found->box == made.box) {
             ready[i] = found->image;
-            made.photoDrawn[size_t(i)] = true;
+            made.photoDrawn[size_t(i)] = !found->provisional; // a stand-in is asked for again
         }
     }
     made.page = drawBoardPreview(

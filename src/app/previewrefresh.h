@@ -50,6 +50,7 @@ struct PreviewPicture {
     int box = 0;
     QImage image;
     bool broken = false;
+    bool provisional = false; // a stand-in, until the decoded photo comes (thumbnailcache.h)
 };
 using PreviewPictures = QHash<QString, PreviewPicture>; // by path
 

@@ -335,6 +335,8 @@ ThumbnailCache& PreviewWindow::cacheFor(int box) {
         // Transparent parts are kept: the cell draws the photo over the board's background.
         cache =
             std::make_unique<ThumbnailCache>(QSize(box, box), nullptr, ThumbnailTransparency::Kept);
+        // A phone photo's own small picture is drawn first, the decoded photo over it after.
+        cache->setShowsStandIns(true);
         connect(cache.get(), &ThumbnailCache::thumbnailReady, this,
                 [this, box](const QString& path) { photoReady(box, path); });
     }
@@ -379,11 +381,13 @@ void PreviewWindow::photoReady(int box, const QString& path) {
     if (!cache.isReady(key))
         return; // another version of the file; the folder watcher brings a refresh
     const Thumbnail* thumbnail = cache.thumbnail(key);
-    m_pictures.insert(path, PreviewPicture{key, box, thumbnail->image, thumbnail->broken});
+    m_pictures.insert(path, PreviewPicture{key, box, thumbnail->image, thumbnail->broken,
+                                           thumbnail->provisional});
     for (int index : *cells) {
         if (m_photoDrawn[size_t(index)])
             continue;
-        m_photoDrawn[size_t(index)] = true;
+        // A stand-in is drawn, but the cell waits for the decoded photo.
+        m_photoDrawn[size_t(index)] = !thumbnail->provisional;
         if (!thumbnail->broken)
             redrawPreviewPhoto(m_page, *m_layout, index, fittedPicturePainter(thumbnail->image));
         m_view->updateCell(index);

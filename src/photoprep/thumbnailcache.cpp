@@ -50,7 +50,8 @@ Thumbnail decodeThumbnail(const QString& path, QSize box, ThumbnailTransparency 
     return fitted(std::move(*decoded), box, transparency, path);
 }
 
-Thumbnail makeThumbnail(const ThumbnailKey& key, QSize box, ThumbnailTransparency transparency) {
+Thumbnail makeThumbnail(const ThumbnailKey& key, QSize box, ThumbnailTransparency transparency,
+                        bool standIn) {
     const DesktopThumbnailSource source{key.path, key.size, key.modified};
     if (QImage shared = readDesktopThumbnail(source, box); !shared.isNull())
         return fitted(std::move(shared), box, transparency, key.path);
@@ -69,6 +70,10 @@ Thumbnail makeThumbnail(const ThumbnailKey& key, QSize box, ThumbnailTransparenc
         if (covers(embedded.size()))
             writeDesktopThumbnail(source, box, embedded);
         return fitted(std::move(embedded), box, transparency, key.path);
+    } else if (!embedded.isNull() && standIn) {
+        Thumbnail shown = fitted(std::move(embedded), box, transparency, key.path);
+        shown.provisional = !shown.broken;
+        return shown;
     }
 
     Result<QImage> decoded = decodePhotoFile(key.path, box);
@@ -94,8 +99,12 @@ ThumbnailCache::~ThumbnailCache() {
 }
 
 const Thumbnail* ThumbnailCache::thumbnail(const ThumbnailKey& key) {
-    if (const Thumbnail* ready = m_ready.object(key))
+    if (const Thumbnail* ready = m_ready.object(key)) {
+        // A stand-in whose replacement was dropped with the waiting requests: asked again.
+        if (ready->provisional && !m_queued.contains(key))
+            refineLater(key);
         return ready;
+    }
     if (m_queued.contains(key)) {
         // Asked again: it moves to the front, as the view is showing it now.
         QMutexLocker lock(&m_mutex);
@@ -133,31 +142,62 @@ void ThumbnailCache::dropWaiting() {
     for (const ThumbnailKey& key : m_waiting)
         m_queued.remove(key);
     m_waiting.clear();
+    for (const ThumbnailKey& key : m_toRefine) {
+        m_queued.remove(key);
+        m_refining.remove(key);
+    }
+    m_toRefine.clear();
 }
 
 int ThumbnailCache::pendingCount() const {
-    return int(m_queued.size());
+    return int(m_queued.size() - m_refining.size());
 }
 
-// Pool thread: takes the most recent request, if any is left (each request starts one run, but
-// a run may find its request dropped or already taken).
-void ThumbnailCache::decodeNext() {
-    ThumbnailKey key;
+void ThumbnailCache::refineLater(const ThumbnailKey& key) {
+    m_queued.insert(key);
+    m_refining.insert(key);
     {
         QMutexLocker lock(&m_mutex);
-        if (m_stopping || m_waiting.empty())
-            return;
-        key = m_waiting.front();
-        m_waiting.pop_front();
+        m_toRefine.push_back(key);
     }
-    const Thumbnail thumbnail = makeThumbnail(key, m_box, m_transparency);
+    m_pool.start([this] { decodeNext(); });
+}
+
+// Pool thread: takes the most recent request, else the oldest stand-in to replace, if any is
+// left (each request starts one run, but a run may find its request dropped or already taken).
+void ThumbnailCache::decodeNext() {
+    ThumbnailKey key;
+    bool standIn = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_stopping)
+            return;
+        if (!m_waiting.empty()) {
+            key = m_waiting.front();
+            m_waiting.pop_front();
+            standIn = m_showsStandIns;
+        } else if (!m_toRefine.empty()) {
+            key = m_toRefine.front();
+            m_toRefine.pop_front();
+        } else {
+            return;
+        }
+    }
+    const Thumbnail thumbnail = makeThumbnail(key, m_box, m_transparency, standIn);
     QMetaObject::invokeMethod(
         this, [this, key, thumbnail] { deliver(key, thumbnail); }, Qt::QueuedConnection);
 }
 
 void ThumbnailCache::deliver(const ThumbnailKey& key, const Thumbnail& thumbnail) {
-    m_queued.remove(key);
     m_ready.insert(key, new Thumbnail(thumbnail), costOf(thumbnail));
+    if (thumbnail.provisional) {
+        // Replaced when still wanted; a request dropped meanwhile is refined if asked again.
+        if (m_queued.contains(key))
+            refineLater(key);
+    } else {
+        m_queued.remove(key);
+        m_refining.remove(key);
+    }
     emit thumbnailReady(key.path);
 }
 

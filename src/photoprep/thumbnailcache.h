@@ -40,6 +40,9 @@ struct Thumbnail {
     QImage image;        // fits the cache's box, keeping the photo's proportions; null when broken
     bool broken = false; // the file could not be decoded
     QString error;       // when broken: why, in French, as the decoding said it
+    // A stand-in smaller than the box (the photo's EXIF thumbnail), shown until the decoded
+    // photo replaces it (ThumbnailCache::setShowsStandIns).
+    bool provisional = false;
 };
 
 // How a thumbnail shows a photo's transparent parts.
@@ -56,8 +59,11 @@ Thumbnail decodeThumbnail(const QString& path, QSize box,
 // the desktop keeps for it (desktopthumbnails.h), else the one its EXIF block holds when that
 // fills `box` (exifthumbnail.h), else the photo decoded, which is then left to the desktop.
 // Any thread.
+// With `standIn`, a photo whose EXIF thumbnail is smaller than the box gives that thumbnail,
+// marked provisional, rather than being decoded.
 Thumbnail makeThumbnail(const ThumbnailKey& key, QSize box,
-                        ThumbnailTransparency transparency = ThumbnailTransparency::OverWhite);
+                        ThumbnailTransparency transparency = ThumbnailTransparency::OverWhite,
+                        bool standIn = false);
 
 class ThumbnailCache : public QObject {
     Q_OBJECT
@@ -67,6 +73,10 @@ public:
     ~ThumbnailCache() override;
 
     QSize box() const { return m_box; }
+    // Stand-ins first: a photo whose EXIF thumbnail is smaller than the box is first given as
+    // that thumbnail (provisional), then, once every waiting request has had its stand-in or
+    // its thumbnail, decoded and given again. thumbnailReady is emitted both times.
+    void setShowsStandIns(bool shows) { m_showsStandIns = shows; }
 
     // The thumbnail when it is ready; otherwise queues its decoding and returns nothing.
     const Thumbnail* thumbnail(const ThumbnailKey& key);
@@ -77,7 +87,7 @@ public:
     void forget(const QString& path);
     // Drops the requests still waiting (another folder is shown).
     void dropWaiting();
-    // Requests waiting or being decoded.
+    // Requests waiting or being decoded, but for those whose stand-in is shown.
     int pendingCount() const;
 
 signals:
@@ -86,14 +96,18 @@ signals:
 private:
     void decodeNext();
     void deliver(const ThumbnailKey& key, const Thumbnail& thumbnail);
+    void refineLater(const ThumbnailKey& key);
 
     const QSize m_box;
     const ThumbnailTransparency m_transparency;
     QCache<ThumbnailKey, Thumbnail> m_ready;
-    QSet<ThumbnailKey> m_queued;        // waiting or being decoded
-    mutable QMutex m_mutex;             // guards m_waiting and m_stopping
-    std::deque<ThumbnailKey> m_waiting; // front = most recent request
+    QSet<ThumbnailKey> m_queued;         // waiting or being decoded
+    QSet<ThumbnailKey> m_refining;       // of those, the ones whose stand-in is ready
+    mutable QMutex m_mutex;              // guards m_waiting, m_toRefine and m_stopping
+    std::deque<ThumbnailKey> m_waiting;  // front = most recent request
+    std::deque<ThumbnailKey> m_toRefine; // stand-ins to replace, oldest first
     bool m_stopping = false;
+    bool m_showsStandIns = false;
     QThreadPool m_pool;
 };
 

@@ -7,15 +7,18 @@
 #include "app/previewwindow.h"
 #include "app/windowtestfixture.h"
 #include "board/boardgeneration.h"
+#include "board/exiffixtures.h"
 #include "board/imagecodecs.h"
 #include "photoprep/ficheexploration.h"
 #include "ui/folderchooser.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSemaphore>
 #include <QTimer>
@@ -282,6 +285,35 @@ TEST_F(Apercu, TransparentPartsOfAPhotoShowTheBackgroundColour) {
     find<ColorSquare>("Remplissage")->setColor(QColor(0, 160, 0));
     waitSettled();
     EXPECT_TRUE(near(photoPixel(0), QColor(0, 160, 0))) << describe(photoPixel(0)).toStdString();
+}
+
+// A phone photo's own small picture (of another colour here) stands in while the photo is
+// decoded; the settled board shows the photo, also after a refresh that reuses what was drawn.
+TEST_F(Apercu, APhonePhotosSmallPictureStandsInUntilThePhotoIsDrawn) {
+    QImage small(16, 12, QImage::Format_RGB32);
+    small.fill(QColor(200, 30, 200));
+    QBuffer smallJpeg;
+    smallJpeg.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(encodeJpeg(small, smallJpeg, 90).ok());
+    for (const char* name : {"1.jpg", "2.jpg"}) {
+        addPhoto(folder, name, Qt::red);
+        const QString path = QDir(folder).filePath(name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray tagged = exiffixtures::withJpegExif(
+            file.readAll(), exiffixtures::tiffWithThumbnail(1, smallJpeg.data()));
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(tagged);
+    }
+    openOn("DUPONT;Jean\nMARTIN;Zoé\n");
+    openPreview();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(near(photoPixel(i), Qt::red)) << describe(photoPixel(i)).toStdString();
+    find<QLineEdit>("Titre")->setText(QStringLiteral("Classe"));
+    waitSettled();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(near(photoPixel(i), Qt::red)) << describe(photoPixel(i)).toStdString();
 }
 
 TEST_F(Apercu, ShowsWhatGenererWouldSayInsteadOfABoard) {

@@ -5,12 +5,14 @@
 #include "board/imagecodecs.h"
 #include "photoprep/desktopthumbnails.h"
 #include "photoprep/thumbnailcache.h"
+#include "support/files.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -174,6 +176,45 @@ TEST_F(SharedThumbnails, ThePhotosOwnSmallPictureIsShownWhenItFillsTheBox) {
         EXPECT_TRUE(
             near(made.image.pixel(made.image.width() / 2, made.image.height() / 2), c.shown));
     }
+}
+
+// Where the box is larger than the photo's own small picture (the preview's cells), that
+// picture stands in first and the decoded photo follows; both times the view is told.
+TEST_F(SharedThumbnails, AStandInFirstThenTheDecodedPhoto) {
+    const ThumbnailKey key =
+        photo(QStringLiteral("phone.jpg"),
+              exiffixtures::withJpegExif(
+                  jpegOf({1600, 1200}, kPhotoColour),
+                  exiffixtures::tiffWithThumbnail(1, jpegOf({160, 120}, kOtherColour))));
+    ThumbnailCache cache(QSize(240, 240));
+    cache.setShowsStandIns(true);
+    struct Seen {
+        bool provisional;
+        QRgb middle;
+    };
+    QList<Seen> seen;
+    QObject::connect(&cache, &ThumbnailCache::thumbnailReady, [&](const QString&) {
+        const Thumbnail* shown = cache.thumbnail(key);
+        ASSERT_NE(shown, nullptr);
+        seen.append({shown->provisional,
+                     shown->image.pixel(shown->image.width() / 2, shown->image.height() / 2)});
+    });
+    EXPECT_EQ(cache.thumbnail(key), nullptr);
+    EXPECT_EQ(cache.pendingCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }, 10000));
+    EXPECT_TRUE(seen[0].provisional);
+    EXPECT_TRUE(near(seen[0].middle, kOtherColour));
+    EXPECT_FALSE(seen[1].provisional);
+    EXPECT_TRUE(near(seen[1].middle, kPhotoColour));
+    EXPECT_EQ(cache.pendingCount(), 0);
+    EXPECT_EQ(cache.thumbnail(key)->image.size(), QSize(240, 180));
+
+    // Without stand-ins (the image manager's own cache), the photo is decoded at once.
+    ThumbnailCache plain(QSize(240, 240));
+    const ThumbnailKey twin = photo(QStringLiteral("twin.jpg"), vizaro::testing::readAll(key.path));
+    plain.thumbnail(twin);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain.isReady(twin); }, 10000));
+    EXPECT_FALSE(plain.thumbnail(twin)->provisional);
 }
 
 } // namespace
