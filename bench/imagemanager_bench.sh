@@ -11,6 +11,13 @@
 #             down screen by screen, the longest stall of the window thread, peak memory
 #   floor     djpeg -scale 1/8 of the 200 photos in as many processes as cores (xargs -P): the
 #             DCT-scaled decoding the thumbnails need, without anything else
+# The manager runs three ways each round, each with a desktop thumbnail cache of its own
+# ($XDG_CACHE_HOME):
+#   cold      on the 200 photos, the cache empty (what it makes is left in the cache)
+#   cached    on the same 200 again, with the cache the cold run filled: a second opening,
+#             or a folder the file manager has shown
+#   phone     on 200 copies carrying a 160 x 120 EXIF thumbnail as phones write them (the
+#             photo's own proportions), the cache empty
 # Then a folder of 10,000 small photos: time to list it and the longest stall meanwhile.
 #
 # Usage: bench/imagemanager_bench.sh [path/to/imagemanager_bench]
@@ -23,13 +30,9 @@ make_photos="${MAKE_PHOTOS:-$root/../shared/bench/make-photos.sh}"
 rounds="${ROUNDS:-3}"
 cores=$(nproc)
 [[ -x $bench ]] || { echo "imagemanager_bench.sh: $bench not built" >&2; exit 1; }
-if ! command -v djpeg >/dev/null; then
-  if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null; then
-    apt-get install -y --no-install-recommends libjpeg-turbo-progs >/dev/null
-  else
-    echo "imagemanager_bench.sh: please install libjpeg-turbo-progs" >&2; exit 1
-  fi
-fi
+# shellcheck source=bench/benchlib.sh
+source "$root/bench/benchlib.sh"
+need_tools imagemanager_bench.sh djpeg:libjpeg-turbo-progs convert:imagemagick python3:python3-minimal
 export QT_QPA_PLATFORM=offscreen
 
 photos="$bench_root/photos-full-30"
@@ -46,21 +49,64 @@ if [[ $(find "$folder" -name '*.jpg' 2>/dev/null | wc -l) -ne 200 ]]; then
   done
 fi
 
+# The 200 photos again, each with an EXIF block holding a 160 x 120 thumbnail (ImageMagick
+# makes it, Python puts it in an APP1 segment after SOI).
+phone="$bench_root/manager-200-phone"
+if [[ $(find "$phone" -name '*.jpg' 2>/dev/null | wc -l) -ne 200 ]]; then
+  rm -rf -- "$phone"; mkdir -p "$phone/thumbs"
+  for f in "$photos"/*.jpg; do
+    convert "$f" -thumbnail 160x120 -strip -quality 80 "$phone/thumbs/$(basename "$f")"
+  done
+  i=0 # the copies were made in this order
+  while ((i < 200)); do
+    for f in "$photos"/*.jpg; do
+      ((i < 200)) || break
+      i=$((i + 1)); name=$(printf 'photo_%03d.jpg' $i)
+      python3 - "$f" "$phone/thumbs/$(basename "$f")" "$phone/$name" <<'PY'
+import struct, sys
+photo, thumb, out = sys.argv[1:4]
+p = open(photo, 'rb').read()
+t = open(thumb, 'rb').read()
+ifd0 = struct.pack('<H', 1) + struct.pack('<HHII', 0x0112, 3, 1, 1) + struct.pack('<I', 26)
+ifd1 = (struct.pack('<H', 2) + struct.pack('<HHII', 0x0201, 4, 1, 56) +
+        struct.pack('<HHII', 0x0202, 4, 1, len(t)) + struct.pack('<I', 0))
+payload = b'Exif\0\0' + b'II*\0' + struct.pack('<I', 8) + ifd0 + ifd1 + t
+open(out, 'wb').write(p[:2] + b'\xff\xe1' + struct.pack('>H', len(payload) + 2) + payload + p[2:])
+PY
+    done
+  done
+  rm -rf -- "$phone/thumbs"
+fi
+
 ms() { date +%s%3N; }
-declare -a manager_all floor_all
+field() { sed -E "s/.* $1 ([0-9]+) ms.*/\\1/" <<<"$2"; } # NAME LINE: the milliseconds after NAME
+declare -a manager_all floor_all cold_first cached_first phone_first phone_all
+caches="$bench_root/manager-caches"
 for ((r = 1; r <= rounds; r++)); do
-  line=$("$bench" "$folder" --size 1000x700 2>/dev/null)
-  echo "round $r manager: $line"
-  manager_all+=("$(sed -E 's/.* all ([0-9]+) ms.*/\1/' <<<"$line")")
+  rm -rf -- "$caches"; mkdir -p "$caches/plain" "$caches/phone"
+  line=$(XDG_CACHE_HOME="$caches/plain" "$bench" "$folder" --size 1000x700 2>/dev/null)
+  echo "round $r cold:   $line"
+  manager_all+=("$(field all "$line")")
+  cold_first+=("$(field 'first screenful' "$line")")
+  line=$(XDG_CACHE_HOME="$caches/plain" "$bench" "$folder" --size 1000x700 2>/dev/null)
+  echo "round $r cached: $line"
+  cached_first+=("$(field 'first screenful' "$line")")
+  line=$(XDG_CACHE_HOME="$caches/phone" "$bench" "$phone" --size 1000x700 2>/dev/null)
+  echo "round $r phone:  $line"
+  phone_first+=("$(field 'first screenful' "$line")")
+  phone_all+=("$(field all "$line")")
   t0=$(ms)
   find "$folder" -name '*.jpg' -print0 | xargs -0 -P "$cores" -n 10 sh -c 'for f; do djpeg -scale 1/8 "$f" >/dev/null; done' sh
   t1=$(ms)
   echo "round $r floor: $((t1 - t0)) ms"
   floor_all+=("$((t1 - t0))")
 done
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-m=$(median "${manager_all[@]}"); f=$(median "${floor_all[@]}")
+rm -rf -- "$caches"
+median_of() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+m=$(median_of "${manager_all[@]}"); f=$(median_of "${floor_all[@]}")
 echo "median: all thumbnails $m ms, djpeg -scale 1/8 floor $f ms, ratio $(awk -v a="$m" -v b="$f" 'BEGIN {printf "%.2f", a / b}')"
+echo "median first screenful: cold $(median_of "${cold_first[@]}") ms, cached $(median_of "${cached_first[@]}") ms (target <= 100), phone $(median_of "${phone_first[@]}") ms (target <= 100)"
+echo "median all 200 with EXIF thumbnails: $(median_of "${phone_all[@]}") ms (target <= 3000)"
 
 # 10,000 small photos: the listing must never freeze the window.
 many="$bench_root/manager-10000"

@@ -11,6 +11,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 
 namespace vizaro {
@@ -99,13 +100,18 @@ int runImportCommand(const QStringList& args) {
         }
     }
     const QList<ImportStep> steps = planImport(inTakingOrder(*sources), folder, names);
-    int status = kExitDone;
-    for (const ImportStep& step : steps) {
-        if (parser.isSet(dryRun)) {
+    if (parser.isSet(dryRun)) {
+        for (const ImportStep& step : steps)
             writeTo(stdout, step.source + u'\t' + step.target + u'\n');
-            continue;
-        }
-        if (const Result<ImportMethod> done = importPhoto(step); !done) {
+        return kExitDone;
+    }
+    // One photo per core at a time (each target is its own: the plan gave every photo another
+    // name); failures are told in the order of the photos.
+    const QList<Result<ImportMethod>> outcomes = QtConcurrent::blockingMapped(
+        steps, [](const ImportStep& step) { return importPhoto(step); });
+    int status = kExitDone;
+    for (const Result<ImportMethod>& done : outcomes) {
+        if (!done) {
             writeTo(stderr, done.error().message + u'\n');
             status = std::max(status, kExitCannotWrite);
         }
