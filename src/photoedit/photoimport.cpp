@@ -79,10 +79,14 @@ Result<void> writeNew(const QString& source, const QString& target, const QByteA
     return {};
 }
 
-Result<QByteArray> jpegOf(const QImage& picture, const QString& source) {
+// The photo in `bytes` decoded upright and encoded again as a JPEG without tags.
+Result<QByteArray> uprightJpegOf(const QByteArray& bytes, const QString& source) {
+    const Result<QImage> picture = decodePhotoData(bytes, source);
+    if (!picture)
+        return notImported(source, picture.error().message);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    const QImage flat = flattenOnto(picture, Qt::white);
+    const QImage flat = flattenOnto(*picture, Qt::white);
     if (const Result<void> encoded = encodeJpeg(flat, out, kConvertedJpegQuality); !encoded)
         return notImported(source, encoded.error().message);
     return out.data();
@@ -196,10 +200,7 @@ Result<ImportMethod> importPhoto(const ImportStep& step) {
     case Content::Png:
         break;
     case Content::Phone: {
-        const Result<QImage> picture = decodePhotoData(*bytes, step.source);
-        if (!picture)
-            return notImported(step.source, picture.error().message);
-        const Result<QByteArray> jpeg = jpegOf(*picture, step.source);
+        const Result<QByteArray> jpeg = uprightJpegOf(*bytes, step.source);
         if (!jpeg)
             return jpeg.error();
         written = *jpeg;
@@ -221,10 +222,7 @@ Result<ImportMethod> importPhoto(const ImportStep& step) {
                 break;
             }
         }
-        const Result<QImage> picture = decodePhotoData(*bytes, step.source);
-        if (!picture)
-            return notImported(step.source, picture.error().message);
-        const Result<QByteArray> jpeg = jpegOf(*picture, step.source);
+        const Result<QByteArray> jpeg = uprightJpegOf(*bytes, step.source);
         if (!jpeg)
             return jpeg.error();
         written = *jpeg;

@@ -116,6 +116,18 @@ void startWorker(ImageWorkerRef& worker, const std::function<ImageWorkerRef()>& 
     }
 }
 
+// The same for a worker running `step` on each file, then showing `summary`.
+void startStepWorker(ImageWorkerRef& worker, const QStringList& files, PhotoStep step,
+                     std::function<QString()> summary, RotationView* view, QObject* window) {
+    startWorker(
+        worker,
+        [&] {
+            return std::make_unique<TThreadTraitementImage>(files, std::move(step),
+                                                            std::move(summary), view, window);
+        },
+        view, window);
+}
+
 } // namespace
 
 void startRotation(ImageWorkerRef& worker, const QStringList& files, int direction,
@@ -162,13 +174,7 @@ void startImport(ImageWorkerRef& worker, const QStringList& files, const QString
                 QStringLiteral("Importation arrêtée : %1 photo(s) non traitée(s).").arg(left));
         return lines.join(u'\n');
     };
-    startWorker(
-        worker,
-        [&] {
-            return std::make_unique<TThreadTraitementImage>(files, std::move(step),
-                                                            std::move(summary), view, window);
-        },
-        view, window);
+    startStepWorker(worker, files, std::move(step), std::move(summary), view, window);
 }
 
 void startFraming(ImageWorkerRef& worker, const QStringList& files, double cropRatio,
@@ -190,13 +196,7 @@ void startFraming(ImageWorkerRef& worker, const QStringList& files, double cropR
         framing->report.notReached = int(total) - framing->report.seen();
         return framing->report.summary();
     };
-    startWorker(
-        worker,
-        [&] {
-            return std::make_unique<TThreadTraitementImage>(files, std::move(step),
-                                                            std::move(summary), view, window);
-        },
-        view, window);
+    startStepWorker(worker, files, std::move(step), std::move(summary), view, window);
 }
 
 } // namespace vizaro
