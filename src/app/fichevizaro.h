@@ -51,6 +51,10 @@ class TFicheExploration;
 
 // The first choice of "ChampClasse": no class column, one board for the whole selection.
 inline const QString kNoClassChoice = QStringLiteral("Aucune");
+// The count line's tooltip when the photo folder holds photos the board does not take yet.
+inline const QString kPhonePhotosHint = QStringLiteral(
+    "Le trombinoscope ne prend que les photos JPEG et PNG : importez les photos HEIC/WebP avec le "
+    "bouton « Importer… » du gestionnaire d'images (ou vizaro import).");
 
 class TFicheVizaro : public QWidget {
     Q_OBJECT

@@ -204,10 +204,11 @@ void TFicheVizaro::RefreshCounts(bool rescan) {
                        .arg(selected)
                        .arg(m_photoCount);
     // Photos straight from a phone are not on the board until they are made JPEG.
+    // The line stays short enough for the window; the tooltip says how.
     if (m_phonePhotoCount > 0)
-        line += QStringLiteral(" - %1 photo(s) HEIC/WebP à importer en JPEG (vizaro import)")
-                    .arg(m_phonePhotoCount);
+        line += QStringLiteral(" - HEIC/WebP à importer : %1").arg(m_phonePhotoCount);
     m_listeInfos->setText(line);
+    m_listeInfos->setToolTip(m_phonePhotoCount > 0 ? kPhonePhotosHint : QString());
     updateActions();
 }
 

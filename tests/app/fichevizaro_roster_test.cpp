@@ -291,8 +291,10 @@ TEST_F(RosterList, F5RecountsThePhotosWhichOtherwiseStayCounted) {
     writeFile(programDir.path(), QStringLiteral("IMG_4711.HEIC"), "x");
     writeFile(programDir.path(), QStringLiteral("IMG_4712.webp"), "x");
     QTest::keyClick(list, Qt::Key_F5);
-    EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 6 - Photos trouvées : 2 - 2 "
-                                          "photo(s) HEIC/WebP à importer en JPEG (vizaro import)"));
+    EXPECT_EQ(countLine(),
+              QStringLiteral(
+                  "Lignes sélectionnées : 6 - Photos trouvées : 2 - HEIC/WebP à importer : 2"));
+    EXPECT_EQ(find<QLabel>("Liste_Infos")->toolTip(), kPhonePhotosHint);
 }
 
 TEST_F(RosterFile, ColumnsShareTheListWidthAndTheLastOneStretches) {
