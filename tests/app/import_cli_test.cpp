@@ -73,5 +73,13 @@ TEST_F(ImportCommand, NamesThePhotosAfterTheRosterInTheOrderTheyWereTaken) {
     EXPECT_EQ(QDir(dir.filePath("classe")).entryList(QDir::Files, QDir::Name),
               (QStringList{"BERNARD Léa.jpg", "DUPONT Jean.jpg", "MARTIN Zoé.png"}));
 
+    // The board takes the class folder as it is: everyone paired with their photo by name.
+    const RunResult board = runVizaro({"generate", "--roster", dir.filePath("classe.csv"),
+                                       "--photos", dir.filePath("classe"), "--output",
+                                       dir.filePath("classe.pdf"), "--pair-by-name", "--dry-run"});
+    EXPECT_EQ(board.exitCode, kExitDone) << board.err.toStdString();
+    EXPECT_TRUE(board.err.isEmpty()) << board.err.toStdString();
+    EXPECT_TRUE(board.out.contains(QStringLiteral("MARTIN Zoé.png"))) << board.out.toStdString();
+
     EXPECT_EQ(runVizaro({"import", dir.filePath("phone")}).exitCode, kExitUsage) << "no --to";
 }
