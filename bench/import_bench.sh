@@ -3,8 +3,9 @@
 # run: heif-convert for HEIC photos, cp for JPEGs that are already upright.
 #
 # The photos: the 30 of /work/shared/bench/make-photos.sh (4000 x 3000 and 3000 x 4000 JPEGs of
-# 2-4 MB, upright, no orientation tag), and the same 30 made HEIC by heif-enc (quality 50, as
-# phones store them; 12 MP, a tile grid as an iPhone writes it is not reproduced). Made once.
+# 2-4 MB, upright, no orientation tag), and the same 30 made HEIC by heif-enc (quality 50; x265's
+# ultrafast preset, so that they are made in a minute rather than half an hour; one image of
+# 12 MP, not the tile grid an iPhone writes). Made once.
 # ROUNDS rounds (5 by default); in each round every command writes into an empty folder (emptied
 # untimed), in turn, the order reversed every other round, so that the load of a shared machine
 # falls on all of them alike. Medians and ratios are printed:
@@ -42,7 +43,7 @@ if [[ $(find "$heics" -name '*.heic' 2>/dev/null | wc -l) -ne 30 ]]; then
   mkdir -p "$heics"
   echo "import_bench: making 30 HEIC photos with heif-enc" >&2
   printf '%s\0' "$jpegs"/*.jpg | xargs -0 -P "$cores" -I{} sh -c \
-    'heif-enc -q 50 -o "$2/$(basename "$1" .jpg).heic" "$1" >/dev/null' _ {} "$heics"
+    'heif-enc -q 50 -p preset=ultrafast -o "$2/$(basename "$1" .jpg).heic" "$1" >/dev/null' _ {} "$heics"
 fi
 
 out="$bench_root/import-bench-out"

@@ -65,12 +65,13 @@ Thumbnail makeThumbnail(const ThumbnailKey& key, QSize box, ThumbnailTransparenc
     const auto covers = [shareable](QSize picture) {
         return shareable != 0 && std::max(picture.width(), picture.height()) >= shareable;
     };
-    if (QImage embedded = embeddedThumbnail(head);
-        !embedded.isNull() && fills(embedded.size(), box)) {
+    QImage embedded = embeddedThumbnail(head);
+    if (!embedded.isNull() && fills(embedded.size(), box)) {
         if (covers(embedded.size()))
             writeDesktopThumbnail(source, box, embedded);
         return fitted(std::move(embedded), box, transparency, key.path);
-    } else if (!embedded.isNull() && standIn) {
+    }
+    if (!embedded.isNull() && standIn) {
         Thumbnail shown = fitted(std::move(embedded), box, transparency, key.path);
         shown.provisional = !shown.broken;
         return shown;
