@@ -4,6 +4,7 @@
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
 #include "board/phonecodecs.h"
+#include "board/photoheader.h"
 #include "photoedit/editmessages.h"
 #include "photoedit/jpegturn.h"
 #include "photoedit/photofolderrules.h"
@@ -20,7 +21,11 @@
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vizaro {
@@ -38,11 +43,88 @@ Content contentOf(const QByteArray& bytes) {
     return hasPngSignature(bytes) ? Content::Png : Content::Jpeg;
 }
 
-// What a file holds, by its bytes (read by its native name); JPEG when it cannot be read (the
-// import then says why).
+// The first bytes of a file: its signature, its headers and a JPEG's EXIF block; empty when it
+// cannot be read.
+QByteArray headOf(const QString& path) {
+    constexpr qint64 kHeadBytes = 256 * 1024;
+    QByteArray head(kHeadBytes, Qt::Uninitialized);
+    head.truncate(std::max<qint64>(codec::readFileHead(path, head.data(), head.size()), 0));
+    return head;
+}
+
+// What a file holds, by its first bytes; JPEG when it cannot be read (the import then says why).
 Content contentOfFile(const QString& path) {
-    const Result<QByteArray> bytes = codec::readPhotoBytes(path);
-    return bytes ? contentOf(*bytes) : Content::Jpeg;
+    return contentOf(headOf(path));
+}
+
+// True when the JPEG or PNG whose first bytes are `head` goes into the class folder as it is: a
+// PNG, or a JPEG whose EXIF block (or the lack of one) says it is upright.
+bool copiedAsItIs(const QByteArray& head) {
+    switch (contentOf(head)) {
+    case Content::Png:
+        return true;
+    case Content::Phone:
+        return false;
+    case Content::Jpeg: {
+        const PhotoHeader header = readPhotoHeader(head);
+        // An EXIF block further on than the head reaches: the whole file decides.
+        if (header.format != PhotoFormat::Jpeg || (!header.exif && header.cutShort))
+            return false;
+        return exifOrientation(head) == kOrientationUpright;
+    }
+    }
+    return false;
+}
+
+// Owns a file descriptor.
+struct Descriptor {
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd;
+};
+
+// Copies the regular file `source` into the new file `out`, through the kernel where it can.
+bool copyInto(const QString& source, int out) {
+    const Descriptor in(::open(toNativePath(source).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    off_t left = info.st_size;
+    while (left > 0) {
+        const ssize_t copied = ::copy_file_range(in.fd, nullptr, out, nullptr, size_t(left), 0);
+        if (copied > 0) {
+            left -= copied;
+            continue;
+        }
+        if (copied == 0)
+            return false; // the file got shorter meanwhile
+        if (errno == EINTR)
+            continue;
+        // Not between these file systems: the plain way.
+        char buffer[1 << 16];
+        while (left > 0) {
+            const ssize_t got = ::read(in.fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = ::write(out, buffer + done, size_t(got - done));
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    return false;
+                done += put;
+            }
+            left -= got;
+        }
+    }
+    return true;
 }
 
 QString extensionFor(Content content) {
@@ -55,28 +137,41 @@ Failure notImported(const QString& source, const QString& reason) {
         reason};
 }
 
-// Writes `bytes` to a hidden file beside `target`, flushed, then gives it the target's name
-// without replacing anything.
-Result<void> writeNew(const QString& source, const QString& target, const QByteArray& bytes) {
+// Makes the new file `target`: `fill` writes it under a hidden name beside it, then it is flushed
+// to the disk and given the target's name without replacing anything. On failure nothing is
+// left.
+Result<void> placeNew(const QString& source, const QString& target,
+                      const std::function<bool(int fd)>& fill) {
     const QFileInfo info(target);
-    const QString hidden = info.dir().filePath(
-        QStringLiteral(".vizaro-import-%1-%2").arg(::getpid()).arg(info.fileName()));
-    QFile file(QString::fromLocal8Bit(toNativePath(hidden)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return notImported(source, file.errorString());
-    const bool written =
-        file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
-    file.close();
-    if (!written) {
-        file.remove();
+    const QByteArray hidden = toNativePath(info.dir().filePath(
+        QStringLiteral(".vizaro-import-%1-%2").arg(::getpid()).arg(info.fileName())));
+    const Descriptor out(::open(hidden.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (out.fd < 0)
+        return notImported(source, QString::fromLocal8Bit(strerror(errno)));
+    if (!fill(out.fd) || ::fsync(out.fd) != 0) {
+        ::unlink(hidden.constData());
         return notImported(source, QStringLiteral("écriture impossible dans le dossier"));
     }
-    if (renameWithoutReplacing(toNativePath(hidden), toNativePath(target)) != 0) {
+    if (renameWithoutReplacing(hidden, toNativePath(target)) != 0) {
         const int error = errno;
-        file.remove();
+        ::unlink(hidden.constData());
         return notImported(source, QString::fromLocal8Bit(strerror(error)));
     }
     return {};
+}
+
+Result<void> writeNew(const QString& source, const QString& target, const QByteArray& bytes) {
+    return placeNew(source, target, [&bytes](int fd) {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            done += put;
+        }
+        return true;
+    });
 }
 
 // The photo in `bytes` decoded upright and encoded again as a JPEG without tags.
@@ -143,9 +238,14 @@ QStringList inTakingOrder(const QStringList& sources) {
     };
     std::vector<Taken> taken;
     for (const QString& path : sources) {
-        const Result<QByteArray> bytes = codec::readPhotoBytes(path);
-        taken.push_back({path, bytes ? photoTakenAt(*bytes) : std::nullopt,
-                         QFileInfo(path).lastModified().toMSecsSinceEpoch()});
+        // A JPEG's or PNG's date is in its head; a HEIF or WebP may keep it at its end.
+        QByteArray bytes = headOf(path);
+        if (phoneFormatOf(bytes) != PhoneFormat::None) {
+            const Result<QByteArray> whole = codec::readPhotoBytes(path);
+            bytes = whole ? *whole : QByteArray();
+        }
+        taken.push_back(
+            {path, photoTakenAt(bytes), QFileInfo(path).lastModified().toMSecsSinceEpoch()});
     }
     std::stable_sort(taken.begin(), taken.end(), [](const Taken& a, const Taken& b) {
         if (a.exif.has_value() != b.exif.has_value())
@@ -191,6 +291,14 @@ QList<ImportStep> planImport(const QStringList& sources, const QString& folder,
 }
 
 Result<ImportMethod> importPhoto(const ImportStep& step) {
+    // Copied by the kernel, without being read here.
+    if (copiedAsItIs(headOf(step.source))) {
+        const Result<void> done = placeNew(step.source, step.target,
+                                           [&step](int fd) { return copyInto(step.source, fd); });
+        if (!done)
+            return done.error();
+        return ImportMethod::Copied;
+    }
     const Result<QByteArray> bytes = codec::readPhotoBytes(step.source);
     if (!bytes)
         return notImported(step.source, bytes.error().message);
