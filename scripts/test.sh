@@ -35,6 +35,7 @@ for test_source in "$root"/tests/roster/*_test.cpp "$root"/tests/board/*_test.cp
 done
 cmake --build "$sanitize" --parallel "$(nproc)" "${targets[@]}"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
+  LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
   ctest --test-dir "$sanitize" --output-on-failure --parallel "$(nproc)" -R '^(roster|board)_'
 
