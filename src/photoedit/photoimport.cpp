@@ -137,9 +137,9 @@ Failure notImported(const QString& source, const QString& reason) {
         reason};
 }
 
-// Makes the new file `target`: `fill` writes it under a hidden name beside it, then it is flushed
-// to the disk and given the target's name without replacing anything. On failure nothing is
-// left.
+// Makes the new file `target`: `fill` writes it under a hidden name beside it, then it is given
+// the target's name without replacing anything. On failure nothing is left. As cp does, the
+// import does not wait for the disk: it replaces nothing, and the originals stay where they were.
 Result<void> placeNew(const QString& source, const QString& target,
                       const std::function<bool(int fd)>& fill) {
     const QFileInfo info(target);
@@ -148,7 +148,7 @@ Result<void> placeNew(const QString& source, const QString& target,
     const Descriptor out(::open(hidden.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.fd < 0)
         return notImported(source, QString::fromLocal8Bit(strerror(errno)));
-    if (!fill(out.fd) || ::fsync(out.fd) != 0) {
+    if (!fill(out.fd)) {
         ::unlink(hidden.constData());
         return notImported(source, QStringLiteral("écriture impossible dans le dossier"));
     }

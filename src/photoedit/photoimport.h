@@ -52,9 +52,9 @@ enum class ImportMethod {
     Converted, // a HEIF or WebP, as JPEG quality 92, upright
 };
 
-// Writes one step: the new file is written beside its target under a hidden name, flushed, then
-// renamed into place without replacing anything; on failure nothing is left and the French
-// message names the photo.
+// Writes one step: the new file is written beside its target under a hidden name, then renamed
+// into place without replacing anything; on failure nothing is left and the French message
+// names the photo.
 Result<ImportMethod> importPhoto(const ImportStep& step);
 
 } // namespace vizaro
