@@ -133,13 +133,14 @@ bool writeDesktopThumbnail(const DesktopThumbnailSource& source, QSize box, cons
     const QByteArray uri = desktopThumbnailUri(source.path);
     const QString target = fileOfSize(pixels, uri);
     const QString folder = QFileInfo(target).path();
-    // The folders are the user's own: nobody else reads what they show.
-    if (!QDir().mkpath(folder) ||
-        !QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                         QFileDevice::ExeOwner) ||
-        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner))
-        return false;
+    // The folders are made the user's own: nobody else reads what they show.
+    if (!QFileInfo(folder).isDir()) {
+        const auto ownerOnly =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        if (!QDir().mkpath(folder) || !QFile::setPermissions(root, ownerOnly) ||
+            !QFile::setPermissions(folder, ownerOnly))
+            return false;
+    }
     QImage thumbnail = picture;
     if (thumbnail.width() > pixels || thumbnail.height() > pixels)
         thumbnail = thumbnail.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -155,6 +156,7 @@ bool writeDesktopThumbnail(const DesktopThumbnailSource& source, QSize box, cons
     thumbnail.setText(QStringLiteral("Thumb::Size"), QString::number(source.size));
     thumbnail.setText(QStringLiteral("Software"), QStringLiteral("Vizaro"));
     QImageWriter writer(&file, "png");
+    writer.setQuality(80); // light compression: a thumbnail is small, and written often
     if (!writer.write(thumbnail) || !file.flush())
         return false;
     file.close();
