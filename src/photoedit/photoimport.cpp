@@ -88,6 +88,19 @@ struct Descriptor {
     int fd;
 };
 
+// Writes the `size` bytes at `data` to `fd`, however many calls it takes.
+bool writeAll(int fd, const char* data, qint64 size) {
+    for (qint64 done = 0; done < size;) {
+        const ssize_t put = ::write(fd, data + done, size_t(size - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += put;
+    }
+    return true;
+}
+
 // Copies the regular file `source` into the new file `out`, through the kernel where it can.
 bool copyInto(const QString& source, int out) {
     const Descriptor in(::open(toNativePath(source).constData(), O_RDONLY | O_CLOEXEC));
@@ -111,16 +124,8 @@ bool copyInto(const QString& source, int out) {
             const ssize_t got = ::read(in.fd, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got <= 0)
+            if (got <= 0 || !writeAll(out, buffer, got))
                 return false;
-            for (ssize_t done = 0; done < got;) {
-                const ssize_t put = ::write(out, buffer + done, size_t(got - done));
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put <= 0)
-                    return false;
-                done += put;
-            }
             left -= got;
         }
     }
@@ -161,17 +166,8 @@ Result<void> placeNew(const QString& source, const QString& target,
 }
 
 Result<void> writeNew(const QString& source, const QString& target, const QByteArray& bytes) {
-    return placeNew(source, target, [&bytes](int fd) {
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return false;
-            done += put;
-        }
-        return true;
-    });
+    return placeNew(source, target,
+                    [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
 }
 
 // The photo in `bytes` decoded upright and encoded again as a JPEG without tags.
