@@ -120,13 +120,19 @@ TEST(PrivateFolder, NewFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
 TEST(PrivateFolder, FollowsTheRuntimeFolderThenTheCache) {
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     const bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    // The tests' own cache folder (ctest sets one under the build folder, which may lie in /tmp).
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", "/home/eleve/.cache");
     qputenv("XDG_RUNTIME_DIR", "/run/user/4242");
     EXPECT_EQ(privateTempFolderPath(), QStringLiteral("/run/user/4242/vizaro"));
     qputenv("XDG_RUNTIME_DIR", "relatif"); // not absolute: not trusted
-    EXPECT_TRUE(privateTempFolderPath().endsWith(QStringLiteral("/vizaro/tmp")));
-    EXPECT_FALSE(privateTempFolderPath().startsWith(QStringLiteral("/tmp/")));
+    EXPECT_EQ(privateTempFolderPath(), QStringLiteral("/home/eleve/.cache/vizaro/tmp"));
     if (had)
         qputenv("XDG_RUNTIME_DIR", saved);
     else
         qunsetenv("XDG_RUNTIME_DIR");
+    if (savedCache.isEmpty())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", savedCache);
 }
