@@ -1,12 +1,12 @@
 #pragma once
-// The thumbnails the desktop shares between programs, as the freedesktop.org thumbnail
-// specification keeps them: PNG files in $XDG_CACHE_HOME/thumbnails (~/.cache/thumbnails), in a
-// folder per size ("normal" 128 px, "large" 256, "x-large" 512, "xx-large" 1024), each named
-// after the MD5 of its photo's file URI and holding that URI and the photo's modification time
-// (Thumb::URI, Thumb::MTime). A folder the file manager has shown opens at once; thumbnails this
-// program makes serve the file manager in turn. A cached thumbnail is taken only when its URI,
-// its time and (when it says) the file's size are the photo's.
-// Any thread: nothing is kept between calls; files are written under a unique name and renamed.
+// The thumbnails the desktop shares between programs, kept the freedesktop.org way (as GNOME's
+// and KDE's file managers keep them): PNG files in $XDG_CACHE_HOME/thumbnails
+// (~/.cache/thumbnails), in a folder per size ("normal" 128 px, "large" 256, "x-large" 512,
+// "xx-large" 1024), each named after the MD5 of its photo's file URI and holding that URI and the
+// photo's modification time (Thumb::URI, Thumb::MTime). A folder the file manager has shown opens
+// at once; thumbnails this program makes serve the file manager in turn. A cached thumbnail is
+// taken only when its URI, its time and (when it says) the file's size are the photo's. Any thread:
+// nothing is kept between calls; files are written under a unique name and renamed.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>

@@ -96,7 +96,7 @@ TEST(DesktopThumbnailUri, IsEscapedAsGlibEscapesIt) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(desktopThumbnailUri(c.path), c.uri) << c.path.toStdString();
-    // The specification's own example of a name.
+    // The name freedesktop.org gives as its example, which file managers find.
     EXPECT_EQ(
         QCryptographicHash::hash(desktopThumbnailUri(QStringLiteral("/home/jens/photos/me.png")),
                                  QCryptographicHash::Md5)
