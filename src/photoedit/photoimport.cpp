@@ -183,6 +183,34 @@ Result<QByteArray> uprightJpegOf(const QByteArray& bytes, const QString& source)
     return out.data();
 }
 
+// What goes into the class folder for the photo in `bytes`, and how it was made.
+struct Imported {
+    QByteArray bytes;
+    ImportMethod method;
+};
+
+Result<Imported> importedForm(const QByteArray& bytes, const QString& source) {
+    const Content content = contentOf(bytes);
+    const int orientation = content == Content::Jpeg ? exifOrientation(bytes) : kOrientationUpright;
+    if (content != Content::Phone && orientation == kOrientationUpright)
+        return Imported{bytes, ImportMethod::Copied};
+    if (content == Content::Jpeg) {
+        const Result<QSize> size = photoDataSize(bytes, source);
+        if (!size)
+            return notImported(source, size.error().message);
+        const QRect whole(QPoint(0, 0), *size);
+        if (losslessCropFrame(bytes, whole, orientation) == whole) {
+            if (const Result<QByteArray> turned = cropJpegLosslessly(bytes, whole, orientation))
+                return Imported{*turned, ImportMethod::Turned};
+        }
+    }
+    const Result<QByteArray> jpeg = uprightJpegOf(bytes, source);
+    if (!jpeg)
+        return jpeg.error();
+    return Imported{*jpeg,
+                    content == Content::Phone ? ImportMethod::Converted : ImportMethod::Reencoded};
+}
+
 } // namespace
 
 bool isImportablePhotoName(QStringView fileName) {
@@ -298,45 +326,12 @@ Result<ImportMethod> importPhoto(const ImportStep& step) {
     const Result<QByteArray> bytes = codec::readPhotoBytes(step.source);
     if (!bytes)
         return notImported(step.source, bytes.error().message);
-    ImportMethod method = ImportMethod::Copied;
-    QByteArray written = *bytes;
-    switch (contentOf(*bytes)) {
-    case Content::Png:
-        break;
-    case Content::Phone: {
-        const Result<QByteArray> jpeg = uprightJpegOf(*bytes, step.source);
-        if (!jpeg)
-            return jpeg.error();
-        written = *jpeg;
-        method = ImportMethod::Converted;
-        break;
-    }
-    case Content::Jpeg: {
-        const int orientation = exifOrientation(*bytes);
-        if (orientation == kOrientationUpright)
-            break;
-        const Result<QSize> size = photoDataSize(*bytes, step.source);
-        if (!size)
-            return notImported(step.source, size.error().message);
-        const QRect whole(QPoint(0, 0), *size);
-        if (losslessCropFrame(*bytes, whole, orientation) == whole) {
-            if (const Result<QByteArray> turned = cropJpegLosslessly(*bytes, whole, orientation)) {
-                written = *turned;
-                method = ImportMethod::Turned;
-                break;
-            }
-        }
-        const Result<QByteArray> jpeg = uprightJpegOf(*bytes, step.source);
-        if (!jpeg)
-            return jpeg.error();
-        written = *jpeg;
-        method = ImportMethod::Reencoded;
-        break;
-    }
-    }
-    if (const Result<void> done = writeNew(step.source, step.target, written); !done)
+    const Result<Imported> imported = importedForm(*bytes, step.source);
+    if (!imported)
+        return imported.error();
+    if (const Result<void> done = writeNew(step.source, step.target, imported->bytes); !done)
         return done.error();
-    return method;
+    return imported->method;
 }
 
 } // namespace vizaro
