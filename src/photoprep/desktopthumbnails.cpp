@@ -33,17 +33,19 @@ QString thumbnailsRoot() {
            QStringLiteral("/thumbnails");
 }
 
-QString thumbnailFile(const QString& folder, const QByteArray& uri) {
-    const QByteArray md5 = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex();
-    return thumbnailsRoot() + u'/' + QLatin1String(folder.toLatin1()) + u'/' +
-           QString::fromLatin1(md5) + QStringLiteral(".png");
+// The smallest size that covers `box`; none when `box` is larger than any.
+const SizeFolder* sizeFor(QSize box) {
+    const int longer = std::max(box.width(), box.height());
+    for (const SizeFolder& size : kSizes)
+        if (longer <= size.pixels)
+            return &size;
+    return nullptr;
 }
 
-QString fileOfSize(int pixels, const QByteArray& uri) {
-    for (const SizeFolder& size : kSizes)
-        if (size.pixels == pixels)
-            return thumbnailFile(QString::fromLatin1(size.name), uri);
-    return {};
+QString thumbnailFile(const SizeFolder& size, const QByteArray& uri) {
+    const QByteArray md5 = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex();
+    return thumbnailsRoot() + u'/' + QLatin1String(size.name) + u'/' + QLatin1String(md5) +
+           QStringLiteral(".png");
 }
 
 qint64 seconds(qint64 milliseconds) {
@@ -95,24 +97,18 @@ QByteArray desktopThumbnailUri(const QString& path) {
 }
 
 int desktopThumbnailPixels(QSize box) {
-    const int longer = std::max(box.width(), box.height());
-    for (const SizeFolder& size : kSizes)
-        if (longer <= size.pixels)
-            return size.pixels;
-    return 0;
+    const SizeFolder* size = sizeFor(box);
+    return size ? size->pixels : 0;
 }
 
 QImage readDesktopThumbnail(const DesktopThumbnailSource& source, QSize box) {
-    const int wanted = desktopThumbnailPixels(box);
-    if (wanted == 0)
+    const SizeFolder* wanted = sizeFor(box);
+    if (!wanted)
         return {};
     const QByteArray uri = desktopThumbnailUri(source.path);
     // The size that covers the box first, then the larger ones.
-    for (const SizeFolder& size : kSizes) {
-        if (size.pixels < wanted)
-            continue;
-        QImage image = readIfCurrent(thumbnailFile(QString::fromLatin1(size.name), uri), source,
-                                     uri, size.pixels);
+    for (const SizeFolder* size = wanted; size != kSizes.end(); ++size) {
+        QImage image = readIfCurrent(thumbnailFile(*size, uri), source, uri, size->pixels);
         if (!image.isNull())
             return image;
     }
@@ -120,9 +116,10 @@ QImage readDesktopThumbnail(const DesktopThumbnailSource& source, QSize box) {
 }
 
 bool writeDesktopThumbnail(const DesktopThumbnailSource& source, QSize box, const QImage& picture) {
-    const int pixels = desktopThumbnailPixels(box);
-    if (pixels == 0 || picture.isNull())
+    const SizeFolder* size = sizeFor(box);
+    if (!size || picture.isNull())
         return false;
+    const int pixels = size->pixels;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - source.modified < 2000)
         return false;
@@ -131,7 +128,7 @@ bool writeDesktopThumbnail(const DesktopThumbnailSource& source, QSize box, cons
     if (absolute.startsWith(root + u'/'))
         return false;
     const QByteArray uri = desktopThumbnailUri(source.path);
-    const QString target = fileOfSize(pixels, uri);
+    const QString target = thumbnailFile(*size, uri);
     const QString folder = QFileInfo(target).path();
     // The folders are made the user's own: nobody else reads what they show.
     if (!QFileInfo(folder).isDir()) {
@@ -170,7 +167,7 @@ bool writeDesktopThumbnail(const DesktopThumbnailSource& source, QSize box, cons
 void forgetDesktopThumbnails(const QString& path) {
     const QByteArray uri = desktopThumbnailUri(path);
     for (const SizeFolder& size : kSizes)
-        QFile::remove(thumbnailFile(QString::fromLatin1(size.name), uri));
+        QFile::remove(thumbnailFile(size, uri));
 }
 
 } // namespace vizaro
