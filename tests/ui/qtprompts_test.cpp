@@ -43,27 +43,35 @@ FileDialogOptions boardDialog(const QString& folder) {
     return options;
 }
 
-// Runs `user` against the file dialog once it is open; cancels the dialog if it is still open
-// after `user` and two seconds more (so that a test never hangs on it). The path and the file
-// type chosen.
-SaveChoice runSaveChoice(const FileDialogOptions& options,
-                         const std::function<void(QFileDialog&)>& user) {
+// Runs `open`, which shows a file dialog and waits for it, and `user` against that dialog once
+// it is open (and, with `ready`, once `ready` says so); cancels the dialog if it is still open
+// after `user` (so that a test never hangs on it). What `open` gives.
+template <typename Open>
+auto withFileDialog(const std::function<void(QFileDialog&)>& user, Open open,
+                    const std::function<bool(QFileDialog&)>& ready = {}) {
     QTimer poll;
     bool done = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
-        if (!done) {
-            done = true;
-            user(*dialog);
+        if (done) {
+            dialog->reject(); // still open: the test's typing was not taken
             return;
         }
-        dialog->reject(); // still open: the test's typing was not taken
+        if (ready && !ready(*dialog))
+            return;
+        done = true;
+        user(*dialog);
     });
     poll.start(50);
-    QtPrompts prompts;
-    return prompts.saveFileChoice(nullptr, options);
+    return open();
+}
+
+// The save dialog as `user` leaves it: the path and the file type chosen.
+SaveChoice runSaveChoice(const FileDialogOptions& options,
+                         const std::function<void(QFileDialog&)>& user) {
+    return withFileDialog(user, [&] { return QtPrompts().saveFileChoice(nullptr, options); });
 }
 
 QString runSaveDialog(const FileDialogOptions& options,
@@ -230,33 +238,23 @@ TEST(OpenDialog, SeveralFilesAndTheCheckBoxAsTheUserLeftIt) {
 
     for (const bool click : {false, true}) {
         SCOPED_TRACE(click ? "the box clicked" : "the box left as it was");
-        QTimer poll;
-        bool done = false;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            if (done) {
-                dialog->reject();
-                return;
-            }
-            // As a user does: the names are typed once the folder is listed.
-            auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
-            if (!list || list->model()->rowCount(list->rootIndex()) < 2)
-                return;
-            done = true;
-            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("OptionDialogue"));
+        const auto user = [&](QFileDialog& dialog) {
+            auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("OptionDialogue"));
             ASSERT_NE(box, nullptr);
             EXPECT_TRUE(box->isVisible());
             EXPECT_EQ(box->text(), options.optionText);
-            EXPECT_TRUE(dialog->rect().contains(QRect(box->mapTo(dialog, QPoint()), box->size())));
+            EXPECT_TRUE(dialog.rect().contains(QRect(box->mapTo(&dialog, QPoint()), box->size())));
             if (click)
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-            typeName(*dialog, QStringLiteral("\"IMG_1.jpg\" \"IMG_2.jpg\""));
-        });
-        poll.start(50);
-        QtPrompts prompts;
-        const FileChoices chosen = prompts.openFileNames(nullptr, options);
+            typeName(dialog, QStringLiteral("\"IMG_1.jpg\" \"IMG_2.jpg\""));
+        };
+        // As a user does: the names are typed once the folder is listed.
+        const auto listed = [](QFileDialog& dialog) {
+            auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            return list && list->model()->rowCount(list->rootIndex()) >= 2;
+        };
+        const FileChoices chosen = withFileDialog(
+            user, [&] { return QtPrompts().openFileNames(nullptr, options); }, listed);
         EXPECT_EQ(chosen.paths, both);
         EXPECT_EQ(chosen.optionChecked, !click);
     }
