@@ -10,10 +10,10 @@
 #include "board/exiffixtures.h"
 #include "board/imagecodecs.h"
 #include "photoprep/ficheexploration.h"
+#include "support/jpegbytes.h"
 #include "ui/folderchooser.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHelpEvent>
@@ -290,18 +290,14 @@ TEST_F(Apercu, TransparentPartsOfAPhotoShowTheBackgroundColour) {
 // A phone photo's own small picture (of another colour here) stands in while the photo is
 // decoded; the settled board shows the photo, also after a refresh that reuses what was drawn.
 TEST_F(Apercu, APhonePhotosSmallPictureStandsInUntilThePhotoIsDrawn) {
-    QImage small(16, 12, QImage::Format_RGB32);
-    small.fill(QColor(200, 30, 200));
-    QBuffer smallJpeg;
-    smallJpeg.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(encodeJpeg(small, smallJpeg, 90).ok());
+    const QByteArray smallJpeg = vizaro::testing::solidJpegBytes({16, 12}, qRgb(200, 30, 200));
     for (const char* name : {"1.jpg", "2.jpg"}) {
         addPhoto(folder, name, Qt::red);
         const QString path = QDir(folder).filePath(name);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray tagged = exiffixtures::withJpegExif(
-            file.readAll(), exiffixtures::tiffWithThumbnail(1, smallJpeg.data()));
+            file.readAll(), exiffixtures::tiffWithThumbnail(1, smallJpeg));
         file.close();
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(tagged);

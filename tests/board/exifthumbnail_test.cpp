@@ -4,8 +4,8 @@
 #include "board/imagecodecs.h"
 #include "codecfixtures.h"
 #include "exiffixtures.h"
+#include "support/jpegbytes.h"
 
-#include <QBuffer>
 #include <gtest/gtest.h>
 
 using namespace vizaro;
@@ -13,10 +13,7 @@ using namespace vizaro;
 namespace {
 
 QByteArray jpegOf(const QImage& picture) {
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(encodeJpeg(picture, out, 95).ok());
-    return out.data();
+    return vizaro::testing::jpegBytes(picture, 95);
 }
 
 // Left half red, right half blue: tells a turn from a mirror image.

@@ -7,8 +7,8 @@
 #include "board/imagecodecs.h"
 #include "photoedit/photoimport.h"
 #include "support/files.h"
+#include "support/jpegbytes.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -47,12 +47,7 @@ QByteArray tiffTakenAt(const char* when) {
 }
 
 QByteArray jpeg(int width, int height, QRgb colour = qRgb(200, 40, 40)) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(encodeJpeg(image, out, 90).ok());
-    return out.data();
+    return vizaro::testing::solidJpegBytes({width, height}, colour);
 }
 
 QByteArray webp(int width, int height) {

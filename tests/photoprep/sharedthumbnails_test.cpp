@@ -6,8 +6,8 @@
 #include "photoprep/desktopthumbnails.h"
 #include "photoprep/thumbnailcache.h"
 #include "support/files.h"
+#include "support/jpegbytes.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
@@ -26,12 +26,7 @@ constexpr QRgb kPhotoColour = qRgb(40, 160, 60);  // green
 constexpr QRgb kOtherColour = qRgb(200, 30, 200); // what a thumbnail shows instead
 
 QByteArray jpegOf(QSize size, QRgb colour) {
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(colour);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(encodeJpeg(picture, out, 90).ok());
-    return out.data();
+    return vizaro::testing::solidJpegBytes(size, colour);
 }
 
 bool near(QRgb a, QRgb b) {
