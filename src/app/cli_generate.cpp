@@ -134,10 +134,8 @@ void warnAboutSuspectPairs(const QList<PhotoPairing>& suspects) {
 
 // Paired by name: who has no photo and which photos no one took, on stderr.
 void tellUnpaired(const GenerationPlan& plan) {
-    for (const QString& person : plan.peopleWithoutPhoto)
-        writeTo(stderr, QStringLiteral("Sans photo : %1\n").arg(person));
-    for (const QString& photo : plan.photosWithoutPerson)
-        writeTo(stderr, QStringLiteral("Photo sans personne : %1\n").arg(displayName(photo)));
+    for (const QString& line : unpairedLines(plan))
+        writeTo(stderr, line + u'\n');
 }
 
 int printDryRun(const BoardSettings& settings, const GenerationPlan& plan,
@@ -246,16 +244,8 @@ int generateSchoolBoards(const BoardSettings& settings, const QList<SchoolClass>
     const SchoolPlan school = planSchool(settings, classes);
     for (const QString& refused : school.refused)
         writeTo(stderr, QStringLiteral("Classe impossible à faire : %1\n").arg(refused));
-    for (const SchoolBoard& board : school.boards)
-        for (const QString& person : board.plan.peopleWithoutPhoto)
-            writeTo(stderr,
-                    QStringLiteral("%1 : sans photo : %2\n").arg(board.schoolClass.name, person));
-    for (const SchoolBoard& board : school.boards)
-        for (const QString& photo : board.plan.photosWithoutPerson)
-            writeTo(stderr, QStringLiteral("%1 : photo sans personne : %2\n")
-                                .arg(board.schoolClass.name, displayName(photo)));
-    for (const QString& photo : school.photosWithoutPerson)
-        writeTo(stderr, QStringLiteral("Photo sans personne : %1\n").arg(displayName(photo)));
+    for (const QString& line : unpairedLines(school))
+        writeTo(stderr, line + u'\n');
     if (!school.refused.isEmpty() && !options.keepGoing && !options.dryRun)
         return refusal(QStringLiteral("Rien n'a été écrit : %1 classe(s) ne peuvent pas être "
                                       "faites (--keep-going fait les autres).")
@@ -359,6 +349,8 @@ int runGenerateCommand(const QStringList& args) {
 
     const GuiScope gui;
     const BoardSettings settings = settingsFrom(options);
+    if (const QString same = sameNameColumnsWarning(settings); !same.isEmpty())
+        writeTo(stderr, QStringLiteral("vizaro generate : %1\n").arg(same));
     if (options.groupBy)
         return generateSchoolBoards(settings, groupRowsByClass(selectedRows, *options.groupBy - 1),
                                     options);

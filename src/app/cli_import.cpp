@@ -36,13 +36,13 @@ nombres sont donnés. Les options de liste sont celles de vizaro generate : --se
 Sans --roster, chaque photo garde son nom, avec la nouvelle extension. Rien n'est jamais
 remplacé : un nom déjà pris reçoit « (2) », « (3) »... ; chaque fichier est écrit à côté de sa
 cible puis renommé. Les photos d'origine ne sont jamais modifiées.
-  --to DOSSIER   le dossier où mettre les photos (il doit exister)
+  --to DOSSIER   le dossier où mettre les photos (créé s'il n'existe pas)
   --dry-run      n'écrit rien ; affiche pour chaque photo sa source et sa cible, séparées par
                  une tabulation
 
 Codes de sortie : 0 toutes les photos sont importées, 1 refusé (nombre de photos différent du
-nombre de lignes, aucune ligne retenue), 2 erreur d'utilisation, 3 une ou plusieurs n'ont pas
-pu être importées (elles sont nommées sur la sortie d'erreur).
+nombre de lignes, aucune ligne retenue, une photo illisible ou vide), 2 erreur d'utilisation,
+3 une ou plusieurs n'ont pas pu être écrites (elles sont nommées sur la sortie d'erreur).
 )";
 
 int usageError(const QString& error) {
@@ -73,8 +73,6 @@ int runImportCommand(const QStringList& args) {
     if (!parser.isSet(to))
         return usageError(QStringLiteral("l'option --to DOSSIER est obligatoire."));
     const QString folder = parser.value(to);
-    if (!QFileInfo(folder).isDir())
-        return usageError(QStringLiteral("le dossier « %1 » n'existe pas.").arg(folder));
     if (parser.positionalArguments().isEmpty())
         return usageError(QStringLiteral("il manque les photos à importer."));
     const Result<QStringList> sources = importSources(parser.positionalArguments());
@@ -99,21 +97,28 @@ int runImportCommand(const QStringList& args) {
             return kExitRefused;
         }
     }
+    if (!parser.isSet(dryRun)) {
+        if (const Result<void> made = makeFolderWithParents(folder); !made) {
+            writeTo(stderr, made.error().message + u'\n');
+            return kExitCannotWrite;
+        }
+    }
     const QList<ImportStep> steps = planImport(inTakingOrder(*sources), folder, names);
     if (parser.isSet(dryRun)) {
         for (const ImportStep& step : steps)
-            writeTo(stdout, step.source + u'\t' + step.target + u'\n');
+            writeTo(stdout, displayName(step.source) + u'\t' + displayName(step.target) + u'\n');
         return kExitDone;
     }
     // One photo per core at a time (each target is its own: the plan gave every photo another
     // name); failures are told in the order of the photos.
-    const QList<Result<ImportMethod>> outcomes = QtConcurrent::blockingMapped(
+    const QList<Result<ImportMethod, ImportFailure>> outcomes = QtConcurrent::blockingMapped(
         steps, [](const ImportStep& step) { return importPhoto(step); });
+    // A photo that cannot be read is refused; one that cannot be written is the folder's fault.
     int status = kExitDone;
-    for (const Result<ImportMethod>& done : outcomes) {
+    for (const Result<ImportMethod, ImportFailure>& done : outcomes) {
         if (!done) {
             writeTo(stderr, done.error().message + u'\n');
-            status = std::max(status, kExitCannotWrite);
+            status = std::max(status, done.error().written ? kExitCannotWrite : kExitRefused);
         }
     }
     return status;

@@ -1,5 +1,6 @@
 #include "app/colorsquare.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,6 +8,7 @@ namespace vizaro {
 
 ColorSquare::ColorSquare(QWidget* parent) : QFrame(parent) {
     setFixedSize(25, 25);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ColorSquare::setColor(const QColor& color) {
@@ -22,6 +24,24 @@ void ColorSquare::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), m_color);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (hasFocus()) { // where the keyboard is, as on a button
+        QPen focus(palette().color(QPalette::Highlight), 2, Qt::DotLine);
+        painter.setPen(focus);
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+}
+
+void ColorSquare::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        emit pressed();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
 }
 
 void ColorSquare::mousePressEvent(QMouseEvent* event) {

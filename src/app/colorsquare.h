@@ -1,6 +1,7 @@
 #pragma once
-// A small square filled with one colour; a press of any mouse button on it is reported, so that
-// the window can offer a colour dialog. User-interface thread only.
+// A small square filled with one colour; a press of any mouse button on it, or Space or Enter
+// while it has the keyboard (Tab reaches it), is reported, so that the window can offer a colour
+// dialog. User-interface thread only.
 #include <QColor>
 #include <QFrame>
 
@@ -21,6 +22,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor m_color = Qt::white;

@@ -8,6 +8,7 @@
 #include "photoedit/workingfolder.h"
 #include "photoprep/ficheexploration.h"
 #include "ui/folderchooser.h"
+#include "ui/wheelguard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +53,7 @@ TFicheVizaro::TFicheVizaro(Prompts& prompts, const QString& programFolder,
     setAutoFillBackground(true);
 
     buildControls();
+    guardChoosersFromWheel(this);
     connectControls();
     setMinimumSize(550, 450);
     resize(560, 597);
@@ -65,6 +67,7 @@ TFicheVizaro::TFicheVizaro(Prompts& prompts, const QString& programFolder,
 
     // The image manager exists from start-up on, with the main window's size and place.
     m_imageManager = new TFicheExploration(m_prompts, windowCaption(m_programTitle), this);
+    connect(m_imageManager, &TFicheExploration::helpRequested, this, &TFicheVizaro::ShowHelp);
 }
 
 TFicheVizaro::~TFicheVizaro() {
@@ -81,7 +84,10 @@ void TFicheVizaro::connectControls() {
     connect(m_liste->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { RefreshCounts(false); });
     connect(m_liste, &RosterListView::refreshRequested, this, [this] { RefreshCounts(true); });
+    connect(m_liste, &RosterListView::sortRequested, this, &TFicheVizaro::ListeHeaderClick);
     connect(m_photos, &FolderChooser::pathChanged, this, &TFicheVizaro::PhotosPathChange);
+    // A class's photos may be in its own sub-folder: they count once a class column is chosen.
+    connect(m_champClasse, &QComboBox::currentIndexChanged, this, [this] { RefreshCounts(true); });
     connect(m_photosOutils, &QToolButton::clicked, this, &TFicheVizaro::Photos_OutilsClick);
     connect(m_remplissage, &ColorSquare::pressed, this, &TFicheVizaro::RemplissageMouseDown);
     connect(m_mail, &LinkLabel::clicked, this, &TFicheVizaro::Label_MailClick);

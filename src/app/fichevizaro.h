@@ -138,6 +138,8 @@ public slots:
     // Rewrites the count line and enables "&Générer" while rows are selected; with `rescan`,
     // recounts the photo files of the photo folder first (busy pointer).
     void RefreshCounts(bool rescan);
+    // With a class column, the classes' own sub-folders of the photo folder `folder`.
+    QStringList classPhotoFolders(const QString& folder) const;
     void PhotosPathChange();
 
     // Normalises the ratio text: "," or "." read alike, clamped to 0.2 ... 5, French form.
@@ -179,6 +181,8 @@ private:
         QString outputPath;
         std::optional<PaperSize> printPaper;
     };
+    // When both names come from one column, asks whether to go on; false: the user said no.
+    bool namesFromTwoColumnsOrAccepted(const BoardSettings& settings);
     std::optional<BoardTarget> askBoardTarget();
     // "&Générer" with a class column: a board per class (schoolgeneration.h).
     void generateByClass(const BoardSettings& settings, const QList<QStringList>& selectedRows);
@@ -200,7 +204,8 @@ private:
     QString m_lastRosterOutputName; // the "Créer CSV" save dialog reopens on it
     QString m_lastFolder;           // the folder last used in any dialog
     int m_photoCount = 0;
-    int m_phonePhotoCount = 0; // HEIC/HEIF and WebP photos of the folder, not counted above
+    int m_phonePhotoCount = 0;    // HEIC/HEIF and WebP photos of the folder, not counted above
+    QString m_photoFolderProblem; // why the photo folder cannot be listed; empty when it can
     RosterModel m_roster;
     bool m_generating = false;
     std::optional<BusyCursor> m_generationBusy;

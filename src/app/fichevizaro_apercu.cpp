@@ -25,15 +25,17 @@ int TFicheVizaro::classColumn() const {
 }
 
 PreviewInputs TFicheVizaro::previewInputs() const {
-    PreviewInputs inputs{boardSettings(), selectedRowsInDisplayOrder()};
+    PreviewInputs inputs{boardSettings(), selectedRowsInDisplayOrder(), {}, {}};
     const int column = classColumn();
     if (column < 0 || inputs.rows.isEmpty())
         return inputs;
     // The class of the first selected row, as "&Générer" makes its page.
     const QString firstClass = groupRowsByClass({inputs.rows.first()}, column).first().name;
-    for (const SchoolClass& schoolClass : groupRowsByClass(inputs.rows, column))
+    const QList<SchoolClass> school = groupRowsByClass(inputs.rows, column);
+    for (const SchoolClass& schoolClass : school)
         if (schoolClass.name == firstClass)
-            return PreviewInputs{classBoardSettings(inputs.settings, firstClass), schoolClass.rows};
+            return PreviewInputs{classBoardSettings(inputs.settings, firstClass), schoolClass.rows,
+                                 school, inputs.settings};
     return inputs;
 }
 

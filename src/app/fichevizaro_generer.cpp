@@ -3,9 +3,11 @@
 #include "app/fichevizaro.h"
 #include "board/boardgeneration.h"
 #include "board/outputguard.h"
+#include "board/schoolgeneration.h"
 #include "roster/nativenames.h"
 #include "ui/prompts.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -20,8 +22,32 @@ const QString kCopyQuestion =
     QStringLiteral("\rSouhaitez-vous également créer une copie des images au format NOM.Prénom ?");
 // The second file type of the save dialog: the board for print instead of the page image.
 const QString kPrintPdfType = QStringLiteral("PDF pour impression (*.pdf)");
+const QString kGenerateAnywayQuestion = QStringLiteral("\r\rGénérer le trombinoscope quand même ?");
 const QString kSuccessQuestion =
     QStringLiteral("Trombinoscope correctement enregistré !\r\rSouhaitez-vous l'ouvrir ?");
+
+// The question after saving: the board is saved; the photos that could not be read (their cells
+// stay without photo) and the named copies not written are said before it is offered to open.
+QString savedQuestion(const QStringList& unreadablePhotos, int copiesSkipped) {
+    if (unreadablePhotos.isEmpty() && copiesSkipped == 0)
+        return kSuccessQuestion;
+    QStringList lines{QStringLiteral("Trombinoscope enregistré, mais incomplet :")};
+    if (!unreadablePhotos.isEmpty()) {
+        lines.append(unreadablePhotos.size() == 1
+                         ? QStringLiteral("Cette photo n'a pas pu être lue ; sa case reste sans "
+                                          "photo :")
+                         : QStringLiteral("Ces photos n'ont pas pu être lues ; leurs cases restent "
+                                          "sans photo :"));
+        for (const QString& photo : unreadablePhotos)
+            lines.append(displayName(photo));
+    }
+    if (copiesSkipped == 1)
+        lines.append(QStringLiteral("1 copie nommée n'a pas pu être écrite."));
+    else if (copiesSkipped > 1)
+        lines.append(
+            QStringLiteral("%1 copies nommées n'ont pas pu être écrites.").arg(copiesSkipped));
+    return lines.join(u'\r') + QStringLiteral("\r\rSouhaitez-vous l'ouvrir ?");
+}
 
 FileDialogOptions boardSaveDialog(const QString& lastFileName, const QString& startFolder) {
     FileDialogOptions options;
@@ -38,17 +64,12 @@ FileDialogOptions boardSaveDialog(const QString& lastFileName, const QString& st
     return options;
 }
 
-// The people without a photo and the photos without a person of a plan paired by name, one a
+// The people without a photo and the photos without a person of a run paired by name, one a
 // line; empty when there are none.
-QString unpairedPhotosMessage(const GenerationPlan& plan) {
-    if (plan.peopleWithoutPhoto.isEmpty() && plan.photosWithoutPerson.isEmpty())
+QString unpairedPhotosMessage(const QStringList& unpaired) {
+    if (unpaired.isEmpty())
         return {};
-    QStringList lines{QStringLiteral("Photos associées par nom :")};
-    for (const QString& person : plan.peopleWithoutPhoto)
-        lines.append(QStringLiteral("Sans photo : %1").arg(person));
-    for (const QString& photo : plan.photosWithoutPerson)
-        lines.append(QStringLiteral("Photo sans personne : %1").arg(displayName(photo)));
-    return lines.join(u'\r');
+    return QStringLiteral("Photos associées par nom :\r") + unpaired.join(u'\r');
 }
 
 // The print type writes the print PDF; a name given another extension in it keeps the format of
@@ -90,6 +111,15 @@ QString schoolProgressText(const QList<int>& classEnds, const QStringList& names
 
 } // namespace
 
+bool TFicheVizaro::namesFromTwoColumnsOrAccepted(const BoardSettings& settings) {
+    // The same column for both names is most likely a choice not made yet.
+    const QString same = sameNameColumnsWarning(settings);
+    if (same.isEmpty() || m_prompts.askYesNo(this, same + kGenerateAnywayQuestion))
+        return true;
+    m_champNom->setFocus();
+    return false;
+}
+
 std::optional<TFicheVizaro::BoardTarget> TFicheVizaro::askBoardTarget() {
     const bool copies = m_prompts.askYesNo(this, kCopyQuestion);
     const SaveChoice chosen =
@@ -119,8 +149,10 @@ void TFicheVizaro::GenererClick() {
         return;
     }
 
+    if (!namesFromTwoColumnsOrAccepted(settings))
+        return;
     // Paired by name, who gets a silhouette and which photos stay out are said before saving.
-    if (const QString unpaired = unpairedPhotosMessage(*plan); !unpaired.isEmpty())
+    if (const QString unpaired = unpairedPhotosMessage(unpairedLines(*plan)); !unpaired.isEmpty())
         m_prompts.showInformation(this, unpaired);
 
     const std::optional<BoardTarget> target = askBoardTarget();
@@ -167,16 +199,10 @@ void TFicheVizaro::generateByClass(const BoardSettings& settings,
                                       school.refused.join(u'\r') +
                                       QStringLiteral("\r\rFaire les autres classes ?")))
         return;
-    QStringList unpaired;
-    for (const SchoolBoard& board : school.boards)
-        for (const QString& person : board.plan.peopleWithoutPhoto)
-            unpaired.append(
-                QStringLiteral("%1 : sans photo : %2").arg(board.schoolClass.name, person));
-    for (const QString& photo : school.photosWithoutPerson)
-        unpaired.append(QStringLiteral("Photo sans personne : %1").arg(displayName(photo)));
-    if (!unpaired.isEmpty())
-        m_prompts.showInformation(this, QStringLiteral("Photos associées par nom :\r") +
-                                            unpaired.join(u'\r'));
+    if (!namesFromTwoColumnsOrAccepted(settings))
+        return;
+    if (const QString unpaired = unpairedPhotosMessage(unpairedLines(school)); !unpaired.isEmpty())
+        m_prompts.showInformation(this, unpaired);
 
     const std::optional<BoardTarget> target = askBoardTarget();
     if (!target)
@@ -217,7 +243,8 @@ void TFicheVizaro::schoolFinished(const Result<SchoolReport, GenerationFailure>&
         m_prompts.showError(this, result.error().message);
         return;
     }
-    if (!result->outputs.isEmpty() && m_prompts.askYesNo(this, kSuccessQuestion)) {
+    if (!result->outputs.isEmpty() &&
+        m_prompts.askYesNo(this, savedQuestion(result->unreadablePhotos, result->copiesSkipped))) {
         const BusyCursor busy;
         const QString first = result->outputs.first();
         openOrSay(QUrl::fromLocalFile(QFileInfo(first).absoluteFilePath()),
@@ -234,7 +261,7 @@ void TFicheVizaro::generationFinished(const GenerationResult& result, const QStr
         m_prompts.showError(this, result.error().message);
         return;
     }
-    if (m_prompts.askYesNo(this, kSuccessQuestion)) {
+    if (m_prompts.askYesNo(this, savedQuestion(result->unreadablePhotos, result->copiesSkipped))) {
         const BusyCursor busy;
         openOrSay(QUrl::fromLocalFile(QFileInfo(outputPath).absoluteFilePath()),
                   QStringLiteral("\rImpossible d'ouvrir le fichier \"%1\".")

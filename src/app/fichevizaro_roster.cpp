@@ -3,6 +3,7 @@
 #include "app/fichevizaro.h"
 #include "app/rosterlistview.h"
 #include "photoedit/photoimport.h"
+#include "roster/nativenames.h"
 #include "roster/photofiles.h"
 #include "roster/rosterfile.h"
 #include "ui/busycursor.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <sys/stat.h>
 #include <vector>
 
 namespace vizaro {
@@ -40,6 +42,21 @@ void fillChoiceList(QComboBox& list, const QStringList& choices, int remembered)
     list.setCurrentIndex(clampChoice(remembered, int(choices.size())));
     QAbstractItemView* popup = list.view();
     popup->setMinimumWidth(std::max(list.width(), popup->sizeHintForColumn(0) + 24));
+}
+
+const QString kEmptyRosterMessage =
+    QStringLiteral("Le fichier %1 ne contient aucune ligne : la liste reste vide.");
+
+// A photo or roster path as messages quote it.
+QString quotedPath(const QString& path) {
+    return QStringLiteral("« %1 »").arg(displayName(path));
+}
+
+// True when `path` names an existing regular file (a roster that is merely empty).
+bool isExistingFile(const QString& path) {
+    struct stat status {};
+    return !path.isEmpty() && ::stat(toNativePath(path).constData(), &status) == 0 &&
+           S_ISREG(status.st_mode);
 }
 
 } // namespace
@@ -91,6 +108,7 @@ void TFicheVizaro::LoadRoster() {
     const int rememberedClass = m_champClasse->currentIndex();
 
     bool unreadable = false;
+    bool emptyFile = false;
     QString openError;
     {
         const BusyCursor busy; // a long roster takes a moment to read, sort and show
@@ -116,8 +134,12 @@ void TFicheVizaro::LoadRoster() {
             m_roster.SortRoster(restoredSortColumn(rememberedSort, content.columnCount),
                                 rememberedDirection);
             showSortIndicator();
+            emptyFile = content.lines.isEmpty() && isExistingFile(m_fichierCSV->text());
         } else {
-            openError = read.error().message;
+            // Which file, and why: the message alone says neither.
+            openError = read.error().message +
+                        QStringLiteral("\r%1 : %2.")
+                            .arg(quotedPath(m_fichierCSV->text()), read.error().detail);
         }
         RefreshCounts(false); // the count line and every enabled state for the new rows
         if (m_roster.rowCount() == 0)
@@ -126,6 +148,8 @@ void TFicheVizaro::LoadRoster() {
     if (unreadable) {
         m_prompts.showError(this, openError);
         m_fichierCSV->clear(); // reloads with no file
+    } else if (emptyFile) {
+        m_prompts.showInformation(this, kEmptyRosterMessage.arg(quotedPath(m_fichierCSV->text())));
     }
 }
 
@@ -196,13 +220,23 @@ void TFicheVizaro::RefreshCounts(bool rescan) {
         BusyCursor busy;
         const QString folder = m_photos->path();
         const bool listed = !folder.isEmpty() && QFileInfo(folder).isDir();
-        m_photoCount = listed ? CountPhotoFiles(folder) : 0;
-        m_phonePhotoCount = listed ? countPhonePhotos(folder) : 0;
+        m_photoFolderProblem = listed ? folderListingProblem(folder) : QString();
+        m_photoCount = 0;
+        m_phonePhotoCount = 0;
+        if (listed) {
+            // With classes, the photos of the classes' own sub-folders count too.
+            for (const QString& photos : QStringList{folder} + classPhotoFolders(folder)) {
+                m_photoCount += CountPhotoFiles(photos);
+                m_phonePhotoCount += countPhonePhotos(photos);
+            }
+        }
     }
     const int selected = selectedCount();
     QString line = QStringLiteral("Lignes sélectionnées : %1 - Photos trouvées : %2")
                        .arg(selected)
                        .arg(m_photoCount);
+    if (!m_photoFolderProblem.isEmpty())
+        line += QStringLiteral(" (dossier illisible : %1)").arg(m_photoFolderProblem);
     // Photos straight from a phone are not on the board until they are made JPEG.
     // The line stays short enough for the window; the tooltip says how.
     if (m_phonePhotoCount > 0)
@@ -210,6 +244,24 @@ void TFicheVizaro::RefreshCounts(bool rescan) {
     m_listeInfos->setText(line);
     m_listeInfos->setToolTip(m_phonePhotoCount > 0 ? kPhonePhotosHint : QString());
     updateActions();
+}
+
+QStringList TFicheVizaro::classPhotoFolders(const QString& folder) const {
+    const int column = classColumn();
+    if (column < 0)
+        return {};
+    QList<QStringList> rows;
+    for (int row = 0; row < m_roster.rowCount(); ++row)
+        rows.append(m_roster.rowFields(row));
+    BoardSettings school;
+    school.PhotoFolder = folder;
+    QStringList folders;
+    for (const SchoolClass& schoolClass : groupRowsByClass(rows, column)) {
+        const QString own = classBoardSettings(school, schoolClass.name).PhotoFolder;
+        if (own != folder)
+            folders.append(own);
+    }
+    return folders;
 }
 
 void TFicheVizaro::updateActions() {

@@ -1,5 +1,6 @@
 #include "app/previewrefresh.h"
 
+#include "board/schoolgeneration.h"
 #include "roster/nativenames.h"
 
 #include <QDateTime>
@@ -12,6 +13,21 @@ namespace {
 
 constexpr int kBoxSides[] = {128, 256, 512, 1024};
 
+// The board shown is the school's first class: its people without a photo, and the photos
+// no class took (those of its own folder, or of the folder the classes share).
+void countLeftOversByClass(BoardPreviewLayout& layout, const SchoolPlan& school) {
+    for (const SchoolBoard& board : school.boards) {
+        if (board.settings.Title != layout.settings.Title ||
+            board.settings.PhotoFolder != layout.settings.PhotoFolder)
+            continue;
+        layout.peopleWithoutPhoto = board.plan.peopleWithoutPhoto;
+        layout.photosWithoutPerson = board.plan.photosWithoutPerson;
+        if (board.settings.PhotoFolder == school.settings.PhotoFolder)
+            layout.photosWithoutPerson += school.photosWithoutPerson;
+        return;
+    }
+}
+
 } // namespace
 
 QString suspectPairsText(int count) {
@@ -22,6 +38,14 @@ QString suspectPairsText(int count) {
     return QStringLiteral("%1 photos semblent ne pas correspondre aux noms").arg(count);
 }
 
+QString unreadablePhotosText(const QStringList& photos) {
+    if (photos.isEmpty())
+        return {};
+    return (photos.size() == 1 ? QStringLiteral("Photo illisible : %1")
+                               : QStringLiteral("Photos illisibles : %1"))
+        .arg(photos.join(QStringLiteral(", ")));
+}
+
 QString unpairedText(const BoardPreviewLayout& layout, QString* details) {
     QStringList parts;
     QStringList lines;
@@ -30,13 +54,13 @@ QString unpairedText(const BoardPreviewLayout& layout, QString* details) {
         parts.append(people == 1 ? QStringLiteral("1 personne sans photo")
                                  : QStringLiteral("%1 personnes sans photo").arg(people));
     for (const QString& person : layout.peopleWithoutPhoto)
-        lines.append(QStringLiteral("Sans photo : %1").arg(person));
+        lines.append(withoutPhotoLine(person));
     const qsizetype photos = layout.photosWithoutPerson.size();
     if (photos > 0)
         parts.append(photos == 1 ? QStringLiteral("1 photo sans personne")
                                  : QStringLiteral("%1 photos sans personne").arg(photos));
     for (const QString& photo : layout.photosWithoutPerson)
-        lines.append(QStringLiteral("Photo sans personne : %1").arg(displayName(photo)));
+        lines.append(withoutPersonLine(photo));
     if (details)
         *details = lines.join(u'\n');
     return parts.join(QStringLiteral(", "));
@@ -73,6 +97,8 @@ PreviewRefresh makePreviewRefresh(const PreviewInputs& inputs, const PreviewPict
         return made;
     }
     made.layout = std::move(*layout);
+    if (!inputs.school.isEmpty() && inputs.schoolSettings.PairByName)
+        countLeftOversByClass(made.layout, planSchool(inputs.schoolSettings, inputs.school));
     made.rows = inputs.rows;
     made.box = previewBoxSide(made.layout.cells.isEmpty() ? QSize() : made.layout.board.photoArea);
     const int count = int(made.layout.cells.size());

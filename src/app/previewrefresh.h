@@ -3,6 +3,7 @@
 // photos already decoded, the texts about its cells, and the order in which the missing photos
 // are asked for. Any thread.
 #include "board/boardpreview.h"
+#include "board/schoolgeneration.h"
 #include "photoprep/thumbnailcache.h"
 
 #include <QHash>
@@ -21,6 +22,11 @@ namespace vizaro {
 struct PreviewInputs {
     BoardSettings settings;
     QList<QStringList> rows;
+    // With a class column: the whole school, whose first class is the board shown (`settings`
+    // and `rows` are that class's); who is left over is counted class by class, as "&Générer"
+    // counts them. Empty otherwise.
+    QList<SchoolClass> school;
+    BoardSettings schoolSettings;
 };
 
 inline const QString kNoRowSelectedText =
@@ -30,6 +36,9 @@ inline const QString kNoRowSelectedText =
 // "1 photo semble ne pas correspondre aux noms", "N photos semblent ne pas correspondre aux
 // noms"; empty for none.
 QString suspectPairsText(int count);
+// "Photo illisible : a.jpg", "Photos illisibles : a.jpg, b.jpg" (their cells stay without photo);
+// empty for none.
+QString unreadablePhotosText(const QStringList& photos);
 // Paired by name: how many people have no photo and how many photos no one took, on one line,
 // with the names in `details` (one a line, for the line's tooltip); empty when there are none.
 QString unpairedText(const BoardPreviewLayout& layout, QString* details = nullptr);

@@ -1,5 +1,7 @@
 #include "app/previewwindow.h"
 
+#include "roster/nativenames.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -303,15 +305,7 @@ void PreviewWindow::showRefreshed(PreviewRefresh&& made) {
     m_message->hide();
     m_message->clear();
     m_view->show();
-    // What may be wrong with the pairs: suspect names by order, who and what is left over by name.
-    QString unpairedNames;
-    QStringList checks = {suspectPairsText(m_layout->suspectCount()),
-                          unpairedText(*m_layout, &unpairedNames)};
-    checks.removeAll(QString());
-    const QString check = checks.join(QStringLiteral(" ; "));
-    m_check->setText(check);
-    m_check->setToolTip(unpairedNames);
-    m_check->setVisible(!check.isEmpty());
+    updateCheckLine();
     m_view->update();
     ++m_refreshCount;
     requestMissingPhotos();
@@ -392,8 +386,31 @@ void PreviewWindow::photoReady(int box, const QString& path) {
             redrawPreviewPhoto(m_page, *m_layout, index, fittedPicturePainter(thumbnail->image));
         m_view->updateCell(index);
     }
+    if (thumbnail->broken)
+        updateCheckLine();
     requestMorePhotos();
     checkSettled();
+}
+
+void PreviewWindow::updateCheckLine() {
+    if (!m_layout)
+        return;
+    // What may be wrong with the board: both names from one column, suspect names by order, who
+    // and what is left over by name, the photos that cannot be read.
+    QString unpairedNames;
+    QStringList unreadable;
+    for (int i = 0; i < m_layout->cells.size(); ++i)
+        if (photoUnreadable(i))
+            unreadable.append(displayName(m_layout->cells.at(i).photoFile));
+    unreadable.removeDuplicates();
+    QStringList checks = {
+        sameNameColumnsWarning(m_layout->settings), suspectPairsText(m_layout->suspectCount()),
+        unpairedText(*m_layout, &unpairedNames), unreadablePhotosText(unreadable)};
+    checks.removeAll(QString());
+    const QString check = checks.join(QStringLiteral(" ; "));
+    m_check->setText(check);
+    m_check->setToolTip(unpairedNames);
+    m_check->setVisible(!check.isEmpty());
 }
 
 bool PreviewWindow::photoUnreadable(int cell) const {

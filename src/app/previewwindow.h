@@ -91,6 +91,8 @@ private:
     void requestMorePhotos();
     void photoReady(int box, const QString& path);
     void checkSettled();
+    // The line under the page: what may be wrong with the board shown.
+    void updateCheckLine();
     // True once the photo of a cell was found unreadable: the board leaves its cell without photo.
     bool photoUnreadable(int cell) const;
 

@@ -1,7 +1,9 @@
 #include "app/rosterlistview.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -109,7 +111,37 @@ void RosterListView::keyPressEvent(QKeyEvent* event) {
         emit refreshRequested();
         return;
     }
+    // The menu key, or Shift+F10, offers the sorts the header's clicks make.
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        const QRect current = visualRect(currentIndex());
+        showSortMenu(viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint(4, 4)));
+        return;
+    }
     QTreeView::keyPressEvent(event);
+}
+
+void RosterListView::contextMenuEvent(QContextMenuEvent* event) {
+    // A right click on the header sorts by itself; only the rows offer the menu.
+    if (header()->rect().contains(header()->mapFromGlobal(event->globalPos()))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    showSortMenu(event->globalPos());
+}
+
+void RosterListView::showSortMenu(QPoint at) {
+    if (!model() || model()->columnCount() == 0)
+        return;
+    QMenu menu(this);
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        const QString title = model()->headerData(column, Qt::Horizontal).toString();
+        QAction* sort = menu.addAction(QStringLiteral("Trier par « %1 »").arg(title));
+        connect(sort, &QAction::triggered, this, [this, column] { emit sortRequested(column); });
+    }
+    menu.exec(at);
 }
 
 } // namespace vizaro

@@ -6,7 +6,9 @@
 // included, can be resized and dragged to another place. Keys: Ctrl+A (exactly Ctrl) selects every
 // row, A with any other modifiers (or none) does nothing; F5 asks for a recount through
 // refreshRequested. Typing letters or digits does nothing: there is no type-ahead search, which
-// would replace the user's selection with one row. The view does no work per row (uniform row
+// would replace the user's selection with one row. The menu key, Shift+F10 or a right click on
+// the rows open a menu of the columns, whose choice sorts as a click on that header does
+// (sortRequested), so that sorting needs no mouse. The view does no work per row (uniform row
 // heights, no sizing to contents), so that long rosters show and sort at once.
 // User-interface thread only.
 #include <QTreeView>
@@ -23,9 +25,14 @@ public:
 
 signals:
     void refreshRequested();
+    void sortRequested(int column);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void showSortMenu(QPoint globalPosition);
 };
 
 } // namespace vizaro

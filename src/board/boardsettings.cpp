@@ -39,4 +39,13 @@ QString normalizedRatioText(const QString& text) {
     return written;
 }
 
+QString sameNameColumnsWarning(const BoardSettings& settings) {
+    if (settings.IgnoreFirstName || settings.NameColumn < 0 ||
+        settings.NameColumn != settings.FirstNameColumn)
+        return {};
+    return QStringLiteral("Les noms et les prénoms sont lus dans la même colonne (champ %1) : "
+                          "chaque case portera deux fois le même texte.")
+        .arg(settings.NameColumn + 1);
+}
+
 } // namespace vizaro

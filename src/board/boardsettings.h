@@ -28,6 +28,11 @@ inline constexpr double kDefaultRatio = 0.75;
 inline constexpr double kMinRatio = 0.2;
 inline constexpr double kMaxRatio = 5.0;
 
+// When the family names and the first names are read from the same column (and first names are
+// not ignored), every cell would carry the same text twice: the warning that says so; empty
+// otherwise.
+QString sameNameColumnsWarning(const BoardSettings& settings);
+
 // Reads a decimal number with "," and "." both taken as the decimal mark: optional blanks, an
 // optional sign, digits with at most one decimal mark, an optional exponent, optional blanks.
 // Anything else (letters, two marks, thousands separators, tabs, empty text) gives 0.75.

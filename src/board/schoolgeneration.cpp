@@ -5,6 +5,7 @@
 #include "board/imagecodecs.h"
 #include "board/jpeg2pdf.h"
 #include "board/outputguard.h"
+#include "roster/nativenames.h"
 #include "roster/naturalorder.h"
 #include "roster/textrules.h"
 
@@ -138,6 +139,40 @@ SchoolPlan planSchool(const BoardSettings& settings, const QList<SchoolClass>& c
         if (!taken.contains(photo))
             school.photosWithoutPerson.append(photo);
     return school;
+}
+
+QString withoutPhotoLine(const QString& person, const QString& className) {
+    return className.isEmpty() ? QStringLiteral("Sans photo : %1").arg(person)
+                               : QStringLiteral("%1 : sans photo : %2").arg(className, person);
+}
+
+QString withoutPersonLine(const QString& photo, const QString& className) {
+    const QString name = displayName(photo);
+    return className.isEmpty()
+               ? QStringLiteral("Photo sans personne : %1").arg(name)
+               : QStringLiteral("%1 : photo sans personne : %2").arg(className, name);
+}
+
+QStringList unpairedLines(const GenerationPlan& plan, const QString& className) {
+    QStringList lines;
+    for (const QString& person : plan.peopleWithoutPhoto)
+        lines.append(withoutPhotoLine(person, className));
+    for (const QString& photo : plan.photosWithoutPerson)
+        lines.append(withoutPersonLine(photo, className));
+    return lines;
+}
+
+QStringList unpairedLines(const SchoolPlan& school) {
+    QStringList lines;
+    for (const SchoolBoard& board : school.boards)
+        for (const QString& person : board.plan.peopleWithoutPhoto)
+            lines.append(withoutPhotoLine(person, board.schoolClass.name));
+    for (const SchoolBoard& board : school.boards)
+        for (const QString& photo : board.plan.photosWithoutPerson)
+            lines.append(withoutPersonLine(photo, board.schoolClass.name));
+    for (const QString& photo : school.photosWithoutPerson)
+        lines.append(withoutPersonLine(photo));
+    return lines;
 }
 
 Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,

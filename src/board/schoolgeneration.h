@@ -58,6 +58,16 @@ struct SchoolPlan {
 };
 SchoolPlan planSchool(const BoardSettings& settings, const QList<SchoolClass>& classes);
 
+// Paired by name, who has no photo and which photos no one took, one line each, as every message
+// says them: "Sans photo : DUPONT Jean", "Photo sans personne : x.jpg"; in a school, the class
+// first for what belongs to one ("5e1 : sans photo : ...", "5e1 : photo sans personne : ...").
+QString withoutPhotoLine(const QString& person, const QString& className = {});
+QString withoutPersonLine(const QString& photo, const QString& className = {});
+// The people of `plan` without a photo, then its photos without a person.
+QStringList unpairedLines(const GenerationPlan& plan, const QString& className = {});
+// Every class's lines in class order, then the photos of the shared folder no class took.
+QStringList unpairedLines(const SchoolPlan& school);
+
 struct SchoolReport {
     int classesWritten = 0;
     int copiesWritten = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The pieces every photo edit's French messages are made of.
 #include "roster/nativenames.h"
+#include "roster/systemreason.h"
 
 #include <QString>
 #include <cstring>
@@ -11,11 +12,6 @@ namespace vizaro {
 // shown as the letters they stand for.
 inline QString quotedPath(const QString& path) {
     return QStringLiteral("« %1 »").arg(displayName(path));
-}
-
-// The system's reason for an error number.
-inline QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // A HEIC/HEIF or WebP photo is shown and read but not written back: edits write JPEG or PNG,

@@ -132,46 +132,63 @@ bool copyInto(const QString& source, int out) {
     return true;
 }
 
+// The time the file at `path` was last changed, in milliseconds; 0 when it cannot be told.
+qint64 modifiedAt(const QString& path) {
+    struct stat status {};
+    if (::stat(toNativePath(path).constData(), &status) != 0)
+        return 0;
+    return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000;
+}
+
+// True when something, even a dangling link, has the name `path`.
+bool isTaken(const QString& path) {
+    struct stat status {};
+    return ::lstat(toNativePath(path).constData(), &status) == 0;
+}
+
 QString extensionFor(Content content) {
     return content == Content::Png ? QStringLiteral(".png") : QStringLiteral(".jpg");
 }
 
-Failure notImported(const QString& source, const QString& reason) {
-    return Failure{
-        QStringLiteral("La photo %1 n'a pas pu être importée : %2").arg(quotedPath(source), reason),
-        reason};
+// `written` when the photo was read but its new file could not be written.
+ImportFailure notImported(const QString& source, const QString& reason, bool written = false) {
+    return ImportFailure{{QStringLiteral("La photo %1 n'a pas pu être importée : %2")
+                              .arg(quotedPath(source), reason),
+                          reason},
+                         written};
 }
 
 // Makes the new file `target`: `fill` writes it under a hidden name beside it, then it is given
 // the target's name without replacing anything. On failure nothing is left. As cp does, the
 // import does not wait for the disk: it replaces nothing, and the originals stay where they were.
-Result<void> placeNew(const QString& source, const QString& target,
-                      const std::function<bool(int fd)>& fill) {
+Result<void, ImportFailure> placeNew(const QString& source, const QString& target,
+                                     const std::function<bool(int fd)>& fill) {
     const QFileInfo info(target);
     const QByteArray hidden = toNativePath(info.dir().filePath(
         QStringLiteral(".vizaro-import-%1-%2").arg(::getpid()).arg(info.fileName())));
     const Descriptor out(::open(hidden.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.fd < 0)
-        return notImported(source, QString::fromLocal8Bit(strerror(errno)));
+        return notImported(source, systemReason(errno), true);
     if (!fill(out.fd)) {
         ::unlink(hidden.constData());
-        return notImported(source, QStringLiteral("écriture impossible dans le dossier"));
+        return notImported(source, QStringLiteral("écriture impossible dans le dossier"), true);
     }
     if (renameWithoutReplacing(hidden, toNativePath(target)) != 0) {
         const int error = errno;
         ::unlink(hidden.constData());
-        return notImported(source, QString::fromLocal8Bit(strerror(error)));
+        return notImported(source, systemReason(error), true);
     }
     return {};
 }
 
-Result<void> writeNew(const QString& source, const QString& target, const QByteArray& bytes) {
+Result<void, ImportFailure> writeNew(const QString& source, const QString& target,
+                                     const QByteArray& bytes) {
     return placeNew(source, target,
                     [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
 }
 
 // The photo in `bytes` decoded upright and encoded again as a JPEG without tags.
-Result<QByteArray> uprightJpegOf(const QByteArray& bytes, const QString& source) {
+Result<QByteArray, ImportFailure> uprightJpegOf(const QByteArray& bytes, const QString& source) {
     const Result<QImage> picture = decodePhotoData(bytes, source);
     if (!picture)
         return notImported(source, picture.error().message);
@@ -189,7 +206,7 @@ struct Imported {
     ImportMethod method;
 };
 
-Result<Imported> importedForm(const QByteArray& bytes, const QString& source) {
+Result<Imported, ImportFailure> importedForm(const QByteArray& bytes, const QString& source) {
     const Content content = contentOf(bytes);
     const int orientation = content == Content::Jpeg ? exifOrientation(bytes) : kOrientationUpright;
     if (content != Content::Phone && orientation == kOrientationUpright)
@@ -204,7 +221,7 @@ Result<Imported> importedForm(const QByteArray& bytes, const QString& source) {
                 return Imported{*turned, ImportMethod::Turned};
         }
     }
-    const Result<QByteArray> jpeg = uprightJpegOf(bytes, source);
+    const Result<QByteArray, ImportFailure> jpeg = uprightJpegOf(bytes, source);
     if (!jpeg)
         return jpeg.error();
     return Imported{*jpeg,
@@ -223,7 +240,7 @@ bool isImportablePhotoName(QStringView fileName) {
 
 int countPhonePhotos(const QString& folder) {
     int count = 0;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+    for (const QString& name : listRegularFiles(folder)) {
         const QStringView extension = extensionOf(name);
         for (const char16_t* phone : {u".heic", u".heif", u".webp"})
             if (extension.compare(QStringView(phone), Qt::CaseInsensitive) == 0)
@@ -235,23 +252,48 @@ int countPhonePhotos(const QString& folder) {
 Result<QStringList> importSources(const QStringList& arguments) {
     QStringList sources;
     for (const QString& argument : arguments) {
-        const QFileInfo info(argument);
-        if (info.isFile()) {
+        struct stat status {};
+        const bool found = ::stat(toNativePath(argument).constData(), &status) == 0;
+        if (found && S_ISREG(status.st_mode)) {
             sources.append(argument);
-        } else if (info.isDir()) {
+        } else if (found && S_ISDIR(status.st_mode)) {
             QStringList names;
-            for (const QString& name : QDir(argument).entryList(QDir::Files | QDir::Hidden))
+            for (const QString& name : listRegularFiles(argument))
                 if (isImportablePhotoName(name))
                     names.append(name);
             sortNatural(names);
             for (const QString& name : names)
                 sources.append(QDir(argument).filePath(name));
         } else {
-            return Failure{QStringLiteral("« %1 » n'est ni une photo ni un dossier.").arg(argument),
+            return Failure{QStringLiteral("« %1 » n'est ni une photo ni un dossier.")
+                               .arg(displayName(argument)),
                            {}};
         }
     }
     return sources;
+}
+
+Result<void> makeFolderWithParents(const QString& folder) {
+    const QByteArray native = toNativePath(folder);
+    const auto failed = [&folder](const QString& reason) {
+        return Failure{QStringLiteral("Le dossier %1 n'a pas pu être créé : %2.")
+                           .arg(quotedPath(folder), reason),
+                       reason};
+    };
+    if (native.isEmpty())
+        return failed(systemReason(ENOENT));
+    for (qsizetype end = 1; end <= native.size(); ++end) {
+        if (end < native.size() && native.at(end) != '/')
+            continue;
+        if (::mkdir(native.left(end).constData(), 0777) != 0 && errno != EEXIST)
+            return failed(systemReason(errno));
+    }
+    struct stat status {};
+    if (::stat(native.constData(), &status) != 0)
+        return failed(systemReason(errno));
+    if (!S_ISDIR(status.st_mode))
+        return failed(systemReason(ENOTDIR));
+    return {};
 }
 
 QStringList inTakingOrder(const QStringList& sources) {
@@ -268,8 +310,7 @@ QStringList inTakingOrder(const QStringList& sources) {
             const Result<QByteArray> whole = codec::readPhotoBytes(path);
             bytes = whole ? *whole : QByteArray();
         }
-        taken.push_back(
-            {path, photoTakenAt(bytes), QFileInfo(path).lastModified().toMSecsSinceEpoch()});
+        taken.push_back({path, photoTakenAt(bytes), modifiedAt(path)});
     }
     std::stable_sort(taken.begin(), taken.end(), [](const Taken& a, const Taken& b) {
         if (a.exif.has_value() != b.exif.has_value())
@@ -303,10 +344,7 @@ QList<ImportStep> planImport(const QStringList& sources, const QString& folder,
             i < names.size() ? names.at(i) : baseNameOf(QFileInfo(source).fileName()).toString();
         const QString extension = extensionFor(contentOfFile(source));
         QString name = base + extension;
-        for (int n = 2;
-             used.contains(name.toCaseFolded()) || QFileInfo::exists(target.filePath(name)) ||
-             QFileInfo(target.filePath(name)).isSymLink();
-             ++n)
+        for (int n = 2; used.contains(name.toCaseFolded()) || isTaken(target.filePath(name)); ++n)
             name = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
         used.insert(name.toCaseFolded());
         steps.append({source, target.filePath(name)});
@@ -314,11 +352,11 @@ QList<ImportStep> planImport(const QStringList& sources, const QString& folder,
     return steps;
 }
 
-Result<ImportMethod> importPhoto(const ImportStep& step) {
+Result<ImportMethod, ImportFailure> importPhoto(const ImportStep& step) {
     // Copied by the kernel, without being read here.
     if (copiedAsItIs(headOf(step.source))) {
-        const Result<void> done = placeNew(step.source, step.target,
-                                           [&step](int fd) { return copyInto(step.source, fd); });
+        const Result<void, ImportFailure> done = placeNew(
+            step.source, step.target, [&step](int fd) { return copyInto(step.source, fd); });
         if (!done)
             return done.error();
         return ImportMethod::Copied;
@@ -326,10 +364,12 @@ Result<ImportMethod> importPhoto(const ImportStep& step) {
     const Result<QByteArray> bytes = codec::readPhotoBytes(step.source);
     if (!bytes)
         return notImported(step.source, bytes.error().message);
-    const Result<Imported> imported = importedForm(*bytes, step.source);
+    const Result<Imported, ImportFailure> imported = importedForm(*bytes, step.source);
     if (!imported)
         return imported.error();
-    if (const Result<void> done = writeNew(step.source, step.target, imported->bytes); !done)
+    if (const Result<void, ImportFailure> done =
+            writeNew(step.source, step.target, imported->bytes);
+        !done)
         return done.error();
     return imported->method;
 }

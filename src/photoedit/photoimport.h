@@ -23,6 +23,10 @@ int countPhonePhotos(const QString& folder);
 // neither.
 Result<QStringList> importSources(const QStringList& arguments);
 
+// Makes the folder `folder` and the parents it lacks; nothing when it is a folder already. A
+// failure names the folder and says why, in French.
+Result<void> makeFolderWithParents(const QString& folder);
+
 // The sources in the order they were taken: by their EXIF DateTimeOriginal, then (for those
 // without) by the file's modification time, then by natural order of their names; a photo
 // without a date comes after those with one.
@@ -52,9 +56,14 @@ enum class ImportMethod {
     Converted, // a HEIF or WebP, as JPEG quality 92, upright
 };
 
+// Why a photo was not imported.
+struct ImportFailure : Failure {
+    bool written = false; // false: the photo could not be read; true: its new file not written
+};
+
 // Writes one step: the new file is written beside its target under a hidden name, then renamed
 // into place without replacing anything; on failure nothing is left and the French message
 // names the photo.
-Result<ImportMethod> importPhoto(const ImportStep& step);
+Result<ImportMethod, ImportFailure> importPhoto(const ImportStep& step);
 
 } // namespace vizaro

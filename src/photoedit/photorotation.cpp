@@ -116,4 +116,27 @@ Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction)
     return TurnMethod::Reencoded;
 }
 
+void RotationReport::add(const Result<TurnMethod>& outcome) {
+    if (outcome)
+        ++turned;
+    else
+        failed.append(outcome.error().message);
+}
+
+QString RotationReport::summary() const {
+    if (!stopped() && failed.isEmpty())
+        return {};
+    QStringList lines;
+    const QString count = turned <= 1 ? QStringLiteral("%1 photo tournée sur %2.")
+                                      : QStringLiteral("%1 photos tournées sur %2.");
+    lines.append((stopped() ? QStringLiteral("Rotation arrêtée : ") : QString()) +
+                 count.arg(turned).arg(total));
+    if (failed.size() == 1)
+        lines.append(QStringLiteral("1 photo n'a pas pu être tournée :"));
+    else if (failed.size() > 1)
+        lines.append(QStringLiteral("%1 photos n'ont pas pu être tournées :").arg(failed.size()));
+    lines.append(failed);
+    return lines.join(u'\n');
+}
+
 } // namespace vizaro

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace vizaro {
 
@@ -44,5 +45,16 @@ QImage turnedPicture(const QImage& picture, TurnDirection direction);
 // either the old photo or the new one, complete, and nothing is written anywhere else.
 // On failure the photo is byte for byte what it was, and the message names it.
 Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction);
+
+// What turning a set of photos did, told in French at the end of the work: nothing when every
+// photo was turned; otherwise how many were, of how many, and why the others were not.
+struct RotationReport {
+    int total = 0;      // photos given
+    int turned = 0;     // photos turned
+    QStringList failed; // French messages of the photos that could not be turned
+    void add(const Result<TurnMethod>& outcome);
+    bool stopped() const { return turned + int(failed.size()) < total; }
+    QString summary() const;
+};
 
 } // namespace vizaro

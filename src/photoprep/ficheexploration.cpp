@@ -9,6 +9,7 @@
 #include "photoprep/photofoldermodel.h"
 #include "photoprep/thumbnailcache.h"
 #include "roster/nativenames.h"
+#include "roster/photofiles.h"
 #include "ui/busycursor.h"
 #include "ui/folderchooser.h"
 #include "ui/prompts.h"
@@ -24,6 +25,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -120,6 +122,10 @@ void TFicheExploration::connectControls() {
     connect(m_progressionStop, &QToolButton::clicked, this,
             &TFicheExploration::Progression_StopClick);
     connect(m_ok, &QToolButton::clicked, this, &QDialog::accept);
+    // F1 opens the help, as in the main window.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, &TFicheExploration::helpRequested);
 }
 
 std::optional<QString> TFicheExploration::openOn(const QString& folder, QColor background) {
@@ -228,7 +234,11 @@ void TFicheExploration::SetIdle(bool idle) {
 }
 
 void TFicheExploration::updateCount() {
-    m_explorateurInfos->setText(kImageCountText + QString::number(m_model->photoCount()));
+    QString text = kImageCountText + QString::number(m_model->photoCount());
+    // A folder that cannot be read is not an empty one.
+    if (const QString problem = folderListingProblem(folder()); !problem.isEmpty())
+        text += QStringLiteral(" (dossier illisible : %1)").arg(problem);
+    m_explorateurInfos->setText(text);
 }
 
 void TFicheExploration::diskContentChanged() {
@@ -265,13 +275,16 @@ void TFicheExploration::ImageCropValidate(QRect source) {
     const QString path = m_imageCrop->fileName();
     if (path.isEmpty() || m_cropSaving->isRunning())
         return;
+    // Cut from the picture as it was read for the frame, not from the file as it is now: a crop
+    // validated before has changed the file, while the frame still shows the picture it had.
     // Decoded whole and written back off the window thread; meanwhile the photo is not turned.
     const bool started = m_cropSaving->start(
-        [path, source, proposal = m_imageCrop->proposedFrame()](const JobControl&) {
+        [path, source, proposal = m_imageCrop->proposedFrame(),
+         shown = m_imageCrop->pictureBytes()](const JobControl&) {
             // The frame proposed from the face is cut as "Cadrer" cuts it.
             if (source != proposal)
-                return cropPhotoFile(path, source);
-            const Result<bool> cut = cutPhotoFileToFrame(path, source);
+                return cropPhotoData(path, shown, source);
+            const Result<bool> cut = cutPhotoToFrame(path, shown, source);
             return cut ? Result<void>() : Result<void>(cut.error());
         },
         [this, path](const Result<void>& saved) {
@@ -331,8 +344,12 @@ void TFicheExploration::ImporterClick() {
     startImport(m_imageWorker, chosen.paths, folder(), names, this, this);
 }
 
-void TFicheExploration::showWorkSummary(const QString& text) {
-    m_prompts.showInformation(this, text);
+void TFicheExploration::showWorkSummary(const QString& text, bool failures) {
+    // A photo that could not be done is an error, not a piece of information.
+    if (failures)
+        m_prompts.showError(this, text);
+    else
+        m_prompts.showInformation(this, text);
     m_explorateur->setFocus();
 }
 
@@ -419,6 +436,14 @@ bool TFicheExploration::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_Delete && watched == m_explorateur && !editingName) {
             moveSelectionToTrash();
+            return true;
+        }
+        // Enter presses a button that has the keyboard, as Space does.
+        auto* button = qobject_cast<QToolButton*>(target);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            if (button->isEnabled())
+                button->animateClick();
             return true;
         }
         return false;

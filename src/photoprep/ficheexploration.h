@@ -114,7 +114,7 @@ public:
     void showProgress(int position, int maximum, bool visible) override;
     void showStopButton(bool visible, bool enabled) override;
     void refreshThumbnails(int count) override;
-    void showWorkSummary(const QString& text) override;
+    void showWorkSummary(const QString& text, bool failures) override;
     // True while a crop is being saved.
     bool cropSaving() const { return m_cropSaving->isRunning(); }
     // True while a rotation runs and was not asked to stop: the window refuses to close.
@@ -124,6 +124,10 @@ public:
 
     ThumbnailCache& thumbnails() const { return *m_thumbnails; }
     PhotoFolderModel& photoModel() const { return *m_model; }
+
+signals:
+    // F1: the user asks for the help.
+    void helpRequested();
 
 public slots:
     void done(int result) override;

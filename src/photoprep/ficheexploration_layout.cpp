@@ -163,6 +163,14 @@ void TFicheExploration::buildControls() {
     outer->setSpacing(0);
     outer->addLayout(body, 1);
     outer->addWidget(m_statut);
+
+    // Tab goes as the eye does: down the left side, then down the right column, the buttons from
+    // left to right.
+    const QList<QWidget*> tabOrder{m_repertoire,      m_explorateur, m_importer,
+                                   m_pivoterGauche,   m_cadrer,      m_pivoterDroite,
+                                   m_progressionStop, m_ok};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 }
 
 QWidget* TFicheExploration::buildRightColumn() {

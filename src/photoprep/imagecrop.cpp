@@ -155,6 +155,7 @@ void TImageCrop::restoreColours() {
 
 void TImageCrop::clearPicture() {
     m_picture = QImage();
+    m_pictureBytes = QByteArray();
     m_proposedFrame = QRect();
     m_showingProposal = false;
     m_geometry.clear();
@@ -199,8 +200,8 @@ void TImageCrop::startReading(QString fileName) {
         [fileName, target, framingRatio, finder = m_faceFinder](const JobControl&) -> Reading {
             const Result<QByteArray> bytes = codec::readPhotoBytes(fileName);
             if (!bytes)
-                return {bytes.error(), {}};
-            Reading reading{editablePictureOfData(*bytes, fileName, target), {}};
+                return {bytes.error(), {}, {}};
+            Reading reading{editablePictureOfData(*bytes, fileName, target), *bytes, {}};
             if (!reading.read)
                 return reading;
             // Smaller pictures are made smooth once here, rather than at every paint.
@@ -238,6 +239,7 @@ void TImageCrop::showRead(const QString& fileName, Reading reading) {
         m_statusLabel->hide();
         m_fileName = fileName;
         m_picture = std::move(reading.read->picture);
+        m_pictureBytes = std::move(reading.bytes);
         m_thumb->pictureChanged();
         m_geometry.load(read->size, size());
         m_proposedFrame = reading.proposedFrame;

@@ -85,6 +85,9 @@ public:
 
     // Path of the picture shown, empty when none.
     QString fileName() const { return m_fileName; }
+    // The bytes the picture shown was read from, empty when none. Kept while it is shown: the
+    // parts validated are cut from them, whatever has been written to the file since.
+    const QByteArray& pictureBytes() const { return m_pictureBytes; }
 
     // Shows the picture of that file (an empty name clears the view at once). The picture is
     // read in the background ("Lecture en cours..." meanwhile); imageLoaded() tells when it is
@@ -127,6 +130,7 @@ private:
     void startReading(QString fileName); // by value: it may be m_nextFile, which it clears
     struct Reading {
         Result<EditablePicture> read;
+        QByteArray bytes;
         QRect proposedFrame; // empty when nothing is proposed
     };
     void showRead(const QString& fileName, Reading reading);
@@ -136,6 +140,7 @@ private:
 
     CropGeometry m_geometry;
     QImage m_picture; // the photo reduced for the screen
+    QByteArray m_pictureBytes;
     QString m_fileName;
     QString m_loadingFile; // the picture being read, empty when none
     QString m_nextFile;    // asked for while another was being read

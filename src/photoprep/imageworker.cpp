@@ -11,27 +11,44 @@ namespace vizaro {
 
 namespace {
 
-PhotoStep rotationStep(TurnDirection direction) {
-    // A photo that cannot be turned is left as it was, silently.
-    return [direction](const QString& file) { (void)rotatePhotoFile(file, direction); };
+// A photo that cannot be turned is left as it was and skipped; the summary says which and why,
+// and how far a stopped rotation got.
+std::shared_ptr<RotationReport> rotationReport(qsizetype total) {
+    auto report = std::make_shared<RotationReport>();
+    report->total = int(total);
+    return report;
+}
+
+PhotoStep rotationStep(const std::shared_ptr<RotationReport>& report, int direction) {
+    const TurnDirection turn =
+        direction > 0 ? TurnDirection::Clockwise : TurnDirection::CounterClockwise;
+    return [report, turn](const QString& file) { report->add(rotatePhotoFile(file, turn)); };
+}
+
+SummaryMaker rotationSummary(const std::shared_ptr<RotationReport>& report) {
+    return [report] { return WorkSummary{report->summary(), !report->failed.isEmpty()}; };
 }
 
 } // namespace
 
 TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, int direction,
                                                RotationView* view, QObject* window)
-    : TThreadTraitementImage(
-          files, qint8((direction > 0) - (direction < 0)),
-          rotationStep(direction > 0 ? TurnDirection::Clockwise : TurnDirection::CounterClockwise),
-          {}, view, window) {}
+    : TThreadTraitementImage(files, direction, rotationReport(files.size()), view, window) {}
+
+TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, int direction,
+                                               const std::shared_ptr<RotationReport>& report,
+                                               RotationView* view, QObject* window)
+    : TThreadTraitementImage(files, qint8((direction > 0) - (direction < 0)),
+                             rotationStep(report, direction), rotationSummary(report), view,
+                             window) {}
 
 TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, PhotoStep step,
-                                               std::function<QString()> summary, RotationView* view,
+                                               SummaryMaker summary, RotationView* view,
                                                QObject* window)
     : TThreadTraitementImage(files, 0, std::move(step), std::move(summary), view, window) {}
 
 TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, qint8 direction,
-                                               PhotoStep step, std::function<QString()> summary,
+                                               PhotoStep step, SummaryMaker summary,
                                                RotationView* view, QObject* window)
     : FFileList(files), FDirection(direction), m_step(std::move(step)),
       m_summary(std::move(summary)), m_view(view), m_window(window), m_maximum(int(files.size())) {
@@ -75,8 +92,14 @@ void TThreadTraitementImage::FinishWork() {
         return;
     // Told once this call has returned and the worker has ended: a message box waits for the
     // user, and the worker must not wait with it.
+    WorkSummary summary = m_summary();
+    if (summary.text.isEmpty())
+        return;
     QMetaObject::invokeMethod(
-        m_window, [view = m_view, text = m_summary()] { view->showWorkSummary(text); },
+        m_window,
+        [view = m_view, summary = std::move(summary)] {
+            view->showWorkSummary(summary.text, summary.failures);
+        },
         Qt::QueuedConnection);
 }
 
@@ -118,7 +141,7 @@ void startWorker(ImageWorkerRef& worker, const std::function<ImageWorkerRef()>& 
 
 // The same for a worker running `step` on each file, then showing `summary`.
 void startStepWorker(ImageWorkerRef& worker, const QStringList& files, PhotoStep step,
-                     std::function<QString()> summary, RotationView* view, QObject* window) {
+                     SummaryMaker summary, RotationView* view, QObject* window) {
     startWorker(
         worker,
         [&] {
@@ -157,13 +180,13 @@ void startImport(ImageWorkerRef& worker, const QStringList& files, const QString
                 import->targetOf.insert(planned.source, planned.target);
             import->planned = true;
         }
-        const Result<ImportMethod> done = importPhoto({file, import->targetOf.value(file)});
+        const auto done = importPhoto({file, import->targetOf.value(file)});
         if (done)
             ++import->imported;
         else
             import->failed.append(done.error().message);
     };
-    auto summary = [import, total] {
+    SummaryMaker summary = [import, total] {
         QStringList lines{import->imported == 1
                               ? QStringLiteral("1 photo importée.")
                               : QStringLiteral("%1 photos importées.").arg(import->imported)};
@@ -172,7 +195,7 @@ void startImport(ImageWorkerRef& worker, const QStringList& files, const QString
         if (left > 0)
             lines.append(
                 QStringLiteral("Importation arrêtée : %1 photo(s) non traitée(s).").arg(left));
-        return lines.join(u'\n');
+        return WorkSummary{lines.join(u'\n'), !import->failed.isEmpty()};
     };
     startStepWorker(worker, files, std::move(step), std::move(summary), view, window);
 }
@@ -192,9 +215,9 @@ void startFraming(ImageWorkerRef& worker, const QStringList& files, double cropR
             framing->finder = std::make_unique<FaceFinder>();
         framing->report.add(file, framePhotoFile(*framing->finder, file, cropRatio));
     };
-    auto summary = [framing, total] {
+    SummaryMaker summary = [framing, total] {
         framing->report.notReached = int(total) - framing->report.seen();
-        return framing->report.summary();
+        return WorkSummary{framing->report.summary(), !framing->report.failed.isEmpty()};
     };
     startStepWorker(worker, files, std::move(step), std::move(summary), view, window);
 }

@@ -23,6 +23,8 @@
 
 namespace vizaro {
 
+struct RotationReport;
+
 // What the worker changes on its window. Every call comes on the window's thread.
 class RotationView {
 public:
@@ -39,12 +41,23 @@ public:
     // when the selection runs out): the files the worker started.
     virtual void refreshThumbnails(int count) = 0;
     // What the work did, told once it has ended and the window is idle again (framing says
-    // which photos were framed, tight or without a face; a rotation says nothing).
-    virtual void showWorkSummary(const QString& text) { (void)text; }
+    // which photos were framed, tight or without a face; a rotation says nothing unless it was
+    // stopped or a photo could not be turned). `failures`: some photos could not be done.
+    virtual void showWorkSummary(const QString& text, bool failures) {
+        (void)text;
+        (void)failures;
+    }
 };
 
 // One photo's work, on the worker's thread: it replaces the photo whole or leaves it as it was.
 using PhotoStep = std::function<void(const QString& file)>;
+
+// What the work says at its end: nothing when the text is empty.
+struct WorkSummary {
+    QString text;
+    bool failures = false; // some photos could not be done
+};
+using SummaryMaker = std::function<WorkSummary()>;
 
 class TThreadTraitementImage {
 public:
@@ -58,8 +71,8 @@ public:
                            QObject* window);
     // The same worker running `step` on each file in turn (FDirection 0), then handing what
     // `summary` says, on the window's thread, to the view's showWorkSummary.
-    TThreadTraitementImage(const QStringList& files, PhotoStep step,
-                           std::function<QString()> summary, RotationView* view, QObject* window);
+    TThreadTraitementImage(const QStringList& files, PhotoStep step, SummaryMaker summary,
+                           RotationView* view, QObject* window);
     // Waits until the body has returned, running its window calls meanwhile.
     ~TThreadTraitementImage();
     TThreadTraitementImage(const TThreadTraitementImage&) = delete;
@@ -81,14 +94,17 @@ public:
     const qint8 FDirection;
 
 private:
+    TThreadTraitementImage(const QStringList& files, int direction,
+                           const std::shared_ptr<RotationReport>& report, RotationView* view,
+                           QObject* window);
     TThreadTraitementImage(const QStringList& files, qint8 direction, PhotoStep step,
-                           std::function<QString()> summary, RotationView* view, QObject* window);
+                           SummaryMaker summary, RotationView* view, QObject* window);
     void Execute(const JobControl& control);
     void StepProgress();
     void FinishWork();
 
     PhotoStep m_step;
-    std::function<QString()> m_summary;
+    SummaryMaker m_summary;
     RotationView* m_view;
     QPointer<QObject> m_window; // looked at on the window's thread only
     std::atomic<bool> m_terminated{false};

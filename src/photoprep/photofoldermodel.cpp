@@ -256,8 +256,10 @@ bool PhotoFolderModel::setData(const QModelIndex& index, const QVariant& value, 
         emit renameFailed(renamed.error().message);
         return false;
     }
-    reload();
+    // Listed again once the view has closed its name editor: the row under edit must still be
+    // there when it does, or the editor goes without the view and takes the keyboard with it.
     emit this->renamed(*renamed);
+    QTimer::singleShot(0, this, &PhotoFolderModel::reload);
     return true;
 }
 

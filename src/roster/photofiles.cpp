@@ -1,11 +1,13 @@
 #include "roster/photofiles.h"
 
 #include "roster/nativenames.h"
+#include "roster/systemreason.h"
 #include "roster/textrules.h"
 
 #include <QByteArray>
 #include <QList>
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,9 +68,7 @@ QList<QByteArray> regularFileNames(const QString& folder) {
 
 // One scan per extension, in the given order, each keeping the files with that extension.
 QStringList scanByExtensions(const QString& folder, std::initializer_list<QStringView> extensions) {
-    QStringList entries;
-    for (const QByteArray& native : regularFileNames(folder))
-        entries.append(fileNameFromNative(native));
+    const QStringList entries = listRegularFiles(folder);
     QStringList found;
     for (QStringView extension : extensions) {
         for (const QString& name : std::as_const(entries)) {
@@ -80,6 +80,24 @@ QStringList scanByExtensions(const QString& folder, std::initializer_list<QStrin
 }
 
 } // namespace
+
+QStringList listRegularFiles(const QString& folder) {
+    QStringList names;
+    for (const QByteArray& native : regularFileNames(folder))
+        names.append(fileNameFromNative(native));
+    return names;
+}
+
+QString folderListingProblem(const QString& folder) {
+    if (folder.isEmpty())
+        return {};
+    const QByteArray native = toNativePath(folder);
+    struct stat status {};
+    if (::stat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return {}; // no such folder: nothing to list, rather than a folder that cannot be read
+    const FolderListing listing(native);
+    return listing.handle() ? QString() : systemReason(errno);
+}
 
 QStringList ListPhotoFiles(const QString& folder) {
     return scanByExtensions(folder, {u".jpg", u".jpeg", u".png"});

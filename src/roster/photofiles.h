@@ -17,6 +17,15 @@ QStringList ListPhotoFiles(const QString& folder);
 // The number of names ListPhotoFiles gives.
 int CountPhotoFiles(const QString& folder);
 
+// Every regular file of the folder (hidden ones too, whatever their extension), by the order of
+// their names' bytes, names that are not UTF-8 escaped as above. Empty for a folder that does not
+// exist or cannot be read.
+QStringList listRegularFiles(const QString& folder);
+
+// Why the files of the existing folder `folder` cannot be listed, in French ("permission
+// refusée"); empty when they can, or when there is no such folder.
+QString folderListingProblem(const QString& folder);
+
 // The .jpg then .jpeg names only (roster creation takes no PNG). Not sorted in natural order.
 QStringList listJpegFiles(const QString& folder);
 

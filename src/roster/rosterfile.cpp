@@ -2,6 +2,7 @@
 
 #include "roster/fieldscan.h"
 #include "roster/nativenames.h"
+#include "roster/systemreason.h"
 #include "roster/textrules.h"
 
 #include <QFile>
@@ -53,7 +54,7 @@ QString decodeWindows1252WithoutMarks(QByteArrayView data) {
 
 // The cause of a failed open or read, for the detail of the failure.
 QString causeOf(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return systemReason(error);
 }
 
 Failure openFailure(const QString& cause) {
@@ -191,7 +192,7 @@ Result<RosterFileContent> readRosterFile(const QString& path, QChar separator) {
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return openFailure(file.errorString());
+        return openFailure(causeOf(errno));
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0)
@@ -200,7 +201,7 @@ Result<RosterFileContent> readRosterFile(const QString& path, QChar separator) {
         return openFailure(QStringLiteral("ce n'est pas un fichier"));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return openFailure(file.errorString());
+        return openFailure(QStringLiteral("lecture impossible"));
     return rosterContentOf(decodeRosterText(bytes), separator);
 }
 

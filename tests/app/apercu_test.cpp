@@ -158,6 +158,7 @@ TEST_F(Apercu, TheButtonIsEnabledExactlyLikeGenerer) {
     // While a board is being saved, both wait for it.
     chooseRosterFile(writeFile(programDir.path(), "one.csv", "A;a\n"));
     window->setPhotoFolder(folder);
+    find<QComboBox>("ChampPrenom")->setCurrentIndex(1);
     list()->selectAll();
     QSemaphore release;
     std::atomic<bool> inRun = false;
@@ -374,8 +375,13 @@ TEST_F(Apercu, SuspectPairsAreOutlinedInRedOverTheBoardAndCounted) {
          },
          {false, false, true},
          QStringLiteral("1 photo semble ne pas correspondre aux noms")},
-        {"first names as family names",
+        {"first names as family names, from the first names' column",
          [&] { find<QComboBox>("ChampNom")->setCurrentIndex(1); },
+         {false, false, false},
+         QStringLiteral("Les noms et les prénoms sont lus dans la même colonne (champ 2) : chaque "
+                        "case portera deux fois le même texte.")},
+        {"first names ignored",
+         [&] { find<QCheckBox>("ChampPrenom_Ignorer")->setChecked(true); },
          {false, false, false},
          QString()},
     };
@@ -584,6 +590,29 @@ TEST_F(Apercu, AnUnreadablePhotoIsMarkedOnItsCell) {
     };
     EXPECT_EQ(redIn(0), 0);
     EXPECT_GT(redIn(1), 10) << "a cross over the unreadable photo's area";
+    EXPECT_EQ(preview.checkText(), QStringLiteral("Photo illisible : 2.jpg"))
+        << "said under the page, as the command line says it";
+}
+
+// A school paired by name from one shared folder: the preview shows the first class, and what
+// is left over is counted for that class, the photos the other classes take not among them.
+TEST_F(Apercu, LeftOversOfASchoolPairedByNameAreCountedForTheClassShown) {
+    for (const char* name : {"DUPONT Jean.jpg", "MARTIN Zoé.jpg", "PETIT Luc.jpg", "IMG_0042.jpg"})
+        addPhoto(folder, QString::fromUtf8(name), Qt::darkGreen);
+    openOn("MARTIN;Zoé;5e2\nDUPONT;Jean;5e1\nLEROY;Paul;5e1\nPETIT;Luc;5e2\n", true);
+    find<QCheckBox>("AssocierParNom")->setChecked(true);
+    find<QComboBox>("ChampClasse")->setCurrentIndex(3);
+    list()->selectAll();
+    PreviewWindow& preview = openPreview();
+    EXPECT_EQ(cells(), (QList<Shown>{{"DUPONT", "Jean", "DUPONT Jean.jpg"}, {"LEROY", "Paul", ""}}))
+        << "5e1, the first selected row's class";
+    EXPECT_EQ(preview.checkText(), QStringLiteral("1 personne sans photo, 1 photo sans personne"));
+
+    const int refreshes = preview.refreshCount();
+    selectRows({0, 1}); // 5e1 alone: the photos of 5e2 are no one's now
+    waitRefreshAfter(refreshes);
+    EXPECT_EQ(preview.checkText(), QStringLiteral("1 personne sans photo, 3 photos sans personne"))
+        << "the rows of 5e2 are not selected";
 }
 
 } // namespace

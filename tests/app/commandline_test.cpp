@@ -310,6 +310,26 @@ TEST_F(SmallClassTest, RosterOptionsChooseSortRowsAndColumns) {
     }
 }
 
+// Both names from one column print every name twice: the run goes on, with a warning.
+TEST_F(SmallClassTest, BothNamesFromOneColumnAreWarnedAbout) {
+    const QString warning =
+        QStringLiteral("vizaro generate : Les noms et les prénoms sont lus dans la même colonne "
+                       "(champ 2) : chaque case portera deux fois le même texte.\n");
+    const struct {
+        QStringList options;
+        QString err;
+    } cases[] = {
+        {{"--name-column", "2", "--first-name-column", "2"}, warning},
+        {{"--name-column", "2", "--first-name-column", "2", "--ignore-first-name"}, {}},
+        {{"--name-column", "2", "--first-name-column", "1"}, {}},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = generate(QStringList{"--dry-run", "--rows", "1-2"} + c.options);
+        EXPECT_EQ(run.exitCode, 0) << c.options.join(u' ').toStdString();
+        EXPECT_EQ(run.err, c.err) << c.options.join(u' ').toStdString();
+    }
+}
+
 TEST_F(SmallClassTest, RefusalsExitWithOneAndTheWindowsMessage) {
     struct Case {
         QStringList options;

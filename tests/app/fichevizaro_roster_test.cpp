@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTreeView>
+#include <QWheelEvent>
+#include <unistd.h>
 
 using namespace vizaro;
 using namespace vizaro::testing;
@@ -143,7 +145,8 @@ TEST_F(RosterFile, UnreadableFileShowsTheErrorAndEmptiesTheName) {
     chooseRosterFile(folder);
     const QList<PromptCall> errors = prompts.callsOf(PromptCall::Kind::Error);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors[0].text, kOpenError);
+    EXPECT_EQ(errors[0].text,
+              kOpenError + QStringLiteral("\r« %1 » : ce n'est pas un fichier.").arg(folder));
     EXPECT_EQ(text("FichierCSV"), QString());
     EXPECT_EQ(fiche.roster().rowCount(), 0);
     EXPECT_EQ(fiche.roster().columnCount(), 0);
@@ -152,6 +155,28 @@ TEST_F(RosterFile, UnreadableFileShowsTheErrorAndEmptiesTheName) {
     EXPECT_FALSE(find("FichierCSV_Actualiser")->isEnabled());
     EXPECT_FALSE(find("ChampNom")->isEnabled());
     EXPECT_FALSE(find("Liste")->isEnabled());
+}
+
+// A file that cannot be read is named with the cause, in French; an empty one is said to be.
+TEST_F(RosterFile, UnreadableOrEmptyFilesAreSaidWithTheFileAndWhy) {
+    const QString empty = writeFile(programDir.path(), QStringLiteral("vide.csv"), {});
+    TFicheVizaro& fiche = open();
+    chooseRosterFile(empty);
+    EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
+    ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Information).size(), 1);
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Information).first().text,
+              QStringLiteral("Le fichier « %1 » ne contient aucune ligne : la liste reste vide.")
+                  .arg(empty));
+    EXPECT_EQ(fiche.roster().rowCount(), 0);
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    const QString locked = writeFile(programDir.path(), QStringLiteral("ferme.csv"), kClass);
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    chooseRosterFile(locked);
+    ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Error).size(), 1);
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Error).first().text,
+              kOpenError + QStringLiteral("\r« %1 » : permission refusée.").arg(locked));
 }
 
 TEST_F(RosterFile, MissingFileIsNoErrorAndKeepsItsName) {
@@ -477,4 +502,50 @@ TEST_F(RosterFile, ReadingShowsTheBusyPointerAndTheListDoesNoWorkPerRow) {
     EXPECT_TRUE(list->uniformRowHeights());
     for (int section = 0; section < list->header()->count(); ++section)
         EXPECT_NE(list->header()->sectionResizeMode(section), QHeaderView::ResizeToContents);
+}
+
+// The wheel turned with the pointer over a chooser changes nothing until the chooser is clicked;
+// over the list, it scrolls.
+TEST_F(RosterFile, TheWheelChangesNoChooserThatWasNotClicked) {
+    QByteArray lines = "NOM;PRENOM;CLASSE\n";
+    for (int i = 0; i < 60; ++i)
+        lines += "NOM" + QByteArray::number(i) + ";Prenom;5e" + QByteArray::number(i % 3) + "\n";
+    const QString path = writeFile(programDir.path(), QStringLiteral("classe.csv"), lines);
+    TFicheVizaro& fiche = openShown();
+    chooseRosterFile(path);
+    ASSERT_EQ(fiche.roster().columnCount(), 3);
+    auto* list = find<QTreeView>("Liste");
+    list->setFocus();
+    auto wheelOver = [&](QWidget* widget, int delta) {
+        const QPoint global = widget->mapToGlobal(widget->rect().center());
+        QWheelEvent event(QPointF(window->mapFromGlobal(global)), QPointF(global), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->windowHandle(), &event);
+    };
+    for (const char* name : {"FichierCSV_Separateur", "ChampNom", "ChampPrenom", "ChampClasse"}) {
+        SCOPED_TRACE(name);
+        auto* chooser = find<QComboBox>(name);
+        const int before = chooser->currentIndex();
+        wheelOver(chooser, -120);
+        wheelOver(chooser, 120);
+        wheelOver(chooser, -120);
+        EXPECT_EQ(chooser->currentIndex(), before);
+        EXPECT_FALSE(chooser->hasFocus());
+    }
+    EXPECT_EQ(fiche.roster().columnCount(), 3) << "the roster is split as before";
+
+    auto* scroll = list->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    const int top = scroll->value();
+    wheelOver(list->viewport(), -120);
+    EXPECT_GT(scroll->value(), top) << "the list scrolls";
+
+    // Clicked (its list opened and closed again), the chooser takes the wheel.
+    auto* names = find<QComboBox>("ChampNom");
+    QTest::mouseClick(names, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names->hasFocus(); }));
+    const int chosen = names->currentIndex();
+    wheelOver(names, -120);
+    EXPECT_NE(names->currentIndex(), chosen);
 }

@@ -7,6 +7,7 @@
 #include "board/boardgeneration.h"
 #include "board/imagecodecs.h"
 #include "board/outputguard.h"
+#include "support/runvizaro.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -392,4 +393,85 @@ TEST_F(Generer, WithAClassColumnEveryClassHasItsPage) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().contains("/Count 2 >>")) << "two pages";
     EXPECT_EQ(text("Infos"), instructions) << "the instructions come back after the run";
+}
+
+// Both names read from one column (the choice right after a load) would print every name twice:
+// "&Générer" asks first, and a "no" leaves everything as it was.
+TEST_F(Generer, BothNamesFromOneColumnAreQuestionedBeforeAnything) {
+    find<QComboBox>("ChampPrenom")->setCurrentIndex(0);
+    prompts.answers << false;
+    clickGenerer();
+    using K = PromptCall::Kind;
+    ASSERT_EQ(kinds(), (QList<K>{K::Question}));
+    EXPECT_EQ(prompts.calls[0].text,
+              QStringLiteral("Les noms et les prénoms sont lus dans la même colonne (champ 1) : "
+                             "chaque case portera deux fois le même texte.\r\rGénérer le "
+                             "trombinoscope quand même ?"));
+    EXPECT_EQ(QDir(out("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
+
+    // Asked again, the answer "yes" goes on as usual; with first names ignored nothing is asked.
+    prompts.calls.clear();
+    prompts.answers << true << false;
+    clickGenerer();
+    EXPECT_EQ(kinds(), (QList<K>{K::Question, K::Question, K::SaveFile}));
+    prompts.calls.clear();
+    find<QCheckBox>("ChampPrenom_Ignorer")->setChecked(true);
+    prompts.answers << false;
+    clickGenerer();
+    EXPECT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile}));
+    EXPECT_EQ(prompts.calls[0].text, kCopyQuestion);
+}
+
+// A photo that cannot be read leaves its cell empty; the question after saving names it, as the
+// command line does, instead of a plain "correctement enregistré".
+TEST_F(Generer, TheMessageAfterSavingNamesThePhotosThatCouldNotBeRead) {
+    writeFile(programDir.filePath(QStringLiteral("photos")), QStringLiteral("eleve2.jpg"), {});
+    prompts.answers << false << false;
+    prompts.saveFiles.enqueue(out(QStringLiteral("board.png")));
+    clickGenerer();
+    using K = PromptCall::Kind;
+    ASSERT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Question}));
+    EXPECT_EQ(prompts.calls[2].text,
+              QStringLiteral("Trombinoscope enregistré, mais incomplet :\rCette photo n'a pas pu "
+                             "être lue ; sa case reste sans photo :\releve2.jpg\r\rSouhaitez-vous "
+                             "l'ouvrir ?"));
+    EXPECT_EQ(QImage(out(QStringLiteral("board.png"))).size(), QSize(1400, 990));
+}
+
+// A school paired by name: before saving, the window lists what the command line lists, class by
+// class: who has no photo, the photos of a class's folder no one took, those of the shared folder.
+TEST_F(Generer, ASchoolPairedByNameIsToldAsTheCommandLineTellsIt) {
+    const QString folder = programDir.filePath(QStringLiteral("ecole"));
+    QImage photo(30, 40, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    for (const char* name :
+         {"5e1/DUPONT Jean.jpg", "5e1/IMG_7.jpg", "MARTIN Zoé.jpg", "IMG_9.jpg"}) {
+        const QString path = folder + u'/' + QString::fromUtf8(name);
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(encodeJpegFile(photo, path, 90));
+    }
+    const QString roster = writeFile(programDir.path(), QStringLiteral("ecole.csv"),
+                                     "MARTIN;Zoé;5e2\nDUPONT;Jean;5e1\nLEROY;Paul;5e1\n");
+    chooseRosterFile(roster);
+    window->setPhotoFolder(folder);
+    find<QComboBox>("ChampPrenom")->setCurrentIndex(1);
+    find<QComboBox>("ChampClasse")->setCurrentIndex(3);
+    find<QCheckBox>("AssocierParNom")->setChecked(true);
+    find<QTreeView>("Liste")->selectAll();
+    prompts.calls.clear();
+    clickGenerer(); // the copies question answered "no", the save dialog cancelled
+    using K = PromptCall::Kind;
+    ASSERT_EQ(kinds(), (QList<K>{K::Information, K::Question, K::SaveFile}));
+    const QStringList expected{QStringLiteral("5e1 : sans photo : LEROY Paul"),
+                               QStringLiteral("5e1 : photo sans personne : IMG_7.jpg"),
+                               QStringLiteral("Photo sans personne : IMG_9.jpg")};
+    EXPECT_EQ(prompts.calls[0].text,
+              QStringLiteral("Photos associées par nom :\r") + expected.join(u'\r'));
+
+    if (qEnvironmentVariableIsEmpty("VIZARO_BINARY"))
+        GTEST_SKIP() << "VIZARO_BINARY is not set";
+    const RunResult run = runVizaro({"generate", "--roster", roster, "--photos", folder,
+                                     "--group-by", "3", "--pair-by-name", "--dry-run"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.split(u'\n', Qt::SkipEmptyParts), expected);
 }

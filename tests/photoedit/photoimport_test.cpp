@@ -151,7 +151,7 @@ TEST_F(PhotoImport, EachPhotoBecomesAnUprightJpegOrStaysAsItWas) {
         const QByteArray before = readAll(source);
         const QList<ImportStep> steps =
             planImport({source}, dir.filePath(QStringLiteral("classe")));
-        const Result<ImportMethod> done = importPhoto(steps[0]);
+        const auto done = importPhoto(steps[0]);
         ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
         EXPECT_EQ(*done, c.method);
         const QByteArray imported = readAll(steps[0].target);

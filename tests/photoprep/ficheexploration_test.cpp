@@ -599,6 +599,57 @@ TEST_F(ImageManagerTest, RotatingSeveralPhotosShowsProgressAndRefusesToCloseUnti
         EXPECT_EQ(decodePhotoFile(dir.filePath(name))->size(), QSize(640, 480)) << name;
 }
 
+// A photo that cannot be turned is skipped, and said once the others are: which one, and why,
+// in an error box. A rotation stopped half-way says how far it got. One that did everything says
+// nothing.
+TEST_F(ImageManagerTest, RotationSaysWhatItCouldNotTurnAndHowFarItGot) {
+    writeJpeg("a.jpg", {64, 48});
+    writeBytes("b.jpg", "ceci n'est pas une photo");
+    writePng("c.png", {64, 48});
+    showFolder(3);
+    showWindow();
+    select({"a.jpg", "b.jpg", "c.png"});
+    find<QToolButton>("Pivoter_Droite")->click();
+    ASSERT_TRUE(waitFor([&] { return window->isIdle() && !prompts.calls.isEmpty(); }));
+    EXPECT_EQ(decodePhotoFile(dir.filePath("a.jpg"))->size(), QSize(48, 64));
+    EXPECT_EQ(decodePhotoFile(dir.filePath("c.png"))->size(), QSize(48, 64));
+    ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Error).size(), 1);
+    EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Information).isEmpty());
+    const QString said = prompts.callsOf(PromptCall::Kind::Error).first().text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("2 photos tournées sur 3.\n1 photo n'a pas pu être "
+                                               "tournée :\n")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(dir.filePath("b.jpg"))) << said.toStdString();
+    EXPECT_EQ(vizaro::testing::readAll(dir.filePath("b.jpg")), "ceci n'est pas une photo");
+
+    // Stopped at once: the text counts the photos that did turn.
+    prompts.calls.clear();
+    for (int i = 0; i < 6; ++i)
+        writeJpeg(QStringLiteral("p%1.jpg").arg(i), {640, 480});
+    showFolder(9);
+    select({"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"});
+    find<QToolButton>("Pivoter_Gauche")->click();
+    find<QToolButton>("Progression_Stop")->click();
+    ASSERT_TRUE(waitFor([&] { return window->isIdle() && !prompts.calls.isEmpty(); }));
+    int turned = 0;
+    for (int i = 0; i < 6; ++i)
+        turned += decodePhotoFile(dir.filePath(QStringLiteral("p%1.jpg").arg(i)))->width() == 480;
+    ASSERT_LT(turned, 6);
+    ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Information).size(), 1);
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Information).first().text,
+              QStringLiteral("Rotation arrêtée : %1 %2 sur 6.")
+                  .arg(turned)
+                  .arg(turned > 1 ? "photos tournées" : "photo tournée"));
+
+    prompts.calls.clear();
+    select({"a.jpg", "c.png"});
+    find<QToolButton>("Pivoter_Gauche")->click();
+    ASSERT_TRUE(waitFor([&] { return window->isIdle(); }));
+    QTest::qWait(50);
+    EXPECT_TRUE(prompts.calls.isEmpty()) << "a rotation that did everything says nothing";
+    EXPECT_EQ(decodePhotoFile(dir.filePath("a.jpg"))->size(), QSize(64, 48));
+}
+
 TEST_F(ImageManagerTest, RotatingOnePhotoShowsItTurned) {
     writePng("portrait.png", {300, 200});
     writeJpeg("photo.jpg", {320, 240});
@@ -750,6 +801,56 @@ TEST(ImageManagerKeyboard, AfterARefusedRenameF2RenamesAgain) {
     QTest::keyClick(list, Qt::Key_F2);
     EXPECT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "F2 works again";
     EXPECT_TRUE(QFile::exists(dir.filePath("a.jpg")));
+}
+
+// After a rename that succeeds, the list keeps the keyboard on the renamed photo: F2 renames it
+// again, and Qt has nothing to warn about the name editor.
+TEST(ImageManagerKeyboard, AfterARenameTheListKeepsTheKeyboardOnTheRenamedPhoto) {
+    QTemporaryDir dir;
+    for (const char* name : {"a.jpg", "m.jpg"})
+        ASSERT_TRUE(encodeJpegFile(patterned(40, 30), dir.filePath(name), 90));
+    QtPrompts prompts;
+    TFicheExploration window(prompts, QStringLiteral("Vizaro"), nullptr);
+    window.setFolder(dir.path());
+    ASSERT_TRUE(waitFor([&] { return window.photoCount() == 2; }));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* list = window.findChild<QListView*>(QStringLiteral("Explorateur"));
+    list->selectionModel()->setCurrentIndex(window.photoModel().indexOfPath(dir.filePath("a.jpg")),
+                                            QItemSelectionModel::ClearAndSelect);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings.append(text);
+        });
+
+    // Renamed twice in a row, the second time past the other photo.
+    for (const char* typed : {"b", "z"}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClick(list, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "F2 opens the name editor";
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        const QString renamed = dir.filePath(QString::fromLatin1(typed) + QStringLiteral(".jpg"));
+        ASSERT_TRUE(waitFor([&] {
+            return window.selectedPaths() == QStringList{renamed} &&
+                   list->currentIndex() == window.photoModel().indexOfPath(renamed);
+        }));
+        EXPECT_EQ(QApplication::focusWidget(), list)
+            << "focus on "
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : "nothing");
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("z.jpg")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("m.jpg")));
 }
 
 // Names that are not UTF-8 (a Windows-1252 name copied from an old disk) are listed, turned,
@@ -948,6 +1049,99 @@ TEST_F(ImageManagerTest, ACropOpensAtTheFaceAndADoubleClickCutsWhatCadrerWould) 
     EXPECT_EQ(twin->frame, proposal);
     EXPECT_EQ(vizaro::testing::readAll(dir.filePath("a.jpg")),
               vizaro::testing::readAll(dir.filePath("b.jpg")));
+}
+
+// Pixels that say where they are: red and green the low bytes of x and y, blue their high bits.
+QImage positionCoded(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x >> 8) | ((y >> 8) << 4)));
+    return image;
+}
+
+QPoint codedPosition(QRgb pixel) {
+    return {qRed(pixel) | ((qBlue(pixel) & 0x0F) << 8), qGreen(pixel) | ((qBlue(pixel) >> 4) << 8)};
+}
+
+// The frame zoomed by `notches` of the wheel at `at` (in the frame), then double-clicked there,
+// as the window system delivers them; waits until the crop is saved.
+void zoomAndDoubleClick(TFicheExploration& window, TImageCrop& crop, QPoint at, int notches) {
+    const QPoint global = crop.mapToGlobal(at);
+    for (int i = 0; i < notches; ++i) {
+        QWheelEvent wheel(QPointF(window.mapFromGlobal(global)), QPointF(global), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.windowHandle(), &wheel);
+    }
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, window.mapFromGlobal(global));
+    ASSERT_TRUE(waitFor([&] { return !window.cropSaving(); }));
+}
+
+// The frame keeps showing the picture it opened after a crop is saved: each later double-click
+// saves what the frame shows of that picture, not that part of the file cropped already.
+TEST_F(ImageManagerTest, EveryDoubleClickSavesWhatTheFrameShows) {
+    const QString path = dir.filePath("codes.png");
+    ASSERT_TRUE(encodePngFile(positionCoded({1000, 750}), path));
+    showFolder(1);
+    window->setCropRatio(0.75);
+    window->ArrangeLayout();
+    showWindow();
+    select({"codes.png"});
+    ASSERT_TRUE(waitFor([&] { return crop()->fileName() == path; }));
+    QRect validated;
+    QObject::connect(crop(), &TImageCrop::validated, [&](QRect source) { validated = source; });
+    const QList<QPoint> pointers{{60, 80}, {100, 120}, {40, 150}};
+    QRect previous;
+    for (const QPoint& at : pointers) {
+        SCOPED_TRACE(::testing::Message() << "double-click at " << at.x() << "," << at.y());
+        zoomAndDoubleClick(*window, *crop(), at, 2);
+        ASSERT_FALSE(validated.isEmpty());
+        ASSERT_NE(validated, previous) << "zoomed further";
+        previous = validated;
+        const Result<QImage> saved = decodePhotoFile(path);
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->size(), validated.size());
+        EXPECT_EQ(codedPosition(saved->pixel(0, 0)), validated.topLeft());
+        EXPECT_EQ(codedPosition(saved->pixel(saved->width() - 1, saved->height() - 1)),
+                  validated.bottomRight());
+    }
+    EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
+}
+
+// The same after the face's frame was accepted as proposed: the next parts are cut from the photo
+// as it was shown, as a crop of its untouched twin would cut them.
+TEST_F(ImageManagerTest, AfterTheProposedFrameTheNextCropsAreCutFromThePhotoShown) {
+    if (!QFile::exists(vizaro::testing::kTestPortrait))
+        GTEST_SKIP() << vizaro::testing::kNoTestPortrait;
+    const QImage photo = vizaro::testing::pastedPortrait(QImage(vizaro::testing::kTestPortrait),
+                                                         {1600, 1200}, 0.8, {600, 200});
+    const QString path = dir.filePath("a.jpg");
+    ASSERT_TRUE(encodeJpegFile(photo, path, 92).ok());
+    const QByteArray original = vizaro::testing::readAll(path);
+    showFolder(1);
+    window->setCropRatio(0.9375);
+    window->ArrangeLayout();
+    showWindow();
+    select({"a.jpg"});
+    ASSERT_TRUE(waitFor([&] { return crop()->fileName() == path; }));
+    ASSERT_FALSE(crop()->proposedFrame().isEmpty());
+    QRect validated;
+    QObject::connect(crop(), &TImageCrop::validated, [&](QRect source) { validated = source; });
+    QTemporaryDir twins;
+    ASSERT_TRUE(twins.isValid());
+    int round = 0;
+    for (const int notches : {0, 1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "validation " << round + 1);
+        zoomAndDoubleClick(*window, *crop(), QPoint(70, 90), notches);
+        EXPECT_EQ(validated == crop()->proposedFrame(), notches == 0);
+        const QString twin = twins.filePath(QStringLiteral("twin%1.jpg").arg(round++));
+        ASSERT_TRUE(vizaro::testing::writeAll(twin, original));
+        if (notches == 0)
+            ASSERT_TRUE(cutPhotoFileToFrame(twin, validated).ok());
+        else
+            ASSERT_TRUE(cropPhotoFile(twin, validated).ok());
+        EXPECT_EQ(vizaro::testing::readAll(path), vizaro::testing::readAll(twin));
+    }
 }
 
 TEST_F(ImageManagerTest, ImporterBringsAPhonesPhotosIntoTheFolderAsUprightJpegs) {
