@@ -6,6 +6,7 @@
 #include "board/phonecodecs.h"
 #include "board/photoheader.h"
 #include "photoedit/editmessages.h"
+#include "photoedit/jpegmetadata.h"
 #include "photoedit/jpegturn.h"
 #include "photoedit/photofolderrules.h"
 #include "roster/nativenames.h"
@@ -171,7 +172,12 @@ Result<void> writeNew(const QString& source, const QString& target, const QByteA
 }
 
 // The photo in `bytes` decoded upright and encoded again as a JPEG without tags.
-Result<QByteArray> uprightJpegOf(const QByteArray& bytes, const QString& source) {
+struct UprightJpeg {
+    QByteArray bytes;
+    QSize size;
+};
+
+Result<UprightJpeg> uprightJpegOf(const QByteArray& bytes, const QString& source) {
     const Result<QImage> picture = decodePhotoData(bytes, source);
     if (!picture)
         return notImported(source, picture.error().message);
@@ -180,7 +186,20 @@ Result<QByteArray> uprightJpegOf(const QByteArray& bytes, const QString& source)
     const QImage flat = flattenOnto(*picture, Qt::white);
     if (const Result<void> encoded = encodeJpeg(flat, out, kConvertedJpegQuality); !encoded)
         return notImported(source, encoded.error().message);
-    return out.data();
+    return UprightJpeg{out.data(), picture->size()};
+}
+
+// `jpeg`, the upright picture of `size` pixels made from a photo that carried `carried`, with
+// that EXIF block made upright and that colour profile. The profile goes with the source's own
+// samples (`sameSamples`: a lossless turn); a JPEG encoded again is in colour, and takes an RGB
+// profile only.
+QByteArray carrying(const QByteArray& jpeg, QSize size, const PhotoMetadata& carried,
+                    bool sameSamples) {
+    const QByteArray exif = carried.exif.isEmpty()
+                                ? QByteArray()
+                                : uprightExif(carried.exif, size).value_or(QByteArray());
+    const bool profileFits = sameSamples || isRgbIccProfile(carried.iccProfile);
+    return withExifAndIccProfile(jpeg, exif, profileFits ? carried.iccProfile : QByteArray());
 }
 
 // What goes into the class folder for the photo in `bytes`, and how it was made.
@@ -194,6 +213,7 @@ Result<Imported> importedForm(const QByteArray& bytes, const QString& source) {
     const int orientation = content == Content::Jpeg ? exifOrientation(bytes) : kOrientationUpright;
     if (content != Content::Phone && orientation == kOrientationUpright)
         return Imported{bytes, ImportMethod::Copied};
+    const PhotoMetadata carried = photoMetadataOf(bytes);
     if (content == Content::Jpeg) {
         const Result<QSize> size = photoDataSize(bytes, source);
         if (!size)
@@ -201,13 +221,13 @@ Result<Imported> importedForm(const QByteArray& bytes, const QString& source) {
         const QRect whole(QPoint(0, 0), *size);
         if (losslessCropFrame(bytes, whole, orientation) == whole) {
             if (const Result<QByteArray> turned = cropJpegLosslessly(bytes, whole, orientation))
-                return Imported{*turned, ImportMethod::Turned};
+                return Imported{carrying(*turned, *size, carried, true), ImportMethod::Turned};
         }
     }
-    const Result<QByteArray> jpeg = uprightJpegOf(bytes, source);
+    const Result<UprightJpeg> jpeg = uprightJpegOf(bytes, source);
     if (!jpeg)
         return jpeg.error();
-    return Imported{*jpeg,
+    return Imported{carrying(jpeg->bytes, jpeg->size, carried, false),
                     content == Content::Phone ? ImportMethod::Converted : ImportMethod::Reencoded};
 }
 
