@@ -160,7 +160,10 @@ struct CameraExif {
 inline QByteArray cameraTiff(const CameraExif& c) {
     QByteArray out;
     const auto word16 = [&](quint32 v) {
-        return c.bigEndian ? QByteArray{char(v >> 8), char(v)} : QByteArray{char(v), char(v >> 8)};
+        QByteArray word(2, '\0');
+        word[c.bigEndian ? 0 : 1] = char(v >> 8);
+        word[c.bigEndian ? 1 : 0] = char(v);
+        return word;
     };
     const auto word32 = [&](quint32 v) {
         return c.bigEndian ? word16(v >> 16) + word16(v & 0xFFFF)

@@ -96,6 +96,8 @@ QByteArray heicOf(const QImage& rgb, const HeicExtras& extras = {}) {
     heif_image* image = nullptr;
     heif_encoding_options* options = heif_encoding_options_alloc();
     options->image_orientation = heif_orientation(extras.orientation);
+    // This libheif writes no nclx box unless asked to, for older macOS.
+    options->macOS_compatibility_workaround_no_nclx_profile = !extras.nclx;
     if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code ==
         heif_error_Ok) {
         heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
@@ -165,8 +167,10 @@ QByteArray withoutExifAndProfile(const QByteArray& jpeg) {
     while (at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xFF && uchar(jpeg[at + 1]) != 0xDA) {
         const qsizetype length = (qsizetype(uchar(jpeg[at + 2])) << 8) | uchar(jpeg[at + 3]);
         const QByteArray segment = jpeg.mid(at, 2 + length);
-        const bool carried = (uchar(jpeg[at + 1]) == 0xE1 && segment.mid(4, 6) == "Exif\0\0") ||
-                             (uchar(jpeg[at + 1]) == 0xE2 && segment.mid(4, 12) == "ICC_PROFILE\0");
+        const bool carried =
+            (uchar(jpeg[at + 1]) == 0xE1 && segment.mid(4, 6) == QByteArrayView("Exif\0\0", 6)) ||
+            (uchar(jpeg[at + 1]) == 0xE2 &&
+             segment.mid(4, 12) == QByteArrayView("ICC_PROFILE\0", 12));
         if (!carried)
             out += segment;
         at += 2 + length;
@@ -315,8 +319,8 @@ TEST_F(PhotoImport, APhotoMadeUprightKeepsItsExifAndColourProfile) {
     };
     // A camera's JPEG: orientation 6, a small picture, an ICC profile in one APP2 segment.
     const auto cameraJpeg = [&](const QByteArray& plain, QSize stored) {
-        const QByteArray withProfile = exiffixtures::withApp2(
-            plain, QByteArray("ICC_PROFILE\0\x01\x01", 14) + displayP3);
+        const QByteArray withProfile =
+            exiffixtures::withApp2(plain, QByteArray("ICC_PROFILE\0\x01\x01", 14) + displayP3);
         return exiffixtures::withJpegExif(withProfile, cameraExif(6, stored));
     };
     const QByteArray wholeBlocks = codecfixtures::makeJpeg(
