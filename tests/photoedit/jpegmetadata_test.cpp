@@ -114,8 +114,9 @@ TEST(JpegMetadata, TheSegmentsAddedLeaveThePixelsAsTheyWere) {
     const QByteArray tiff = exiffixtures::cameraTiff({});
     const QByteArray displayP3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
     ASSERT_FALSE(displayP3.isEmpty());
-    // A profile of three chunks, as the specification of ICC profiles in JPEG splits it.
-    QByteArray large(2 * kMaxIccChunk + 100, '\0');
+    // At most 65519 bytes a chunk: what is left of a segment's 65535 after its length, the
+    // identifier, the chunk's number and the count.
+    QByteArray large(2 * 65519 + 100, '\0');
     for (qsizetype i = 0; i < large.size(); ++i)
         large[i] = char(i * 7 + i / 251);
     const struct {
@@ -124,7 +125,8 @@ TEST(JpegMetadata, TheSegmentsAddedLeaveThePixelsAsTheyWere) {
         int chunks;
     } cases[] = {
         {"Display P3", displayP3, 1},
-        {"exactly one chunk", large.left(kMaxIccChunk), 1},
+        {"exactly one chunk", large.left(65519), 1},
+        {"one byte more", large.left(65520), 2},
         {"three chunks", large, 3},
     };
     const QImage pixels = decodePhotoData(jpeg, QStringLiteral("a.jpg")).value();

@@ -455,3 +455,59 @@ TEST_F(PhotoImport, AHeicWithoutAProfileGetsOneOnlyForDisplayP3) {
         EXPECT_EQ(readJpegIccProfile(readAll(step.target)).value_or(QByteArray()), c.profile);
     }
 }
+
+// A colour profile goes only with the samples it describes: a grey JPEG turned without loss keeps
+// its grey profile; encoded again (in colour) it keeps none. An EXIF block whose orientation
+// cannot be set to 1 is left out rather than have the upright photo turned once more.
+TEST_F(PhotoImport, WhatCannotBeMadeTrueOfTheUprightPhotoIsLeftOut) {
+    QByteArray greyProfile = QColorSpace(QColorSpace::SRgb).iccProfile();
+    greyProfile.replace(16, 4, "GRAY");
+    const auto grey = [](int width, int height) {
+        return codecfixtures::makeJpeg(
+            {.width = width,
+             .height = height,
+             .space = JCS_GRAYSCALE,
+             .quality = 90,
+             .sample = [](int x, int) { return std::vector<int>{x * 8}; }});
+    };
+    const auto withProfile = [&](const QByteArray& plain) {
+        return exiffixtures::withJpegExif(
+            exiffixtures::withApp2(plain, QByteArray("ICC_PROFILE\0\x01\x01", 14) + greyProfile),
+            exiffixtures::tiffBlock({.orientation = 6}));
+    };
+    // Orientation 6 given twice: read as 6, but no single value to set.
+    const QByteArray twoOrientations = exiffixtures::withJpegExif(
+        jpeg(32, 16), exiffixtures::tiffBlock({.orientation = 6, .count = 2}));
+    const struct {
+        const char* name;
+        QByteArray photo;
+        ImportMethod method;
+        QByteArray profile;
+        bool exif;
+        QSize upright;
+    } cases[] = {
+        {"grey-whole.jpg",
+         withProfile(grey(32, 16)),
+         ImportMethod::Turned,
+         greyProfile,
+         true,
+         {16, 32}},
+        {"grey-odd.jpg", withProfile(grey(30, 18)), ImportMethod::Reencoded, {}, true, {18, 30}},
+        {"two-orientations.jpg", twoOrientations, ImportMethod::Turned, {}, false, {16, 32}},
+    };
+    ASSERT_EQ(exifOrientation(twoOrientations), 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(phone(QString::fromLatin1(c.name)), c.photo);
+        const ImportStep step = planImport({phone(QString::fromLatin1(c.name))},
+                                           dir.filePath(QStringLiteral("classe")))[0];
+        const Result<ImportMethod> done = importPhoto(step);
+        ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+        EXPECT_EQ(*done, c.method);
+        const QByteArray imported = readAll(step.target);
+        EXPECT_EQ(readJpegIccProfile(imported).value_or(QByteArray()), c.profile);
+        EXPECT_EQ(readPhotoHeader(imported).exif.has_value(), c.exif);
+        EXPECT_EQ(exifOrientation(imported), kOrientationUpright);
+        EXPECT_EQ(decodePhotoData(imported, step.target)->size(), c.upright);
+    }
+}
