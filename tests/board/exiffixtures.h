@@ -153,6 +153,7 @@ struct CameraExif {
     QByteArray takenAt = "2022:02:16 12:55:41"; // DateTimeOriginal
     QSize pixels;                               // PixelXDimension and PixelYDimension, if any
     QByteArray thumbnail; // IFD1's small picture, stored last; none when empty
+    QByteArray after;     // bytes no entry points at, after everything (a writer's padding)
 };
 
 // The TIFF structure laid out as cameras do: IFD0 (Make, Model, Orientation, the EXIF pointer)
@@ -228,7 +229,7 @@ inline QByteArray cameraTiff(const CameraExif& c) {
         out.replace(ifd1.entries.front() + 8, 4, word32(quint32(out.size())));
         out += c.thumbnail;
     }
-    return out;
+    return out + c.after;
 }
 
 } // namespace exiffixtures

@@ -49,6 +49,8 @@ TEST(JpegMetadata, TheExifBlockIsMadeTrueOfTheUprightPicture) {
          {.orientation = 6, .pixels = {32, 16}, .thumbnail = thumbnail}},
         {"Intel order, a small picture at the end",
          {.bigEndian = false, .orientation = 8, .pixels = {32, 16}, .thumbnail = thumbnail}},
+        {"a small picture followed by padding, which stays",
+         {.orientation = 6, .pixels = {32, 16}, .thumbnail = thumbnail, .after = "pad"}},
         {"no orientation, no small picture", {.orientation = 0, .pixels = {32, 16}}},
         {"no pixel dimensions", {.orientation = 3}},
     };
@@ -70,7 +72,9 @@ TEST(JpegMetadata, TheExifBlockIsMadeTrueOfTheUprightPicture) {
         }
         EXPECT_FALSE(exifThumbnailOfTiff(*upright).has_value())
             << "the small picture is stored in the source's orientation";
-        if (!c.exif.thumbnail.isEmpty()) {
+        if (!c.exif.after.isEmpty()) {
+            EXPECT_EQ(upright->size(), source.size());
+        } else if (!c.exif.thumbnail.isEmpty()) {
             ASSERT_TRUE(exifThumbnailOfTiff(source).has_value());
             EXPECT_LE(upright->size(), source.size() - thumbnail.size())
                 << "the small picture's bytes are cut off too";
@@ -129,7 +133,8 @@ TEST(JpegMetadata, TheSegmentsAddedLeaveThePixelsAsTheyWere) {
         {"one byte more", large.left(65520), 2},
         {"three chunks", large, 3},
     };
-    const QImage pixels = decodePhotoData(jpeg, QStringLiteral("a.jpg")).value();
+    const Result<QImage> pixels = decodePhotoData(jpeg, QStringLiteral("a.jpg"));
+    ASSERT_TRUE(pixels.ok());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray written = withExifAndIccProfile(jpeg, tiff, c.icc);
@@ -140,7 +145,9 @@ TEST(JpegMetadata, TheSegmentsAddedLeaveThePixelsAsTheyWere) {
         EXPECT_EQ(header.exif->toByteArray(), tiff);
         EXPECT_TRUE(written.startsWith(jpeg.left(20))) << "SOI and the JFIF segment stay first";
         EXPECT_TRUE(written.endsWith(jpeg.mid(20)));
-        EXPECT_EQ(decodePhotoData(written, QStringLiteral("a.jpg")).value(), pixels);
+        const Result<QImage> decoded = decodePhotoData(written, QStringLiteral("a.jpg"));
+        ASSERT_TRUE(decoded.ok()) << decoded.error().message.toStdString();
+        EXPECT_EQ(*decoded, *pixels);
     }
     EXPECT_EQ(withExifAndIccProfile(jpeg, {}, {}), jpeg);
 }
@@ -166,7 +173,8 @@ TEST(JpegMetadata, AJpegsProfileIsReadOnlyWhenItsChunksMakeOneWhole) {
         {"in order", with(chunk(1, 2, "abc") + chunk(2, 2, "def")), QByteArray("abcdef")},
         {"out of order", with(chunk(2, 2, "def") + chunk(1, 2, "abc")), QByteArray("abcdef")},
         {"one missing", with(chunk(1, 2, "abc")), std::nullopt},
-        {"one repeated", with(chunk(1, 2, "abc") + chunk(1, 2, "abc")), std::nullopt},
+        {"one repeated", with(chunk(1, 2, "abc") + chunk(1, 2, "xyz") + chunk(2, 2, "def")),
+         std::nullopt},
         {"counts that disagree", with(chunk(1, 2, "abc") + chunk(2, 3, "def")), std::nullopt},
         {"a number outside the count", with(chunk(1, 1, "abc") + chunk(2, 1, "def")), std::nullopt},
     };

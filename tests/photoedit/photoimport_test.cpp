@@ -394,14 +394,18 @@ TEST_F(PhotoImport, APhotoMadeUprightKeepsItsExifAndColourProfile) {
                   std::to_string(c.upright.width()));
         EXPECT_EQ(exifValue(imported, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION),
                   std::to_string(c.upright.height()));
-        EXPECT_FALSE(exifThumbnailOfTiff(*readPhotoHeader(imported).exif).has_value());
+        const std::optional<QByteArrayView> exif = readPhotoHeader(imported).exif;
+        ASSERT_TRUE(exif.has_value());
+        EXPECT_FALSE(exifThumbnailOfTiff(*exif).has_value());
 
         // The very file the photo without them gives, those segments added.
         EXPECT_EQ(withoutExifAndProfile(imported), withoutExifAndProfile(bare));
         const Result<QImage> pixels = decodePhotoData(imported, steps[0].target);
         ASSERT_TRUE(pixels.ok());
         EXPECT_EQ(pixels->size(), c.upright);
-        EXPECT_EQ(*pixels, decodePhotoData(bare, steps[1].target).value());
+        const Result<QImage> barePixels = decodePhotoData(bare, steps[1].target);
+        ASSERT_TRUE(barePixels.ok());
+        EXPECT_EQ(*pixels, *barePixels);
     }
 }
 
@@ -508,6 +512,8 @@ TEST_F(PhotoImport, WhatCannotBeMadeTrueOfTheUprightPhotoIsLeftOut) {
         EXPECT_EQ(readJpegIccProfile(imported).value_or(QByteArray()), c.profile);
         EXPECT_EQ(readPhotoHeader(imported).exif.has_value(), c.exif);
         EXPECT_EQ(exifOrientation(imported), kOrientationUpright);
-        EXPECT_EQ(decodePhotoData(imported, step.target)->size(), c.upright);
+        const Result<QImage> pixels = decodePhotoData(imported, step.target);
+        ASSERT_TRUE(pixels.ok());
+        EXPECT_EQ(pixels->size(), c.upright);
     }
 }
