@@ -1,6 +1,6 @@
 // The EXIF block rewritten in place for an upright copy, and the APP1 and APP2 segments put into
 // a JPEG. Every read of the TIFF structure is checked against its end before it is made.
-#include "photoedit/jpegmetadata.h"
+#include "board/jpegmetadata.h"
 
 #include <algorithm>
 #include <cstring>
@@ -177,9 +177,10 @@ std::optional<QByteArray> uprightExif(QByteArrayView source, QSize upright) {
     const std::optional<Ifd> first = tiff.ifdAt(firstOffset);
     if (!first)
         return std::nullopt;
-    if (const Entry* orientation = find(*first, kTagOrientation);
-        orientation && !tiff.setNumber(*orientation, 1))
-        return std::nullopt;
+    // Every Orientation entry, should there be more than one.
+    for (const Entry& entry : first->entries)
+        if (entry.tag == kTagOrientation && !tiff.setNumber(entry, 1))
+            return std::nullopt;
 
     // Where everything but the small picture ends, as far as it can be told.
     std::optional<qsizetype> kept = tiff.endOf(*first);

@@ -4,8 +4,8 @@
 #include "board/exiffixtures.h"
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
+#include "board/jpegmetadata.h"
 #include "board/photoheader.h"
-#include "photoedit/jpegmetadata.h"
 #include "support/jpegbytes.h"
 
 #include <QColorSpace>

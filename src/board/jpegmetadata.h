@@ -1,7 +1,8 @@
 #pragma once
-// What an imported photo keeps of its source besides the pixels: the EXIF block (when it was
-// taken, by which camera...) made true of the upright picture, and the ICC colour profile, put
-// into the JPEG the import writes. Pure functions of their bytes: any thread.
+// What a JPEG made from a photo (the import's turned, re-encoded or converted photos) keeps of it
+// besides the pixels: the EXIF block (when it was taken, by which camera...) made true of the
+// upright picture, and the ICC colour profile, put into the JPEG written. Pure functions of their
+// bytes: any thread.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSize>
