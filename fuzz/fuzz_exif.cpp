@@ -1,9 +1,11 @@
 // An EXIF block's bytes through the orientation reader three ways: as the TIFF structure alone,
 // inside a JPEG's APP1 segment and inside a PNG's eXIf chunk (which must agree), and the bytes
 // taken as a whole photo file, with the small picture it may hold. The orientation is always 1 to
-// 8, and turning a small picture by it keeps every pixel.
+// 8, and turning a small picture by it keeps every pixel. The block made upright for a copy reads
+// as upright and fits one APP1 segment.
 #include "board/exiforientation.h"
 #include "board/exifthumbnail.h"
+#include "board/jpegmetadata.h"
 #include "fuzzsupport.h"
 
 #include <QByteArray>
@@ -71,6 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "embedded thumbnail larger than a thumbnail");
     if (const std::optional<QByteArray> stored = exifThumbnailOfTiff(bytes))
         check(stored->size() <= bytes.size(), "embedded thumbnail longer than its block");
+
+    if (const std::optional<QByteArray> upright = uprightExif(bytes, {3, 2})) {
+        check(upright->size() <= bytes.size() && upright->size() <= kMaxJpegExif,
+              "the upright block grew");
+        check(exifOrientationOfTiff(*upright) == kOrientationUpright,
+              "the upright block is turned");
+    }
 
     QImage picture(3, 2, QImage::Format_RGB32);
     for (int i = 0; i < 6; ++i)

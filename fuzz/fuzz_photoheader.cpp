@@ -1,7 +1,8 @@
 // A photo's bytes through the header reader, read in place (the sanitizer sees any read past
 // the end). What it finds lies inside the bytes and is shaped as the format says; a prefix of
 // the bytes gives nothing the whole does not (and all of it unless it says it is cut short);
-// where libjpeg or libpng accept the header, the sizes agree.
+// where libjpeg or libpng accept the header, the sizes agree. A JPEG's ICC profile is joined from
+// chunks inside the bytes.
 #include "board/imagecodecs.h"
 #include "board/photoheader.h"
 #include "fuzzsupport.h"
@@ -102,6 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkShape(part, prefix);
         checkPrefix(part, whole);
     }
+
+    if (const std::optional<QByteArray> profile = readJpegIccProfile(bytes))
+        check(whole.format == PhotoFormat::Jpeg && profile->size() <= bytes.size(),
+              "an ICC profile outside a JPEG's bytes");
 
     // The decoders read the same sizes (a PNG that libpng takes always has its IHDR read).
     const QByteArray copy = bytes.toByteArray();

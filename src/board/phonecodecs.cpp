@@ -5,6 +5,7 @@
 #include "board/imagecodecs.h"
 #include "board/photoheader.h"
 
+#include <QColorSpace>
 #include <algorithm>
 #include <cmath>
 #include <libheif/heif.h>
@@ -116,33 +117,41 @@ Result<QImage> decodeHeif(const QByteArray& bytes, const QString& path, QSize ta
 
 // ---- WebP
 
-// The TIFF structure of a WebP's EXIF chunk (without the "Exif\0\0" some writers put first);
-// empty without one.
-QByteArray webpExif(const QByteArray& bytes) {
+// The data of a WebP's first chunk of `type` ("EXIF", "ICCP"); empty without one.
+QByteArray webpChunk(const QByteArray& bytes, const char* type) {
     WebPData data{reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())};
     const std::unique_ptr<WebPDemuxer, void (*)(WebPDemuxer*)> demux(WebPDemux(&data),
                                                                      WebPDemuxDelete);
     if (!demux)
         return {};
     WebPChunkIterator chunk;
-    if (!WebPDemuxGetChunk(demux.get(), "EXIF", 1, &chunk))
+    if (!WebPDemuxGetChunk(demux.get(), type, 1, &chunk))
         return {};
-    QByteArray exif(reinterpret_cast<const char*>(chunk.chunk.bytes), qsizetype(chunk.chunk.size));
+    QByteArray found(reinterpret_cast<const char*>(chunk.chunk.bytes), qsizetype(chunk.chunk.size));
     WebPDemuxReleaseChunkIterator(&chunk);
+    return found;
+}
+
+// The TIFF structure of a WebP's EXIF chunk (without the "Exif\0\0" some writers put first);
+// empty without one.
+QByteArray webpExif(const QByteArray& bytes) {
+    QByteArray exif = webpChunk(bytes, "EXIF");
     if (exif.startsWith(QByteArrayView("Exif\0\0", 6)))
         exif.remove(0, 6);
     return exif;
 }
 
+// The HEIF's primary image opened, without decoding it; false when it cannot be.
+bool openHeifPrimary(HeifContext& heif, const QByteArray& bytes) {
+    return heif.context &&
+           heif_context_read_from_memory_without_copy(heif.context, bytes.constData(),
+                                                      size_t(bytes.size()), nullptr)
+                   .code == heif_error_Ok &&
+           heif_context_get_primary_image_handle(heif.context, &heif.primary).code == heif_error_Ok;
+}
+
 // The TIFF structure of a HEIF's primary image's Exif item; empty without one.
-QByteArray heifExif(const QByteArray& bytes) {
-    HeifContext heif;
-    if (!heif.context ||
-        heif_context_read_from_memory_without_copy(heif.context, bytes.constData(),
-                                                   size_t(bytes.size()), nullptr)
-                .code != heif_error_Ok ||
-        heif_context_get_primary_image_handle(heif.context, &heif.primary).code != heif_error_Ok)
-        return {};
+QByteArray heifExif(const HeifContext& heif) {
     heif_item_id id = 0;
     if (heif_image_handle_get_list_of_metadata_block_IDs(heif.primary, "Exif", &id, 1) != 1)
         return {};
@@ -158,6 +167,36 @@ QByteArray heifExif(const QByteArray& bytes) {
     if (qsizetype(offset) > item.size() - 4)
         return {};
     return item.mid(4 + offset);
+}
+
+QByteArray heifExif(const QByteArray& bytes) {
+    HeifContext heif;
+    return openHeifPrimary(heif, bytes) ? heifExif(heif) : QByteArray();
+}
+
+// An ICC profile larger than this is not read (a photo's is a few kilobytes).
+constexpr size_t kMaxIccProfile = 4 << 20;
+
+// The colour profile of a HEIF's primary image: its ICC profile, else the one Qt makes for the
+// nclx coding points of Display P3; empty otherwise.
+QByteArray heifIccProfile(const HeifContext& heif) {
+    const size_t size = heif_image_handle_get_raw_color_profile_size(heif.primary);
+    if (size > 0 && size <= kMaxIccProfile) {
+        QByteArray profile(qsizetype(size), Qt::Uninitialized);
+        if (heif_image_handle_get_raw_color_profile(heif.primary, profile.data()).code ==
+            heif_error_Ok)
+            return profile;
+        return {};
+    }
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(heif.primary, &nclx).code != heif_error_Ok ||
+        !nclx)
+        return {};
+    const bool displayP3 =
+        nclx->color_primaries == heif_color_primaries_SMPTE_EG_432_1 &&
+        nclx->transfer_characteristics == heif_transfer_characteristic_IEC_61966_2_1;
+    heif_nclx_color_profile_free(nclx);
+    return displayP3 ? QColorSpace(QColorSpace::DisplayP3).iccProfile() : QByteArray();
 }
 
 // The orientation in a WebP's EXIF chunk, 1 without one.
@@ -277,6 +316,24 @@ std::optional<QDateTime> photoTakenAt(const QByteArray& bytes) {
     }
     const std::optional<QByteArrayView> tiff = readPhotoHeader(bytes).exif;
     return tiff ? exifTakenAtOfTiff(*tiff) : std::nullopt;
+}
+
+PhotoMetadata photoMetadataOf(const QByteArray& bytes) {
+    switch (phoneFormatOf(bytes)) {
+    case PhoneFormat::Heif: {
+        HeifContext heif;
+        if (!openHeifPrimary(heif, bytes))
+            return {};
+        return {heifExif(heif), heifIccProfile(heif)};
+    }
+    case PhoneFormat::Webp:
+        return {webpExif(bytes), webpChunk(bytes, "ICCP")};
+    case PhoneFormat::None:
+        break;
+    }
+    const std::optional<QByteArrayView> tiff = readPhotoHeader(bytes).exif;
+    return {tiff ? tiff->toByteArray() : QByteArray(),
+            readJpegIccProfile(bytes).value_or(QByteArray())};
 }
 
 } // namespace vizaro

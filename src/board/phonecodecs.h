@@ -37,4 +37,17 @@ Result<QImage> decodePhonePhoto(const QByteArray& bytes, const QString& path, QS
 // PNG's eXIf, a HEIF's Exif item, a WebP's EXIF chunk); nothing without one.
 std::optional<QDateTime> photoTakenAt(const QByteArray& bytes);
 
+// What a photo carries besides its pixels, as found in its file.
+struct PhotoMetadata {
+    // The TIFF structure of its EXIF block (a JPEG's APP1 or a PNG's eXIf without the "Exif"
+    // header, a HEIF's Exif item without its offset, a WebP's EXIF chunk); empty without one.
+    QByteArray exif;
+    // Its ICC colour profile: a JPEG's APP2 chunks joined, a HEIF's "prof" or "rICC" colour box,
+    // a WebP's ICCP chunk; empty without one. A PNG's is not read. A HEIF that gives its colours
+    // as nclx only (coding points, no profile) is given the profile Qt makes for Display P3 when
+    // those say Display P3 (P3 primaries, white point D65, the sRGB curve), and none otherwise.
+    QByteArray iccProfile;
+};
+PhotoMetadata photoMetadataOf(const QByteArray& bytes);
+
 } // namespace vizaro

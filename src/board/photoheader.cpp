@@ -13,6 +13,9 @@ namespace {
 
 // The header of EXIF data in a JPEG APP1 segment, in front of the TIFF structure.
 constexpr char kExifHeader[6] = {'E', 'x', 'i', 'f', '\0', '\0'};
+// The identifier in front of each chunk of an ICC profile in a JPEG APP2 segment.
+constexpr char kIccProfileIdentifier[12] = {'I', 'C', 'C', '_', 'P', 'R',
+                                            'O', 'F', 'I', 'L', 'E', '\0'};
 
 class Bytes {
 public:
@@ -72,12 +75,17 @@ void readFrame(const Bytes& d, qsizetype at, qsizetype end, PhotoHeader& header)
         frame.components.push_back({d.at(c), d.at(c + 1) >> 4, d.at(c + 1) & 0x0F});
 }
 
-void readJpeg(const Bytes& d, PhotoHeader& header) {
+// Walks a JPEG's segments from SOI up to the first SOS or EOI (fill bytes, RSTn and TEM skipped),
+// stopping at a byte that is no marker, a length below 2 or a second SOI. `visit(marker, at,
+// length, whole)` is called for each segment that has a length (`at`: its marker; `whole`: it
+// lies whole in the bytes) and returns false to stop there. True when the bytes ended before
+// the walk did (a segment cut short, or no SOS or EOI reached).
+template <typename Visit> bool walkJpegSegments(const Bytes& d, Visit&& visit) {
     const qsizetype n = d.size();
     qsizetype at = 2;
     while (at + 2 <= n) {
         if (d.at(at) != 0xFF)
-            return; // not a marker: the segments stop making sense here
+            return false; // not a marker: the segments stop making sense here
         const uchar marker = d.at(at + 1);
         if (marker == 0xFF) { // a fill byte before the marker
             ++at;
@@ -88,26 +96,35 @@ void readJpeg(const Bytes& d, PhotoHeader& header) {
             continue;
         }
         if (marker == 0xDA || marker == 0xD9 || marker == 0xD8) // SOS, EOI, a second SOI
-            return;
+            return false;
         if (at + 4 > n)
-            break;
+            return true;
         const qsizetype length = d.bigEndian16(at + 2);
         if (length < 2)
-            return;
+            return false;
         const bool whole = length <= n - at - 2;
-        if (isFrameMarker(marker) && !header.frame)
-            readFrame(d, at, whole ? at + 2 + length : n, header);
+        if (!visit(marker, at, length, whole))
+            return false;
         if (!whole)
-            break;
-        if (marker == 0xE1 && !header.exif && length - 2 >= qsizetype(sizeof kExifHeader) &&
-            std::memcmp(d.pointer(at + 4), kExifHeader, sizeof kExifHeader) == 0)
-            header.exif = d.view(at + 4 + qsizetype(sizeof kExifHeader),
-                                 length - 2 - qsizetype(sizeof kExifHeader));
-        if (header.frame && header.exif)
-            return; // nothing further can change them
+            return true;
         at += 2 + length;
     }
-    header.cutShort = true;
+    return true;
+}
+
+void readJpeg(const Bytes& d, PhotoHeader& header) {
+    header.cutShort =
+        walkJpegSegments(d, [&](uchar marker, qsizetype at, qsizetype length, bool whole) {
+            if (isFrameMarker(marker) && !header.frame)
+                readFrame(d, at, whole ? at + 2 + length : d.size(), header);
+            if (!whole)
+                return true;
+            if (marker == 0xE1 && !header.exif && length - 2 >= qsizetype(sizeof kExifHeader) &&
+                std::memcmp(d.pointer(at + 4), kExifHeader, sizeof kExifHeader) == 0)
+                header.exif = d.view(at + 4 + qsizetype(sizeof kExifHeader),
+                                     length - 2 - qsizetype(sizeof kExifHeader));
+            return !(header.frame && header.exif); // nothing further can change them
+        });
 }
 
 // CRC-32 of a PNG chunk (ISO 3309) over its type and data: zlib's.
@@ -174,6 +191,40 @@ PhotoHeader readPhotoHeader(QByteArrayView bytes) {
         readPng(d, header);
     }
     return header;
+}
+
+std::optional<QByteArray> readJpegIccProfile(QByteArrayView bytes) {
+    const Bytes d(bytes);
+    if (d.size() < 2 || d.at(0) != 0xFF || d.at(1) != 0xD8)
+        return std::nullopt;
+    // Each chunk: the identifier, its sequence number (from 1), the number of chunks, its data.
+    constexpr qsizetype kChunkHeader = sizeof kIccProfileIdentifier + 2;
+    std::vector<std::optional<QByteArrayView>> chunks;
+    bool sound = true;
+    walkJpegSegments(d, [&](uchar marker, qsizetype at, qsizetype length, bool whole) {
+        if (!whole || marker != 0xE2 || length - 2 < kChunkHeader ||
+            std::memcmp(d.pointer(at + 4), kIccProfileIdentifier, sizeof kIccProfileIdentifier) !=
+                0)
+            return true;
+        const int sequence = d.at(at + 4 + sizeof kIccProfileIdentifier);
+        const int count = d.at(at + 5 + sizeof kIccProfileIdentifier);
+        if (chunks.empty())
+            chunks.resize(size_t(count));
+        sound = count > 0 && size_t(count) == chunks.size() && sequence >= 1 && sequence <= count &&
+                !chunks[size_t(sequence - 1)];
+        if (sound)
+            chunks[size_t(sequence - 1)] = d.view(at + 4 + kChunkHeader, length - 2 - kChunkHeader);
+        return sound;
+    });
+    if (!sound || chunks.empty())
+        return std::nullopt;
+    QByteArray profile;
+    for (const std::optional<QByteArrayView>& chunk : chunks) {
+        if (!chunk)
+            return std::nullopt; // a chunk missing, or beyond the bytes read
+        profile.append(*chunk);
+    }
+    return profile;
 }
 
 } // namespace vizaro

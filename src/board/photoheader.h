@@ -1,9 +1,10 @@
 #pragma once
 // The one reader of photo headers: what a JPEG's segments or a PNG's chunks declare before the
-// image data (format, stored size, the JPEG frame's kind and components, the EXIF block),
-// without decoding any pixel. Every read is checked against the end of the bytes: a header
-// that is damaged or cut short leaves the fields it should have given empty, never more.
-// A pure function of the bytes: any thread.
+// image data (format, stored size, the JPEG frame's kind and components, the EXIF block, a
+// JPEG's ICC profile), without decoding any pixel. Every read is checked against the end of the
+// bytes: a header that is damaged or cut short leaves the fields it should have given empty,
+// never more. A pure function of the bytes: any thread.
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QSize>
 #include <optional>
@@ -59,5 +60,11 @@ struct PhotoHeader {
 // chunks from the signature up to the first IDAT or IEND, stopping at a chunk whose length goes
 // past the end; the size comes from the first chunk only when it is IHDR.
 PhotoHeader readPhotoHeader(QByteArrayView bytes);
+
+// The ICC colour profile of the JPEG in `bytes`: the data of its APP2 "ICC_PROFILE" segments met
+// before the scan, joined in the order of their sequence numbers. Nothing when there is none, or
+// when the chunks do not make one whole profile (one missing or cut short, a number repeated or
+// outside the count, counts that disagree).
+std::optional<QByteArray> readJpegIccProfile(QByteArrayView bytes);
 
 } // namespace vizaro

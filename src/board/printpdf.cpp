@@ -204,17 +204,27 @@ namespace {
 // A line of the board's text, real text in the PDF: the same font, baseline and centre as on the
 // board. The board thickens names by drawing them twice one pixel apart; on paper they are drawn
 // once, half a pixel down and right, in the middle of the two.
-void drawPrintText(QPainter& painter, const TextPlacement& placed, QPointF origin) {
+// Widths on paper follow the outlines, not the screen's rounded advances, so a name that fills
+// its cell on the board can be wider on paper: one wider than `room` (board pixels; 0 for no
+// limit) is narrowed to it, keeping its centre, its height and its baseline.
+void drawPrintText(QPainter& painter, const TextPlacement& placed, QPointF origin,
+                   double room = 0) {
     painter.setFont(placed.font);
     painter.setPen(Qt::black);
-    // Widths on paper follow the outlines, not the screen's rounded advances: the text keeps
-    // the board's centre.
     const double width =
         QFontMetricsF(placed.font, painter.device()).horizontalAdvance(placed.text);
     const double shift = placed.thickened ? 0.5 : 0.0;
     const QPointF baseline(origin.x() + placed.topLeft.x() + (placed.width - width) / 2 + shift,
                            origin.y() + placed.topLeft.y() + placed.ascent + shift);
-    painter.drawText(baseline, placed.text);
+    if (room > 0 && width > room) {
+        painter.save();
+        painter.translate(baseline.x() + width / 2, baseline.y());
+        painter.scale(room / width, 1.0);
+        painter.drawText(QPointF(-width / 2, 0), placed.text);
+        painter.restore();
+    } else {
+        painter.drawText(baseline, placed.text);
+    }
     painter.setPen(Qt::NoPen);
 }
 
@@ -234,8 +244,10 @@ void PrintBoard::drawCell(QPoint topLeft, const CellLayout& cell, QColor backgro
         return;
     painter.save();
     painter.translate(topLeft);
+    // Names keep a pixel clear inside the cell's frame on each side.
+    const double room = cell.size.width() - 2.0 * (cell.frameThickness + 1);
     for (const TextPlacement& text : cell.texts)
-        drawPrintText(painter, text, {});
+        drawPrintText(painter, text, {}, room);
     const QRect area = cell.photoArea;
     painter.fillRect(area, background);
     outline(painter, area);

@@ -3,6 +3,7 @@
 #include "board/codecfile.h"
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
+#include "board/jpegmetadata.h"
 #include "board/phonecodecs.h"
 #include "board/photoheader.h"
 #include "photoedit/editmessages.h"
@@ -188,7 +189,12 @@ Result<void, ImportFailure> writeNew(const QString& source, const QString& targe
 }
 
 // The photo in `bytes` decoded upright and encoded again as a JPEG without tags.
-Result<QByteArray, ImportFailure> uprightJpegOf(const QByteArray& bytes, const QString& source) {
+struct UprightJpeg {
+    QByteArray bytes;
+    QSize size;
+};
+
+Result<UprightJpeg, ImportFailure> uprightJpegOf(const QByteArray& bytes, const QString& source) {
     const Result<QImage> picture = decodePhotoData(bytes, source);
     if (!picture)
         return notImported(source, picture.error().message);
@@ -197,7 +203,20 @@ Result<QByteArray, ImportFailure> uprightJpegOf(const QByteArray& bytes, const Q
     const QImage flat = flattenOnto(*picture, Qt::white);
     if (const Result<void> encoded = encodeJpeg(flat, out, kConvertedJpegQuality); !encoded)
         return notImported(source, encoded.error().message);
-    return out.data();
+    return UprightJpeg{out.data(), picture->size()};
+}
+
+// `jpeg`, the upright picture of `size` pixels made from a photo that carried `carried`, with
+// that EXIF block made upright and that colour profile. The profile goes with the source's own
+// samples (`sameSamples`: a lossless turn); a JPEG encoded again is in colour, and takes an RGB
+// profile only.
+QByteArray carrying(const QByteArray& jpeg, QSize size, const PhotoMetadata& carried,
+                    bool sameSamples) {
+    const QByteArray exif = carried.exif.isEmpty()
+                                ? QByteArray()
+                                : uprightExif(carried.exif, size).value_or(QByteArray());
+    const bool profileFits = sameSamples || isRgbIccProfile(carried.iccProfile);
+    return withExifAndIccProfile(jpeg, exif, profileFits ? carried.iccProfile : QByteArray());
 }
 
 // What goes into the class folder for the photo in `bytes`, and how it was made.
@@ -211,6 +230,7 @@ Result<Imported, ImportFailure> importedForm(const QByteArray& bytes, const QStr
     const int orientation = content == Content::Jpeg ? exifOrientation(bytes) : kOrientationUpright;
     if (content != Content::Phone && orientation == kOrientationUpright)
         return Imported{bytes, ImportMethod::Copied};
+    const PhotoMetadata carried = photoMetadataOf(bytes);
     if (content == Content::Jpeg) {
         const Result<QSize> size = photoDataSize(bytes, source);
         if (!size)
@@ -218,13 +238,13 @@ Result<Imported, ImportFailure> importedForm(const QByteArray& bytes, const QStr
         const QRect whole(QPoint(0, 0), *size);
         if (losslessCropFrame(bytes, whole, orientation) == whole) {
             if (const Result<QByteArray> turned = cropJpegLosslessly(bytes, whole, orientation))
-                return Imported{*turned, ImportMethod::Turned};
+                return Imported{carrying(*turned, *size, carried, true), ImportMethod::Turned};
         }
     }
-    const Result<QByteArray, ImportFailure> jpeg = uprightJpegOf(bytes, source);
+    const Result<UprightJpeg, ImportFailure> jpeg = uprightJpegOf(bytes, source);
     if (!jpeg)
         return jpeg.error();
-    return Imported{*jpeg,
+    return Imported{carrying(jpeg->bytes, jpeg->size, carried, false),
                     content == Content::Phone ? ImportMethod::Converted : ImportMethod::Reencoded};
 }
 

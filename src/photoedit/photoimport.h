@@ -1,8 +1,9 @@
 #pragma once
 // Importing the photos a phone or camera left in a folder into the class folder the board takes:
 // JPEG and PNG as they are where they can be, HEIC/HEIF and WebP turned into JPEG, everything
-// upright, in the order the photos were taken, each under the name it is given. The sources are
-// never changed and nothing in the target folder is ever replaced. Plain functions; any thread.
+// upright and keeping its EXIF block and colour profile, in the order the photos were taken, each
+// under the name it is given. The sources are never changed and nothing in the target folder is
+// ever replaced. Plain functions; any thread.
 #include "roster/result.h"
 
 #include <QList>
@@ -49,8 +50,15 @@ struct ImportStep {
 QList<ImportStep> planImport(const QStringList& sources, const QString& folder,
                              const QStringList& names = {});
 
+// What a photo becomes. A photo that is not copied keeps what it carries besides its pixels: its
+// EXIF block (the taking date, the camera...) as an APP1 segment, made true of the upright
+// picture (Orientation 1, the pixel dimensions of the picture written, the small picture of
+// IFD1 left out) or left out when it is damaged; and its ICC colour profile as APP2
+// "ICC_PROFILE" segments (chunks of at most 65519 bytes), an RGB one for a JPEG encoded again. A
+// HEIF whose colours are given as nclx only gets Qt's Display P3 profile when they say Display
+// P3, none otherwise. Other segments (XMP, comments) are not carried.
 enum class ImportMethod {
-    Copied,    // a JPEG already upright, or a PNG: byte for byte
+    Copied,    // a JPEG already upright, or a PNG: byte for byte, everything kept as it is
     Turned,    // a JPEG with an orientation tag, turned without loss
     Reencoded, // a JPEG that could not be turned without loss: decoded and encoded again
     Converted, // a HEIF or WebP, as JPEG quality 92, upright

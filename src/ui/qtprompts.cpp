@@ -86,8 +86,10 @@ QString suffixForNameFilter(const QString& nameFilter, const QString& preferred)
     }
     if (extensions.isEmpty())
         return {};
-    if (extensions.contains(preferred, Qt::CaseInsensitive))
-        return preferred;
+    // Spelt as the file type writes it: a bare name "classe" becomes "classe.pdf", not ".PDF".
+    for (const QString& extension : std::as_const(extensions))
+        if (extension.compare(preferred, Qt::CaseInsensitive) == 0)
+            return extension;
     return extensions.constFirst();
 }
 

@@ -7,8 +7,8 @@ namespace vizaro {
 
 // The extension (without dot) that a file dialog adds to a name typed without one, for the
 // file type `nameFilter` ("Images PNG (*.png)" gives "png"): `preferred` when it is one of the
-// type's extensions (ignoring case), else the type's first one; empty when the type has no
-// extension of its own ("Tous les fichiers (*)").
+// type's extensions (ignoring case; spelt as the type writes it), else the type's first one;
+// empty when the type has no extension of its own ("Tous les fichiers (*)").
 QString suffixForNameFilter(const QString& nameFilter, const QString& preferred);
 
 // True when a name typed in a file dialog holds a wildcard (* ? [): a pattern, not a file.

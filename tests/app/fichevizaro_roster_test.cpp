@@ -1,13 +1,16 @@
 // The roster side of the main window: choosing and reading the roster file, the field choices,
 // sorting by header clicks, selection keys and the count line.
+#include "app/colorsquare.h"
 #include "app/windowtestfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
 #include <unistd.h>
@@ -548,4 +551,80 @@ TEST_F(RosterFile, TheWheelChangesNoChooserThatWasNotClicked) {
     const int chosen = names->currentIndex();
     wheelOver(names, -120);
     EXPECT_NE(names->currentIndex(), chosen);
+}
+
+// Without a mouse: the menu key on the list offers the columns, and the one chosen with the
+// arrows and Enter sorts as a click on its header does.
+TEST_F(RosterList, TheMenuKeySortsByTheColumnChosenWithTheArrows) {
+    const QString path = writeFile(programDir.path(), QStringLiteral("classe.csv"), kClass);
+    TFicheVizaro& fiche = openShown();
+    chooseRosterFile(path);
+    auto* list = find<QTreeView>("Liste");
+    list->setFocus();
+    ASSERT_EQ(column(fiche.roster(), 0).first(), QStringLiteral("Bernard"));
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "a menu opens";
+        for (QAction* action : menu->actions())
+            offered.append(action->text());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(list, Qt::Key_Menu);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Trier par « Champ 1 »"),
+                                    QStringLiteral("Trier par « Champ 2 »")}));
+    EXPECT_EQ(column(fiche.roster(), 1),
+              (QStringList{"Anne", "Jean", "Luc", "Marie", "Paul", "PRENOM"}))
+        << "sorted by the second column";
+    EXPECT_EQ(list->header()->sortIndicatorSection(), 1);
+
+    // Shift+F10 does the same; the same column again sorts the other way, as a second click.
+    QTimer::singleShot(0, [&] {
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(column(fiche.roster(), 1).first(), QStringLiteral("PRENOM"));
+}
+
+// Tab reaches the photo background's colour square after the orientation; Space and Enter on it
+// open the colour dialog.
+TEST_F(RosterFile, TheColourSquareIsReachedAndUsedFromTheKeyboard) {
+    openShown();
+    auto* portrait = find("Orientation_Portrait");
+    portrait->setFocus();
+    QTest::keyClick(portrait, Qt::Key_Tab);
+    QWidget* square = find("Remplissage");
+    ASSERT_EQ(QApplication::focusWidget(), square);
+    prompts.colors.enqueue(QColor(Qt::blue));
+    prompts.colors.enqueue(std::nullopt);
+    QTest::keyClick(square, Qt::Key_Space);
+    QTest::keyClick(square, Qt::Key_Return);
+    EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Color).size(), 2);
+    EXPECT_EQ(find<ColorSquare>("Remplissage")->color(), QColor(Qt::blue));
+}
+
+// With a class column, the photos of the classes' own sub-folders are counted.
+TEST_F(RosterFile, WithClassesThePhotosOfTheClassFoldersAreCounted) {
+    const QString photos = programDir.filePath(QStringLiteral("ecole"));
+    for (const char* name : {"5e1/a.jpg", "5e1/b.png", "5e2/c.jpg", "autre/d.jpg", "e.jpg"}) {
+        const QString file = photos + u'/' + QLatin1String(name);
+        QDir().mkpath(QFileInfo(file).path());
+        writeFile(QFileInfo(file).path(), QFileInfo(file).fileName(), "x");
+    }
+    TFicheVizaro& fiche = open();
+    chooseRosterFile(writeFile(programDir.path(), QStringLiteral("ecole.csv"),
+                               "DUPONT;Jean;5e1\nMARTIN;Zoé;5e2\nLEROY;Paul;5e1\n"));
+    fiche.setPhotoFolder(photos);
+    EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 1"));
+    find<QComboBox>("ChampClasse")->setCurrentIndex(3);
+    EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 4"))
+        << "e.jpg, and those of 5e1 and 5e2 (not those of a folder no class is named after)";
+    find<QComboBox>("ChampClasse")->setCurrentIndex(0);
+    EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 1"));
 }

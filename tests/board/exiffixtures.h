@@ -7,6 +7,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
+#include <utility>
+#include <vector>
 
 namespace exiffixtures {
 
@@ -81,6 +84,13 @@ inline QByteArray withApp1(const QByteArray& jpeg, const QByteArray& payload) {
     return jpeg.left(2) + segment + payload + jpeg.mid(2);
 }
 
+// `jpeg` with an APP2 segment holding `payload` right after its SOI marker.
+inline QByteArray withApp2(const QByteArray& jpeg, const QByteArray& payload) {
+    QByteArray segment("\xFF\xE2\0\0", 4);
+    codecfixtures::writeBigEndian16(segment, 2, quint16(payload.size() + 2));
+    return jpeg.left(2) + segment + payload + jpeg.mid(2);
+}
+
 inline QByteArray withJpegExif(const QByteArray& jpeg, const QByteArray& tiff) {
     return withApp1(jpeg, exifPayload(tiff));
 }
@@ -132,6 +142,94 @@ inline QByteArray tiffWithThumbnail(int orientation, const QByteArray& thumbnail
     put32(quint32(declaredLength >= 0 ? declaredLength : thumbnail.size()));
     put32(0);
     return t + thumbnail; // at 56
+}
+
+// What a camera or a phone writes in its EXIF block, for the tests of what a copy keeps.
+struct CameraExif {
+    bool bigEndian = true; // "MM", as Apple writes it
+    int orientation = 1;   // 0: no Orientation entry
+    QByteArray make = "Apple";
+    QByteArray model = "iPhone 13 Pro Max";
+    QByteArray takenAt = "2022:02:16 12:55:41"; // DateTimeOriginal
+    QSize pixels;                               // PixelXDimension and PixelYDimension, if any
+    QByteArray thumbnail; // IFD1's small picture, stored last; none when empty
+    QByteArray after;     // bytes no entry points at, after everything (a writer's padding)
+};
+
+// The TIFF structure laid out as cameras do: IFD0 (Make, Model, Orientation, the EXIF pointer)
+// and its values, the EXIF sub-IFD and its values, then IFD1 and the small picture.
+inline QByteArray cameraTiff(const CameraExif& c) {
+    QByteArray out;
+    const auto word16 = [&](quint32 v) {
+        QByteArray word(2, '\0');
+        word[c.bigEndian ? 0 : 1] = char(v >> 8);
+        word[c.bigEndian ? 1 : 0] = char(v);
+        return word;
+    };
+    const auto word32 = [&](quint32 v) {
+        return c.bigEndian ? word16(v >> 16) + word16(v & 0xFFFF)
+                           : word16(v & 0xFFFF) + word16(v >> 16);
+    };
+    struct Field {
+        quint16 tag, type;
+        quint32 count;
+        QByteArray value; // in the block's byte order
+    };
+    const auto ascii = [](quint16 tag, const QByteArray& text) {
+        return Field{tag, 2, quint32(text.size() + 1), text + '\0'};
+    };
+    // Writes an IFD at the end, its long values after it; gives where its entries and link lie.
+    struct Written {
+        quint32 offset;
+        std::vector<qsizetype> entries;
+        qsizetype link;
+    };
+    const auto writeIfd = [&](const std::vector<Field>& fields) {
+        Written w{quint32(out.size()), {}, 0};
+        out += word16(quint32(fields.size()));
+        std::vector<std::pair<qsizetype, QByteArray>> later;
+        for (const Field& f : fields) {
+            w.entries.push_back(out.size());
+            out += word16(f.tag) + word16(f.type) + word32(f.count);
+            if (f.value.size() <= 4) {
+                out += f.value + QByteArray(4 - f.value.size(), '\0');
+            } else {
+                later.emplace_back(out.size(), f.value);
+                out += word32(0);
+            }
+        }
+        w.link = out.size();
+        out += word32(0);
+        for (const auto& [at, value] : later) {
+            out.replace(at, 4, word32(quint32(out.size())));
+            out += value;
+            if (out.size() % 2)
+                out += '\0';
+        }
+        return w;
+    };
+    out = QByteArray(c.bigEndian ? "MM" : "II") + word16(42) + word32(8);
+    std::vector<Field> first{ascii(0x010F, c.make), ascii(0x0110, c.model)};
+    if (c.orientation != 0)
+        first.push_back({0x0112, 3, 1, word16(quint32(c.orientation))});
+    first.push_back({0x8769, 4, 1, word32(0)});
+    const Written ifd0 = writeIfd(first);
+    std::vector<Field> exif{ascii(0x9003, c.takenAt)};
+    if (!c.pixels.isEmpty()) {
+        exif.push_back({0xA002, 4, 1, word32(quint32(c.pixels.width()))});
+        exif.push_back({0xA003, 4, 1, word32(quint32(c.pixels.height()))});
+    }
+    const quint32 exifAt = quint32(out.size());
+    writeIfd(exif);
+    out.replace(ifd0.entries.back() + 8, 4, word32(exifAt));
+    if (!c.thumbnail.isEmpty()) {
+        out.replace(ifd0.link, 4, word32(quint32(out.size())));
+        const Written ifd1 = writeIfd(
+            {{0x0201, 4, 1, word32(0)}, {0x0202, 4, 1, word32(quint32(c.thumbnail.size()))}});
+        out.replace(ifd1.entries.front() + 8, 4, word32(quint32(out.size())));
+        out += c.thumbnail;
+    }
+    return out + c.after;
 }
 
 } // namespace exiffixtures

@@ -397,3 +397,38 @@ TEST_F(PrintBoardTest, UnreadablePhotosCancelAndSavingFailure) {
 }
 
 } // namespace
+
+// On paper a name is as wide as its outlines, wider than on the board where it fills its cell:
+// it is narrowed to keep clear of the cell's frame on both sides. Names that fit are untouched.
+TEST_F(PrintBoardTest, ALongNameKeepsClearOfItsCellsFrameOnPaper) {
+    makeClass(30);
+    rows[7] = {QStringLiteral("DE LA FONTAINE"), QStringLiteral("Marie-Christine")};
+    const QString pdf = out(QStringLiteral("print.pdf"));
+    ASSERT_TRUE(generateBoard(settings, plan, rows, pdf, false, {}, PaperSize::A4).ok());
+    const QImage page = render300(pdf);
+    ASSERT_FALSE(page.isNull());
+    const QSize board(1400, 990);
+    const PrintMapping mapping = printMapping(board, PaperSize::A4, true);
+    const HeadingLayout heading =
+        layoutHeading(board, settings.Title, settings.Subtitle, settings.TitleFontName);
+    const GridLayout grid = layoutBoard(settings, 30, plan.ratio).grid;
+    for (const int person : {7, 8}) {
+        SCOPED_TRACE(rows[person].join(u' ').toStdString());
+        const QPoint cell = cellPosition(board, grid, person, heading.bottom);
+        const CellLayout layout =
+            layoutCell(grid.cellWidth, grid.cellHeight, rows[person][0], rows[person][1], false);
+        const double inner = layout.frameThickness;
+        for (const TextPlacement& text : layout.texts) {
+            // The columns just inside the frame, along the line's height, stay white.
+            int darkBeside = 0;
+            for (double y = text.topLeft.y() + 1; y < text.topLeft.y() + text.height - 1; y += 0.5)
+                for (const double x : {inner + 0.3, grid.cellWidth - inner - 0.3}) {
+                    const QPointF at = mapping.map(QPointF(cell.x() + x, cell.y() + y)) * (300 / 72.0);
+                    darkBeside += qGray(page.pixel(at.toPoint())) < 160;
+                }
+            EXPECT_EQ(darkBeside, 0) << text.text.toStdString() << " touches the frame";
+        }
+    }
+    const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {pdf, "-"}).output);
+    EXPECT_TRUE(text.contains(QStringLiteral("DE LA FONTAINE"))) << "still text";
+}

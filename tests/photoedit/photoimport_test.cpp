@@ -5,16 +5,26 @@
 #include "board/exiffixtures.h"
 #include "board/exiforientation.h"
 #include "board/imagecodecs.h"
+#include "board/phonecodecs.h"
+#include "board/photoheader.h"
 #include "photoedit/photoimport.h"
 #include "support/files.h"
 #include "support/jpegbytes.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <libexif/exif-data.h>
+#include <libheif/heif.h>
+#include <memory>
+#include <optional>
 #include <sys/time.h>
+#include <utility>
 #include <webp/encode.h>
+#include <webp/mux.h>
 
 using namespace vizaro;
 using vizaro::testing::readAll;
@@ -59,6 +69,131 @@ QByteArray webp(int width, int height) {
     QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
     WebPFree(out);
     return bytes;
+}
+
+// Left half red, right half blue: a turn shows where the halves went.
+QImage halves(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, x < width / 2 ? QColor(220, 30, 30) : QColor(30, 30, 220));
+    return image;
+}
+
+// What a phone stores beside the picture of a HEIC.
+struct HeicExtras {
+    int orientation = 1; // in the container (irot/imir), as phones turn a HEIC
+    QByteArray exif;     // the Exif item's TIFF structure, stored after "Exif\0\0" as Apple does
+    QByteArray icc;      // a "prof" colour box
+    std::optional<std::pair<int, int>> nclx; // colour primaries and transfer of an "nclx" box
+};
+
+// `rgb` (Format_RGB888) as a HEIC; empty when this libheif cannot encode one.
+QByteArray heicOf(const QImage& rgb, const HeicExtras& extras = {}) {
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    QByteArray bytes;
+    heif_image* image = nullptr;
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->image_orientation = heif_orientation(extras.orientation);
+    // This libheif writes no nclx box unless asked to, for older macOS.
+    options->macOS_compatibility_workaround_no_nclx_profile = !extras.nclx;
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code ==
+        heif_error_Ok) {
+        heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
+                          heif_chroma_interleaved_RGB, &image);
+        heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < rgb.height(); ++y)
+            std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        if (!extras.icc.isEmpty())
+            heif_image_set_raw_color_profile(image, "prof", extras.icc.constData(),
+                                             size_t(extras.icc.size()));
+        if (extras.nclx) {
+            heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+            nclx->color_primaries = heif_color_primaries(extras.nclx->first);
+            nclx->transfer_characteristics = heif_transfer_characteristics(extras.nclx->second);
+            heif_image_set_nclx_color_profile(image, nclx);
+            heif_nclx_color_profile_free(nclx);
+        }
+        heif_encoder_set_lossy_quality(encoder, 90);
+        heif_image_handle* handle = nullptr;
+        if (heif_context_encode_image(context, image, encoder, options, &handle).code ==
+            heif_error_Ok) {
+            const QByteArray item = QByteArray("Exif\0\0", 6) + extras.exif;
+            if (!extras.exif.isEmpty())
+                heif_context_add_exif_metadata(context, handle, item.constData(), int(item.size()));
+            heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* out) {
+                                   static_cast<QByteArray*>(out)->append(
+                                       static_cast<const char*>(data), qsizetype(size));
+                                   return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+                               }};
+            heif_context_write(context, &writer, &bytes);
+            heif_image_handle_release(handle);
+        }
+    }
+    if (image)
+        heif_image_release(image);
+    heif_encoding_options_free(options);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(context);
+    return bytes;
+}
+
+// `webp` with an EXIF chunk holding `tiff` and an ICCP chunk holding `icc`.
+QByteArray withWebpChunks(const QByteArray& webp, const QByteArray& tiff, const QByteArray& icc) {
+    WebPMux* mux = WebPMuxNew();
+    const WebPData image{reinterpret_cast<const uint8_t*>(webp.constData()), size_t(webp.size())};
+    const WebPData exif{reinterpret_cast<const uint8_t*>(tiff.constData()), size_t(tiff.size())};
+    const WebPData profile{reinterpret_cast<const uint8_t*>(icc.constData()), size_t(icc.size())};
+    WebPMuxSetImage(mux, &image, 1);
+    WebPMuxSetChunk(mux, "EXIF", &exif, 1);
+    WebPMuxSetChunk(mux, "ICCP", &profile, 1);
+    WebPData assembled{};
+    WebPMuxAssemble(mux, &assembled);
+    QByteArray bytes(reinterpret_cast<const char*>(assembled.bytes), qsizetype(assembled.size));
+    WebPDataClear(&assembled);
+    WebPMuxDelete(mux);
+    return bytes;
+}
+
+// `jpeg` without its APP1 "Exif" and APP2 "ICC_PROFILE" segments: what is left when what a
+// photo carries is taken away.
+QByteArray withoutExifAndProfile(const QByteArray& jpeg) {
+    QByteArray out = jpeg.left(2);
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xFF && uchar(jpeg[at + 1]) != 0xDA) {
+        const qsizetype length = (qsizetype(uchar(jpeg[at + 2])) << 8) | uchar(jpeg[at + 3]);
+        const QByteArray segment = jpeg.mid(at, 2 + length);
+        const bool carried =
+            (uchar(jpeg[at + 1]) == 0xE1 && segment.mid(4, 6) == QByteArrayView("Exif\0\0", 6)) ||
+            (uchar(jpeg[at + 1]) == 0xE2 &&
+             segment.mid(4, 12) == QByteArrayView("ICC_PROFILE\0", 12));
+        if (!carried)
+            out += segment;
+        at += 2 + length;
+    }
+    return out + jpeg.mid(at);
+}
+
+// An EXIF entry's value as libexif reads it from a photo's EXIF block; empty without it.
+std::string exifValue(const QByteArray& photo, ExifIfd ifd, ExifTag tag) {
+    const std::optional<QByteArrayView> tiff = readPhotoHeader(photo).exif;
+    if (!tiff)
+        return {};
+    const QByteArray block = QByteArray("Exif\0\0", 6) + tiff->toByteArray();
+    const std::unique_ptr<ExifData, void (*)(ExifData*)> data(exif_data_new(), exif_data_unref);
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.constData()),
+                        unsigned(block.size()));
+    ExifEntry* entry = exif_content_get_entry(data->ifd[ifd], tag);
+    if (!entry)
+        return {};
+    char value[256] = {};
+    exif_entry_get_value(entry, value, sizeof value);
+    return value;
 }
 
 void setModified(const QString& path, qint64 seconds) {
@@ -168,4 +303,217 @@ TEST_F(PhotoImport, EachPhotoBecomesAnUprightJpegOrStaysAsItWas) {
     EXPECT_EQ(
         QDir(dir.filePath(QStringLiteral("classe"))).entryList(QDir::Files | QDir::Hidden).size(),
         4);
+}
+
+// A photo that is turned, encoded again or converted keeps what it carries: its EXIF block (the
+// taking date, the camera; upright, without the small picture stored the source's way) and its
+// colour profile, byte for byte; and the pixels written are those the same photo without them
+// gives.
+TEST_F(PhotoImport, APhotoMadeUprightKeepsItsExifAndColourProfile) {
+    const QByteArray displayP3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    ASSERT_FALSE(displayP3.isEmpty());
+    const QByteArray smallPicture = jpeg(16, 12, qRgb(10, 200, 10));
+    const auto cameraExif = [&](int orientation, QSize stored) {
+        return exiffixtures::cameraTiff(
+            {.orientation = orientation, .pixels = stored, .thumbnail = smallPicture});
+    };
+    // A camera's JPEG: orientation 6, a small picture, an ICC profile in one APP2 segment.
+    const auto cameraJpeg = [&](const QByteArray& plain, QSize stored) {
+        const QByteArray withProfile =
+            exiffixtures::withApp2(plain, QByteArray("ICC_PROFILE\0\x01\x01", 14) + displayP3);
+        return exiffixtures::withJpegExif(withProfile, cameraExif(6, stored));
+    };
+    const QByteArray wholeBlocks = codecfixtures::makeJpeg(
+        {.width = 32,
+         .height = 16,
+         .subsampled = true,
+         .quality = 90,
+         .sample = codecfixtures::quadrants({{200, 0, 0}, {0, 0, 200}, {0, 200, 0}, {200, 200, 0}},
+                                            32, 16)});
+    const QByteArray partBlocks = codecfixtures::makeJpeg(
+        {.width = 30,
+         .height = 18,
+         .subsampled = true,
+         .quality = 90,
+         .sample = codecfixtures::quadrants({{200, 0, 0}, {0, 0, 200}, {0, 200, 0}, {200, 200, 0}},
+                                            30, 18)});
+    const QByteArray plainWebp = webp(20, 10);
+    // As an iPhone stores it: turned in the container, the Exif item saying the same.
+    const QImage picture = halves(64, 48);
+    const QByteArray plainHeic = heicOf(picture, {.orientation = 6});
+    const QByteArray phoneHeic =
+        heicOf(picture, {.orientation = 6, .exif = cameraExif(6, {64, 48}), .icc = displayP3});
+    if (plainHeic.isEmpty() || phoneHeic.isEmpty())
+        GTEST_SKIP() << "this libheif has no HEVC encoder to make the test photo";
+    const struct {
+        const char* name;
+        QByteArray carrying; // the photo as a camera or phone writes it
+        QByteArray bare;     // the same photo without its EXIF block and colour profile
+        ImportMethod method;
+        QSize upright;
+    } cases[] = {
+        {"camera.jpg",
+         cameraJpeg(wholeBlocks, {32, 16}),
+         exiffixtures::withJpegExif(wholeBlocks, exiffixtures::tiffBlock({.orientation = 6})),
+         ImportMethod::Turned,
+         {16, 32}},
+        {"odd.jpg",
+         cameraJpeg(partBlocks, {30, 18}),
+         exiffixtures::withJpegExif(partBlocks, exiffixtures::tiffBlock({.orientation = 6})),
+         ImportMethod::Reencoded,
+         {18, 30}},
+        {"iphone.heic", phoneHeic, plainHeic, ImportMethod::Converted, {48, 64}},
+        {"android.webp",
+         withWebpChunks(plainWebp, cameraExif(1, {20, 10}), displayP3),
+         plainWebp,
+         ImportMethod::Converted,
+         {20, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        writeAll(phone(name), c.carrying);
+        writeAll(phone(QStringLiteral("bare-") + name), c.bare);
+        const QList<ImportStep> steps =
+            planImport({phone(name), phone(QStringLiteral("bare-") + name)},
+                       dir.filePath(QStringLiteral("classe")));
+        for (const ImportStep& step : steps) {
+            const auto done = importPhoto(step);
+            ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+            EXPECT_EQ(*done, c.method);
+        }
+        const QByteArray imported = readAll(steps[0].target);
+        const QByteArray bare = readAll(steps[1].target);
+
+        EXPECT_EQ(readJpegIccProfile(imported), displayP3);
+        EXPECT_EQ(exifOrientation(imported), kOrientationUpright);
+        EXPECT_EQ(photoTakenAt(imported), QDateTime(QDate(2022, 2, 16), QTime(12, 55, 41)));
+        EXPECT_EQ(exifValue(imported, EXIF_IFD_0, EXIF_TAG_MAKE), "Apple");
+        EXPECT_EQ(exifValue(imported, EXIF_IFD_0, EXIF_TAG_MODEL), "iPhone 13 Pro Max");
+        EXPECT_EQ(exifValue(imported, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION),
+                  std::to_string(c.upright.width()));
+        EXPECT_EQ(exifValue(imported, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION),
+                  std::to_string(c.upright.height()));
+        const std::optional<QByteArrayView> exif = readPhotoHeader(imported).exif;
+        ASSERT_TRUE(exif.has_value());
+        EXPECT_FALSE(exifThumbnailOfTiff(*exif).has_value());
+
+        // The very file the photo without them gives, those segments added.
+        EXPECT_EQ(withoutExifAndProfile(imported), withoutExifAndProfile(bare));
+        const Result<QImage> pixels = decodePhotoData(imported, steps[0].target);
+        ASSERT_TRUE(pixels.ok());
+        EXPECT_EQ(pixels->size(), c.upright);
+        const Result<QImage> barePixels = decodePhotoData(bare, steps[1].target);
+        ASSERT_TRUE(barePixels.ok());
+        EXPECT_EQ(*pixels, *barePixels);
+    }
+}
+
+// A photo imported and then imported again (into another class, say) is still put in the order
+// it was taken, whatever its file's time says.
+TEST_F(PhotoImport, AnImportedPhotoKeepsItsTakingDateForTheNextImport) {
+    const QImage picture = halves(32, 16);
+    const QByteArray earlier =
+        heicOf(picture, {.exif = exiffixtures::cameraTiff({.takenAt = "2021:09:02 08:15:00"})});
+    if (earlier.isEmpty())
+        GTEST_SKIP() << "this libheif has no HEVC encoder to make the test photo";
+    writeAll(phone("later.heic"), heicOf(picture, {.exif = exiffixtures::cameraTiff({})}));
+    writeAll(phone("earlier.heic"), earlier);
+    const QList<ImportStep> steps = planImport({phone("later.heic"), phone("earlier.heic")},
+                                               dir.filePath(QStringLiteral("classe")));
+    for (const ImportStep& step : steps)
+        ASSERT_TRUE(importPhoto(step).ok());
+    // The file taken later written first: only the dates can put them right.
+    setModified(steps[0].target, 1'900'000'000);
+    setModified(steps[1].target, 2'000'000'000);
+    EXPECT_EQ(inTakingOrder({steps[0].target, steps[1].target}),
+              (QStringList{steps[1].target, steps[0].target}));
+    EXPECT_EQ(photoTakenAt(readAll(steps[0].target)),
+              QDateTime(QDate(2022, 2, 16), QTime(12, 55, 41)));
+}
+
+// A HEIC that gives its colours by coding points only: Display P3 gets its profile, sRGB none.
+TEST_F(PhotoImport, AHeicWithoutAProfileGetsOneOnlyForDisplayP3) {
+    const QImage picture = halves(32, 16);
+    const struct {
+        const char* name;
+        std::pair<int, int> nclx;
+        QByteArray profile;
+    } cases[] = {
+        {"p3.heic",
+         {heif_color_primaries_SMPTE_EG_432_1, heif_transfer_characteristic_IEC_61966_2_1},
+         QColorSpace(QColorSpace::DisplayP3).iccProfile()},
+        {"srgb.heic",
+         {heif_color_primaries_ITU_R_BT_709_5, heif_transfer_characteristic_IEC_61966_2_1},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray heic = heicOf(picture, {.nclx = c.nclx});
+        if (heic.isEmpty())
+            GTEST_SKIP() << "this libheif has no HEVC encoder to make the test photo";
+        writeAll(phone(QString::fromLatin1(c.name)), heic);
+        const ImportStep step = planImport({phone(QString::fromLatin1(c.name))},
+                                           dir.filePath(QStringLiteral("classe")))[0];
+        ASSERT_TRUE(importPhoto(step).ok());
+        EXPECT_EQ(readJpegIccProfile(readAll(step.target)).value_or(QByteArray()), c.profile);
+    }
+}
+
+// A colour profile goes only with the samples it describes: a grey JPEG turned without loss keeps
+// its grey profile; encoded again (in colour) it keeps none. An EXIF block whose orientation
+// cannot be set to 1 is left out rather than have the upright photo turned once more.
+TEST_F(PhotoImport, WhatCannotBeMadeTrueOfTheUprightPhotoIsLeftOut) {
+    QByteArray greyProfile = QColorSpace(QColorSpace::SRgb).iccProfile();
+    greyProfile.replace(16, 4, "GRAY");
+    const auto grey = [](int width, int height) {
+        return codecfixtures::makeJpeg(
+            {.width = width,
+             .height = height,
+             .space = JCS_GRAYSCALE,
+             .quality = 90,
+             .sample = [](int x, int) { return std::vector<int>{x * 8}; }});
+    };
+    const auto withProfile = [&](const QByteArray& plain) {
+        return exiffixtures::withJpegExif(
+            exiffixtures::withApp2(plain, QByteArray("ICC_PROFILE\0\x01\x01", 14) + greyProfile),
+            exiffixtures::tiffBlock({.orientation = 6}));
+    };
+    // Orientation 6 given twice: read as 6, but no single value to set.
+    const QByteArray twoOrientations = exiffixtures::withJpegExif(
+        jpeg(32, 16), exiffixtures::tiffBlock({.orientation = 6, .count = 2}));
+    const struct {
+        const char* name;
+        QByteArray photo;
+        ImportMethod method;
+        QByteArray profile;
+        bool exif;
+        QSize upright;
+    } cases[] = {
+        {"grey-whole.jpg",
+         withProfile(grey(32, 16)),
+         ImportMethod::Turned,
+         greyProfile,
+         true,
+         {16, 32}},
+        {"grey-odd.jpg", withProfile(grey(30, 18)), ImportMethod::Reencoded, {}, true, {18, 30}},
+        {"two-orientations.jpg", twoOrientations, ImportMethod::Turned, {}, false, {16, 32}},
+    };
+    ASSERT_EQ(exifOrientation(twoOrientations), 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(phone(QString::fromLatin1(c.name)), c.photo);
+        const ImportStep step = planImport({phone(QString::fromLatin1(c.name))},
+                                           dir.filePath(QStringLiteral("classe")))[0];
+        const auto done = importPhoto(step);
+        ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+        EXPECT_EQ(*done, c.method);
+        const QByteArray imported = readAll(step.target);
+        EXPECT_EQ(readJpegIccProfile(imported).value_or(QByteArray()), c.profile);
+        EXPECT_EQ(readPhotoHeader(imported).exif.has_value(), c.exif);
+        EXPECT_EQ(exifOrientation(imported), kOrientationUpright);
+        const Result<QImage> pixels = decodePhotoData(imported, step.target);
+        ASSERT_TRUE(pixels.ok());
+        EXPECT_EQ(pixels->size(), c.upright);
+    }
 }

@@ -853,6 +853,34 @@ TEST(ImageManagerKeyboard, AfterARenameTheListKeepsTheKeyboardOnTheRenamedPhoto)
     EXPECT_TRUE(QFile::exists(dir.filePath("m.jpg")));
 }
 
+// Tab goes down the list, then along the buttons under the crop frame from left to right; Enter
+// presses the button that has the keyboard, as Space does; F1 asks for the help.
+TEST_F(ImageManagerTest, EveryButtonIsReachedInOrderAndPressedFromTheKeyboard) {
+    writeJpeg("a.jpg", {64, 48});
+    writeJpeg("b.jpg", {64, 48});
+    showFolder(2);
+    showWindow();
+    select({"a.jpg", "b.jpg"});
+    list()->setFocus();
+    QStringList reached;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(reached, (QStringList{"Importer", "Pivoter_Gauche", "Cadrer", "Pivoter_Droite", "OK"}));
+
+    find("Pivoter_Droite")->setFocus();
+    QTest::keyClick(find("Pivoter_Droite"), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return window->isIdle() && !window->rotationRunning(); }));
+    ASSERT_TRUE(waitFor(
+        [&] { return decodePhotoFile(dir.filePath("b.jpg"))->size() == QSize(48, 64); }))
+        << "Enter turned the photos";
+
+    QSignalSpy help(window.get(), &TFicheExploration::helpRequested);
+    QTest::keyClick(list(), Qt::Key_F1);
+    EXPECT_EQ(help.count(), 1);
+}
+
 // Names that are not UTF-8 (a Windows-1252 name copied from an old disk) are listed, turned,
 // cropped, renamed and put in the trash under their very name, as UTF-8 names are.
 TEST_F(ImageManagerTest, NamesThatAreNotUtf8AreEditedUnderTheirOwnName) {

@@ -168,8 +168,8 @@ TEST(SaveDialog, TheChosenFileTypeComesBackWithThePath) {
         int type;
         const char* file;
     } cases[] = {
-        {0, "classe.PDF"},
-        {1, "classe.PDF"},
+        {0, "classe.pdf"},
+        {1, "classe.pdf"},
         {2, "classe.png"},
         {4, "classe.bmp"},
     };
@@ -205,12 +205,12 @@ TEST(SaveDialog, SuffixForEachFileType) {
         const char* preferred;
         const char* suffix;
     } cases[] = {
-        {"Fichiers PDF (*.pdf)", "PDF", "PDF"},
+        {"Fichiers PDF (*.pdf)", "PDF", "pdf"},
         {"Images PNG (*.png)", "PDF", "png"},
         {"Images JPG (*.jpg *.jpeg)", "jpeg", "jpeg"},
         {"Images JPG (*.jpg *.jpeg)", "PDF", "jpg"},
         {"Tous les fichiers (*)", "CSV", ""},
-        {"Fichiers CSV et TXT  (*.csv *.txt)", "CSV", "CSV"},
+        {"Fichiers CSV et TXT  (*.csv *.txt)", "CSV", "csv"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(
