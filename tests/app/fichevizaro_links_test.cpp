@@ -1,13 +1,18 @@
-// Help (F1) and the two links of the main window.
+// Help (F1) and the two links of the main window; the help as the user's manual, kept up to date
+// with the windows and the command line.
 #include "app/windowtestfixture.h"
+#include "photoprep/ficheexploration.h"
 #include "support/files.h"
+#include "support/runvizaro.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QUrlQuery>
+#include <QXmlStreamReader>
 
 using namespace vizaro;
 using namespace vizaro::testing;
@@ -21,6 +26,46 @@ using vizaro::testing::readAll;
 
 QByteArray helpResource() {
     return readAll(QStringLiteral(":/help.html"));
+}
+
+// What a reader of an HTML fragment sees: tags gone, entities decoded, line breaks of the
+// source as single spaces.
+QString readerText(const QString& html) {
+    return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+}
+
+QString helpText() {
+    return readerText(QString::fromUtf8(helpResource()));
+}
+
+// The text of the help's section `id`, from its opening tag to the end of the section.
+QString helpSectionText(const QString& id) {
+    const QString html = QString::fromUtf8(helpResource());
+    const qsizetype start = html.indexOf(QStringLiteral("<section id=\"%1\"").arg(id));
+    if (start < 0)
+        return {};
+    const qsizetype end = html.indexOf(QStringLiteral("</section>"), start);
+    return readerText(html.mid(start, end < 0 ? -1 : end - start));
+}
+
+// True when `text` holds `term` as a whole: "--rows" is not found in "--rows-per-page", nor
+// "vizaro frame" in "vizaro frames".
+bool mentions(const QString& text, const QString& term) {
+    const QRegularExpression whole(
+        QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(QRegularExpression::escape(term)),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return whole.match(text).hasMatch();
+}
+
+// The long options a help text of the program names ("--roster", "--right"...), without "--"
+// alone (the end of the options).
+QStringList longOptionsIn(const QString& helpOutput) {
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*[a-z]"));
+    QStringList options;
+    for (auto it = option.globalMatch(helpOutput); it.hasNext();)
+        options.append(it.next().captured());
+    options.removeDuplicates();
+    return options;
 }
 
 } // namespace
@@ -145,4 +190,112 @@ TEST_F(Help, WithoutADesktopViewerF1ShowsTheBuiltInViewer) {
     prompts.desktopOpens = true;
     QTest::keyClick(&fiche, Qt::Key_F1);
     EXPECT_TRUE(fiche.helpViewer() == nullptr || !fiche.helpViewer()->isVisible());
+}
+
+// The manual follows the command line: every command of `vizaro --help` has its line in the
+// help's command line section, and every option that `vizaro --help` or a command's own help
+// names is explained somewhere in the help. A command or an option added to the program without
+// a word in the help fails here.
+TEST(HelpDocument, DocumentsEveryCommandAndEveryOptionOfTheCommandLine) {
+    const RunResult general = runVizaro({QStringLiteral("--help")});
+    ASSERT_EQ(general.exitCode, 0) << qPrintable(general.err);
+    static const QRegularExpression commandLine(QStringLiteral("^  vizaro ([a-z][a-z-]*)"),
+                                                QRegularExpression::MultilineOption);
+    QStringList commands;
+    for (auto it = commandLine.globalMatch(general.out); it.hasNext();)
+        commands.append(it.next().captured(1));
+    commands.removeDuplicates();
+    ASSERT_TRUE(commands.contains(QStringLiteral("generate"))) << qPrintable(general.out);
+
+    const QString manual = helpText();
+    const QString commandSection = helpSectionText(QStringLiteral("ligne-de-commande"));
+    ASSERT_FALSE(commandSection.isEmpty());
+    QStringList options = longOptionsIn(general.out);
+    for (const QString& command : std::as_const(commands)) {
+        EXPECT_TRUE(mentions(commandSection, QStringLiteral("vizaro ") + command))
+            << qPrintable(command);
+        const RunResult own = runVizaro({command, QStringLiteral("--help")});
+        ASSERT_EQ(own.exitCode, 0) << qPrintable(command) << ": " << qPrintable(own.err);
+        options += longOptionsIn(own.out);
+    }
+    options.removeDuplicates();
+    for (const QString& option : std::as_const(options))
+        EXPECT_TRUE(mentions(manual, option)) << qPrintable(option);
+}
+
+// The manual names the controls of the main window and of the image manager as they read on
+// screen: every button, check box and option, every field's label and every frame's title (the
+// hint of a button that shows only an icon), so that a control added or renamed without a word
+// in the help fails here.
+TEST_F(Help, NamesEveryControlOfTheMainWindowAndTheImageManager) {
+    TFicheVizaro& fiche = open();
+    ASSERT_NE(fiche.findChild<TFicheExploration*>(), nullptr); // searched with the main window's
+    QStringList texts;
+    for (const QAbstractButton* button : fiche.findChildren<QAbstractButton*>()) {
+        QString shown = button->text().remove(u'&');
+        if (shown.isEmpty())
+            shown = button->toolTip();
+        if (!shown.isEmpty())
+            texts.append(shown);
+    }
+    for (const QLabel* label : fiche.findChildren<QLabel*>())
+        if (label->objectName().endsWith(QStringLiteral("_Label")))
+            texts.append(label->text().remove(QRegularExpression(QStringLiteral("\\s*:$"))));
+    for (const QGroupBox* group : fiche.findChildren<QGroupBox*>())
+        texts.append(group->title());
+    // The buttons that show only an icon, whose hint appears once they can be used; the frame
+    // button as everybody calls it; the save dialog's type for print; the import's option.
+    texts += {kRotateLeftHint,
+              kRotateRightHint,
+              kFrameHint,
+              QStringLiteral("Cadrer"),
+              QStringLiteral("PDF pour impression"),
+              kImportByNamesOption};
+    texts.removeDuplicates();
+    ASSERT_GT(texts.size(), 20) << qPrintable(texts.join(u'|'));
+
+    const QString manual = helpText();
+    for (const QString& shown : std::as_const(texts))
+        EXPECT_TRUE(manual.contains(shown.simplified())) << qPrintable(shown);
+}
+
+// The program installs (a Debian package, a menu entry): the manual says how and never again
+// that it needs no installation.
+TEST(HelpDocument, SaysHowToInstallAndNotThatNoInstallationIsNeeded) {
+    const QString manual = helpText();
+    static const QRegularExpression noInstallation(
+        QStringLiteral("ne s['’]install\\w* pas|sans installation|aucune installation|"
+                       "pas (besoin )?d['’]installation|pas besoin d['’](être )?install"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch said = noInstallation.match(manual);
+    EXPECT_FALSE(said.hasMatch()) << qPrintable(said.captured());
+    const QString installSection = helpSectionText(QStringLiteral("installation"));
+    EXPECT_TRUE(installSection.contains(QStringLiteral("apt-get install")))
+        << qPrintable(installSection);
+}
+
+// The help is well-formed (every element closed where it opened, so that both the desktop's
+// browser and the built-in viewer show it whole) and each link of its contents leads to a part
+// of it; no two parts share an anchor.
+TEST(HelpDocument, IsWellFormedAndEveryInnerLinkLeadsToOnePart) {
+    QXmlStreamReader html(helpResource());
+    QStringList anchors;
+    QStringList innerLinks;
+    while (!html.atEnd()) {
+        if (html.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = html.attributes();
+        if (attributes.hasAttribute(QStringLiteral("id")))
+            anchors.append(attributes.value(QStringLiteral("id")).toString());
+        const QString link = attributes.value(QStringLiteral("href")).toString();
+        if (link.startsWith(u'#'))
+            innerLinks.append(link.mid(1));
+    }
+    ASSERT_FALSE(html.hasError()) << qPrintable(html.errorString()) << " (line "
+                                  << html.lineNumber() << ")";
+    for (const QString& anchor : std::as_const(anchors))
+        EXPECT_EQ(anchors.count(anchor), 1) << qPrintable(anchor);
+    ASSERT_FALSE(innerLinks.isEmpty());
+    for (const QString& link : std::as_const(innerLinks))
+        EXPECT_TRUE(anchors.contains(link)) << qPrintable(link);
 }
