@@ -244,8 +244,8 @@ void PrintBoard::drawCell(QPoint topLeft, const CellLayout& cell, QColor backgro
         return;
     painter.save();
     painter.translate(topLeft);
-    // Names keep a pixel clear inside the cell's frame on each side.
-    const double room = cell.size.width() - 2.0 * (cell.frameThickness + 1);
+    // Names keep two pixels clear inside the cell's frame on each side.
+    const double room = cell.size.width() - 2.0 * (cell.frameThickness + 2);
     for (const TextPlacement& text : cell.texts)
         drawPrintText(painter, text, {}, room);
     const QRect area = cell.photoArea;

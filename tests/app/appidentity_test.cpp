@@ -100,8 +100,9 @@ TEST(PrivateFolder, NewFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
     ASSERT_FALSE(notCreated);
     EXPECT_EQ(notCreated.error().message,
               QStringLiteral("Impossible de créer le fichier « %1 » : %2")
-                  .arg(nowhere, QString::fromLocal8Bit(std::strerror(ENOENT))));
-    EXPECT_EQ(notCreated.error().detail, QString::fromLocal8Bit(std::strerror(ENOENT)));
+                  .arg(nowhere, QStringLiteral("fichier ou dossier introuvable")));
+    EXPECT_EQ(notCreated.error().detail, QStringLiteral("fichier ou dossier introuvable"))
+        << "said in French, whatever the machine's language";
 
     // Writing stops half-way (the file size limit holds for root too): the part is removed.
     const QString cut = root.filePath(QStringLiteral("coupé.html"));

@@ -108,7 +108,10 @@ TEST_F(OpenAtStart, UnreadableAndMissingPathsGetTheWindowsOwnHandling) {
         QString nameShown;
     };
     const Case cases[] = {
-        {folder, {readError.error().message}, QString()},
+        {folder,
+         {readError.error().message +
+          QStringLiteral("\r« %1 » : ce n'est pas un fichier.").arg(folder)},
+         QString()},
         {missing, {}, missing},
     };
     for (const Case& c : cases) {

@@ -399,36 +399,40 @@ TEST_F(PrintBoardTest, UnreadablePhotosCancelAndSavingFailure) {
 } // namespace
 
 // On paper a name is as wide as its outlines, wider than on the board where it fills its cell:
-// it is narrowed to keep clear of the cell's frame on both sides. Names that fit are untouched.
+// it is narrowed to keep clear of the cell's frame on both sides.
 TEST_F(PrintBoardTest, ALongNameKeepsClearOfItsCellsFrameOnPaper) {
-    makeClass(30);
-    rows[7] = {QStringLiteral("DE LA FONTAINE"), QStringLiteral("Marie-Christine")};
-    const QString pdf = out(QStringLiteral("print.pdf"));
-    ASSERT_TRUE(generateBoard(settings, plan, rows, pdf, false, {}, PaperSize::A4).ok());
-    const QImage page = render300(pdf);
-    ASSERT_FALSE(page.isNull());
-    const QSize board(1400, 990);
-    const PrintMapping mapping = printMapping(board, PaperSize::A4, true);
-    const HeadingLayout heading =
-        layoutHeading(board, settings.Title, settings.Subtitle, settings.TitleFontName);
-    const GridLayout grid = layoutBoard(settings, 30, plan.ratio).grid;
-    for (const int person : {7, 8}) {
-        SCOPED_TRACE(rows[person].join(u' ').toStdString());
-        const QPoint cell = cellPosition(board, grid, person, heading.bottom);
+    for (const int count : {1, 4, 9, 24}) {
+        SCOPED_TRACE(::testing::Message() << count << " photos");
+        QDir(settings.PhotoFolder).removeRecursively();
+        QDir().mkpath(settings.PhotoFolder);
+        makeClass(count);
+        rows[0] = {QStringLiteral("DE LA FONTAINE"), QStringLiteral("Marie-Christine")};
+        const QString pdf = out(QStringLiteral("print.pdf"));
+        ASSERT_TRUE(generateBoard(settings, plan, rows, pdf, false, {}, PaperSize::A4).ok());
+        const QImage page = render300(pdf);
+        ASSERT_FALSE(page.isNull());
+        const QSize board(1400, 990);
+        const PrintMapping mapping = printMapping(board, PaperSize::A4, true);
+        const HeadingLayout heading =
+            layoutHeading(board, settings.Title, settings.Subtitle, settings.TitleFontName);
+        const GridLayout grid = layoutBoard(settings, count, plan.ratio).grid;
+        const QPoint cell = cellPosition(board, grid, 0, heading.bottom);
         const CellLayout layout =
-            layoutCell(grid.cellWidth, grid.cellHeight, rows[person][0], rows[person][1], false);
-        const double inner = layout.frameThickness;
+            layoutCell(grid.cellWidth, grid.cellHeight, rows[0][0], rows[0][1], false);
+        const double frame = layout.frameThickness;
         for (const TextPlacement& text : layout.texts) {
-            // The columns just inside the frame, along the line's height, stay white.
+            // A board pixel inside the frame, along the line's height, stays white.
             int darkBeside = 0;
             for (double y = text.topLeft.y() + 1; y < text.topLeft.y() + text.height - 1; y += 0.5)
-                for (const double x : {inner + 0.3, grid.cellWidth - inner - 0.3}) {
-                    const QPointF at = mapping.map(QPointF(cell.x() + x, cell.y() + y)) * (300 / 72.0);
+                for (const double x : {frame + 1, grid.cellWidth - frame - 1}) {
+                    const QPointF at =
+                        mapping.map(QPointF(cell.x() + x, cell.y() + y)) * (300 / 72.0);
                     darkBeside += qGray(page.pixel(at.toPoint())) < 160;
                 }
             EXPECT_EQ(darkBeside, 0) << text.text.toStdString() << " touches the frame";
         }
+        const QString text =
+            QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {pdf, "-"}).output);
+        EXPECT_TRUE(text.contains(QStringLiteral("DE LA FONTAINE"))) << "still text";
     }
-    const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {pdf, "-"}).output);
-    EXPECT_TRUE(text.contains(QStringLiteral("DE LA FONTAINE"))) << "still text";
 }

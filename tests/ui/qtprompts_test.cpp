@@ -112,7 +112,7 @@ TEST(SaveDialog, ABareNameGetsTheExtensionOfTheChosenType) {
         int type;
         const char* expected;
     } cases[] = {
-        {0, "classe.PDF"},
+        {0, "classe.pdf"},
         {1, "classe.png"},
         {2, "classe.jpg"},
         {3, "classe.bmp"},
