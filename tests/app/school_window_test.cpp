@@ -124,11 +124,12 @@ TEST_F(SchoolWindow, AClassThatCannotBeMadeIsNamedAndTheOthersMadeOnRequest) {
     const QString question = prompts.calls[0].text;
     EXPECT_TRUE(
         question.startsWith(QStringLiteral("Ces classes ne peuvent pas être faites :\r6e1 : ")))
-        << question;
-    EXPECT_TRUE(question.endsWith(QStringLiteral("\r\rFaire les autres classes ?"))) << question;
+        << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("\r\rFaire les autres classes ?")))
+        << question.toStdString();
     EXPECT_FALSE(question.contains(QStringLiteral("5e1")) ||
                  question.contains(QStringLiteral("5e2")))
-        << question;
+        << question.toStdString();
     EXPECT_TRUE(written().isEmpty());
 
     prompts.calls.clear();
@@ -155,10 +156,10 @@ TEST_F(SchoolWindow, NoClassToMakeIsAnErrorThatNamesThem) {
     using K = PromptCall::Kind;
     ASSERT_EQ(kinds(), QList<K>{K::Error});
     const QStringList lines = prompts.calls[0].text.split(u'\r');
-    ASSERT_EQ(lines.size(), 3) << prompts.calls[0].text;
+    ASSERT_EQ(lines.size(), 3) << prompts.calls[0].text.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Aucune classe ne peut être faite :"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("6e1 : "))) << lines[1];
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("6e2 : "))) << lines[2];
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("6e1 : "))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("6e2 : "))) << lines[2].toStdString();
     EXPECT_TRUE(written().isEmpty());
 }
 
