@@ -120,17 +120,17 @@ TEST_F(SchoolCommand, TheProgressBarCountsTheWholeSchool) {
     ASSERT_TRUE(roster.open(QIODevice::WriteOnly));
     roster.write("DUPONT;Jean;5e1\nMARTIN;Zoé;5e1\nLEROY;Paul;5e2\n");
     roster.close();
-    for (const char* output : {"out/école.pdf", "out/école.png"}) {
-        SCOPED_TRACE(output);
-        const QStringList args{"generate",
-                               "--roster",
-                               roster.fileName(),
-                               "--photos",
-                               dir.filePath("photos"),
-                               "--group-by",
-                               "3",
-                               "--output",
-                               dir.filePath(QString::fromUtf8(output))};
+    // The page images of a PDF, an image file per class, the print PDF.
+    const QStringList outputs[] = {{"--output", dir.filePath("out/école.pdf")},
+                                   {"--output", dir.filePath("out/école.png")},
+                                   {"--print", "--output", dir.filePath("out/impression.pdf")}};
+    for (const QStringList& output : outputs) {
+        SCOPED_TRACE(output.join(u' ').toStdString());
+        const QStringList args =
+            QStringList{
+                "generate",   "--roster", roster.fileName(), "--photos", dir.filePath("photos"),
+                "--group-by", "3"} +
+            output;
         const RunResult run = runOnTerminal(args);
         ASSERT_EQ(run.exitCode, kExitDone) << run.err.toStdString();
         QList<int> counts;
