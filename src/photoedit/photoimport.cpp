@@ -356,7 +356,11 @@ QString importedPhotoName(const QString& name, const QString& firstName) {
 QList<ImportStep> planImport(const QStringList& sources, const QString& folder,
                              const QStringList& names) {
     const QDir target(folder);
+    // Names that differ only in case are one name on a memory card or a shared folder: those of
+    // the folder's files are taken whatever their case.
     QSet<QString> used;
+    for (const QString& present : listRegularFiles(folder))
+        used.insert(present.toCaseFolded());
     QList<ImportStep> steps;
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const QString& source = sources.at(i);

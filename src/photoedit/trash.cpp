@@ -73,20 +73,6 @@ dev_t deviceOf(const QByteArray& path) {
     return ::stat(path.constData(), &info) == 0 ? info.st_dev : dev_t(-1);
 }
 
-// The trash on the photo's own disk: $top/.Trash/$uid when the administrator made $top/.Trash
-// (a real folder with the sticky bit), else $top/.Trash-$uid.
-QByteArray diskTrashFor(const QByteArray& top) {
-    const QByteArray uid = QByteArray::number(uint(::getuid()));
-    const QByteArray prefix = top == "/" ? QByteArray() : top;
-    struct stat shared {};
-    const QByteArray sharedTrash = prefix + "/.Trash";
-    if (::lstat(sharedTrash.constData(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
-        (shared.st_mode & S_ISVTX) && ensureTrash(sharedTrash + '/' + uid, false))
-        return sharedTrash + '/' + uid;
-    const QByteArray ownTrash = prefix + "/.Trash-" + uid;
-    return ensureTrash(ownTrash, false) ? ownTrash : QByteArray();
-}
-
 // Reserves a name in the trash by creating its .trashinfo exclusively: "photo.jpg", then
 // "photo.2.jpg", "photo.3.jpg"... Returns the name taken, empty on failure.
 QByteArray reserveTrashName(const QByteArray& trash, const QByteArray& name,
@@ -156,6 +142,18 @@ QByteArray absoluteNative(const QString& path) {
 
 } // namespace
 
+QByteArray diskTrashFolder(const QByteArray& top) {
+    const QByteArray uid = QByteArray::number(uint(::getuid()));
+    const QByteArray prefix = top == "/" ? QByteArray() : top;
+    struct stat shared {};
+    const QByteArray sharedTrash = prefix + "/.Trash";
+    if (::lstat(sharedTrash.constData(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
+        (shared.st_mode & S_ISVTX) && ensureTrash(sharedTrash + '/' + uid, false))
+        return sharedTrash + '/' + uid;
+    const QByteArray ownTrash = prefix + "/.Trash-" + uid;
+    return ensureTrash(ownTrash, false) ? ownTrash : QByteArray();
+}
+
 QByteArray homeTrashFolder() {
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     if (dataHome.startsWith('/'))
@@ -181,7 +179,7 @@ Result<void> moveToTrash(const QString& path) {
         return {};
     const QByteArray top = topOfDisk(folder);
     if (!top.isEmpty() && deviceOf(top) == info.st_dev) {
-        const QByteArray diskTrash = diskTrashFor(top);
+        const QByteArray diskTrash = diskTrashFolder(top);
         // There the path is written from the top of the disk, so that it stays true when the
         // disk is mounted elsewhere.
         const QByteArray relative = top == "/" ? source.mid(1) : source.mid(top.size() + 1);

@@ -21,4 +21,10 @@ Result<void> moveToTrash(const QString& path);
 // when the user has neither an absolute $XDG_DATA_HOME nor a home folder.
 QByteArray homeTrashFolder();
 
+// The trash of the disk whose top folder (mount point) is `top`, as native bytes: $top/.Trash/$uid
+// when the administrator made $top/.Trash (a real folder with the sticky bit), else
+// $top/.Trash-$uid; its files/ and info/ created, private to the user, when missing. Empty when
+// neither can be used.
+QByteArray diskTrashFolder(const QByteArray& top);
+
 } // namespace vizaro

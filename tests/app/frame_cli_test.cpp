@@ -6,6 +6,7 @@
 #include "photoedit/facefinder.h"
 #include "photoedit/photofolderrules.h"
 #include "support/files.h"
+#include "support/phonephotos.h"
 #include "support/portraits.h"
 #include "support/runvizaro.h"
 
@@ -141,6 +142,53 @@ TEST_F(FrameCommand, LeavesAPictureWithoutAFaceAloneAndNamesIt) {
     EXPECT_FALSE(run.err.contains(QStringLiteral("face.jpg"))) << run.err.toStdString();
     EXPECT_EQ(readAll(plain), plainBytes);
     EXPECT_NE(editablePictureSize(face)->width(), 1200) << "the photo with a face is framed";
+}
+
+// A HEIC or WebP portrait is read and its face found (the dry run gives its frame), but it is not
+// cut: the photo is named with the way to import it and left byte for byte, whatever its name
+// says; the JPEG beside it is framed all the same.
+TEST_F(FrameCommand, APhonePortraitIsFramedOnlyOnceImported) {
+    const QImage pasted = pastedPortrait(portrait, {600, 800}, 0.6, {150, 250});
+    const QByteArray heic = heicBytes(pasted);
+    if (heic.isEmpty())
+        GTEST_SKIP() << "this libheif has no HEVC encoder";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } phonePhotos[] = {
+        {"IMG_0001.heic", heic},
+        {"IMG_0002.webp", webpBytes(pasted)},
+        {"IMG_0003.jpg", heic},
+    };
+    QStringList photos;
+    for (const auto& photo : phonePhotos) {
+        photos.append(QDir(folder.path()).filePath(QString::fromLatin1(photo.name)));
+        ASSERT_TRUE(writeAll(photos.last(), photo.bytes));
+    }
+    const QString jpeg = write("jpeg.jpg", pasted);
+
+    const RunResult dry = runVizaro(QStringList{"frame", "--dry-run"} + photos);
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    const QStringList frames = lines(dry.out);
+    ASSERT_EQ(frames.size(), photos.size()) << dry.out.toStdString();
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const QStringList fields = frames[i].split(u'\t');
+        ASSERT_EQ(fields.size(), 5) << "a face on " << frames[i].toStdString();
+        EXPECT_LT(fields[4].toInt(), 800) << "a frame within the photo";
+    }
+
+    const RunResult run = runVizaro(QStringList{"frame"} + photos + QStringList{jpeg});
+    EXPECT_EQ(run.exitCode, 3);
+    QString refusals;
+    for (const QString& photo : photos)
+        refusals += QStringLiteral("La photo « %1 » est au format HEIC ou WebP : importez-la "
+                                   "d'abord en JPEG (vizaro import) pour la modifier.\n")
+                        .arg(photo);
+    EXPECT_EQ(run.err, refusals);
+    for (qsizetype i = 0; i < photos.size(); ++i)
+        EXPECT_TRUE(readAll(photos[i]) == phonePhotos[i].bytes)
+            << phonePhotos[i].name << " was changed";
+    EXPECT_LT(editablePictureSize(jpeg)->height(), 800) << "the JPEG is framed";
 }
 
 TEST_F(FrameCommand, TellsUsageErrorsAndUnreadablePhotos) {

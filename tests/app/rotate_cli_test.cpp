@@ -3,6 +3,7 @@
 // half-written photo.
 #include "board/imagecodecs.h"
 #include "support/files.h"
+#include "support/phonephotos.h"
 #include "support/runvizaro.h"
 
 #include <QBuffer>
@@ -159,6 +160,47 @@ TEST_F(RotateCommand, NamesWhatCouldNotBeTurnedAndGoesOn) {
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(decodePhotoFile(first)->size(), QSize(20, 40));
     EXPECT_EQ(decodePhotoFile(last)->size(), QSize(4, 6));
+}
+
+// A HEIC or WebP photo is not turned (its file would hold a JPEG under its phone name): it is
+// named with the way to import it, left byte for byte, and the others are turned all the same.
+// What the file holds decides, not its name.
+TEST_F(RotateCommand, PhonePhotosAreRefusedAndLeftAsTheyWere) {
+    const QByteArray heic = heicBytes(gradient({64, 32}));
+    if (heic.isEmpty())
+        GTEST_SKIP() << "this libheif has no HEVC encoder";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } phonePhotos[] = {
+        {"IMG_0001.heic", heic},
+        {"IMG_0002.webp", webpBytes(gradient({64, 32}))},
+        {"IMG_0003.jpg", heic},
+    };
+    const QString jpeg = add(QStringLiteral("jpeg.jpg"), encoded(gradient({64, 32}), false));
+    const struct {
+        const char* option;
+        QSize jpegAfter;
+    } runs[] = {{"--right", {32, 64}}, {"--left", {64, 32}}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.option);
+        QStringList args{QStringLiteral("rotate"), QString::fromLatin1(r.option)};
+        for (const auto& photo : phonePhotos)
+            args.append(add(QString::fromLatin1(photo.name), photo.bytes));
+        args.append(jpeg);
+        const RunResult run = runVizaro(args);
+        EXPECT_EQ(run.exitCode, 1);
+        QString refusals;
+        for (const auto& photo : phonePhotos)
+            refusals += QStringLiteral("La photo « %1 » est au format HEIC ou WebP : importez-la "
+                                       "d'abord en JPEG (vizaro import) pour la modifier.\n")
+                            .arg(path(QString::fromLatin1(photo.name)));
+        EXPECT_EQ(run.err, refusals);
+        for (const auto& photo : phonePhotos)
+            EXPECT_TRUE(readAll(path(QString::fromLatin1(photo.name))) == photo.bytes)
+                << photo.name << " was changed";
+        EXPECT_EQ(decodePhotoFile(jpeg)->size(), r.jpegAfter);
+    }
 }
 
 // Read-only photos are turned and left writable by their owner, their other permissions kept; a

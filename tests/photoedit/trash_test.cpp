@@ -109,3 +109,54 @@ TEST(MoveToTrash, AMissingPhotoIsRefusedInFrench) {
         << moved.error().message.toStdString();
     EXPECT_FALSE(QDir(data.path()).exists(QStringLiteral("Trash/files/absente.jpg")));
 }
+
+// The trash at the top of another disk: the administrator's shared .Trash (a real folder with
+// the sticky bit) holds a folder per user; without one that can be trusted, the user's own
+// .Trash-<uid>. Either is made with its files/ and info/, private to the user.
+TEST(DiskTrash, IsTheSharedTrashsUserFolderOrTheUsersOwn) {
+    const QByteArray uid = QByteArray::number(uint(::getuid()));
+    struct Case {
+        const char* what;
+        const char* sharedTrash; // what .Trash is: "" none, "sticky", "plain", "link", "file"
+        QByteArray trash;        // expected, under the top
+    };
+    const Case cases[] = {
+        {"no shared trash", "", "/.Trash-" + uid},
+        {"a shared trash", "sticky", "/.Trash/" + uid},
+        {"a shared trash without the sticky bit", "plain", "/.Trash-" + uid},
+        {"a link to a shared trash", "link", "/.Trash-" + uid},
+        {"a file named .Trash", "file", "/.Trash-" + uid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir disk, elsewhere;
+        const QByteArray top = QFile::encodeName(disk.path());
+        const QByteArray shared = top + "/.Trash";
+        const QByteArray kind = c.sharedTrash;
+        if (kind == "sticky" || kind == "plain") {
+            ASSERT_EQ(::mkdir(shared.constData(), 0777), 0);
+            ASSERT_EQ(::chmod(shared.constData(), kind == "sticky" ? 01777 : 0777), 0);
+        } else if (kind == "link") {
+            const QByteArray target = QFile::encodeName(elsewhere.path()) + "/Trash";
+            ASSERT_EQ(::mkdir(target.constData(), 0777), 0);
+            ASSERT_EQ(::chmod(target.constData(), 01777), 0);
+            ASSERT_EQ(::symlink(target.constData(), shared.constData()), 0);
+        } else if (kind == "file") {
+            writeNative(shared, "not a folder");
+        }
+
+        const QByteArray trash = diskTrashFolder(top);
+        EXPECT_EQ(trash, top + c.trash);
+        for (const QByteArray& made : {trash, trash + "/files", trash + "/info"}) {
+            struct stat info {};
+            ASSERT_EQ(::lstat(made.constData(), &info), 0) << made.constData();
+            EXPECT_TRUE(S_ISDIR(info.st_mode)) << made.constData();
+            EXPECT_EQ(info.st_mode & 07777, 0700u) << made.constData();
+        }
+        // Asked again, the same trash, as it is.
+        EXPECT_EQ(diskTrashFolder(top), trash);
+        if (kind == "link")
+            EXPECT_TRUE(QDir(elsewhere.filePath(QStringLiteral("Trash"))).isEmpty())
+                << "nothing made through the link";
+    }
+}

@@ -62,14 +62,18 @@ protected:
             QStringLiteral("thumbnails/%1/%2.png").arg(QLatin1String(size), QLatin1String(md5)));
     }
 
-    // Leaves a shared thumbnail of one colour for `key`, as a file manager would.
-    void leaveShared(const ThumbnailKey& key, QRgb colour, qint64 mtimeSeconds) {
+    // Leaves a shared thumbnail of one colour for `key`, as a file manager would, with the
+    // file's size in it when `fileSize` is given.
+    void leaveShared(const ThumbnailKey& key, QRgb colour, qint64 mtimeSeconds,
+                     const QString& fileSize = {}) {
         QDir().mkpath(QFileInfo(sharedFile(key)).path());
         QImage picture(128, 96, QImage::Format_RGB32);
         picture.fill(colour);
         picture.setText(QStringLiteral("Thumb::URI"),
                         QString::fromLatin1(desktopThumbnailUri(key.path)));
         picture.setText(QStringLiteral("Thumb::MTime"), QString::number(mtimeSeconds));
+        if (!fileSize.isEmpty())
+            picture.setText(QStringLiteral("Thumb::Size"), fileSize);
         ASSERT_TRUE(picture.save(sharedFile(key), "png"));
     }
 
@@ -127,6 +131,30 @@ TEST_F(SharedThumbnails, AThumbnailMadeIsLeftForTheDesktopAndTakenBackWithoutDec
     leaveShared(key, kOtherColour, key.modified / 1000);
     forgetDesktopThumbnails(key.path);
     EXPECT_FALSE(QFile::exists(sharedFile(key)));
+}
+
+// A file rewritten within the second its thumbnail names keeps its time; its size, when the
+// thumbnail records it, tells the thumbnail is of another content.
+TEST_F(SharedThumbnails, AThumbnailOfAnotherFileSizeIsNotTaken) {
+    const ThumbnailKey key = photo(QStringLiteral("p.jpg"), jpegOf({800, 600}, kPhotoColour));
+    const struct {
+        const char* what;
+        QString size;
+        QRgb shown;
+    } cases[] = {
+        {"no size recorded", QString(), kOtherColour},
+        {"the file's size", QString::number(key.size), kOtherColour},
+        {"one byte more", QString::number(key.size + 1), kPhotoColour},
+        {"one byte less", QString::number(key.size - 1), kPhotoColour},
+        {"not a number", QStringLiteral("grand"), kPhotoColour},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        leaveShared(key, kOtherColour, key.modified / 1000, c.size);
+        const Thumbnail made = makeThumbnail(key, kBox);
+        ASSERT_FALSE(made.broken);
+        EXPECT_TRUE(near(made.image.pixel(60, 45), c.shown));
+    }
 }
 
 TEST_F(SharedThumbnails, AFileChangedJustNowOrUnreadableLeavesNothing) {
