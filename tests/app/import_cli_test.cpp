@@ -163,6 +163,8 @@ TEST_F(ImportCommand, UnreadablePhotosAreRefusedUnwritableFoldersCannotBeWritten
     EXPECT_EQ(locked.exitCode, kExitCannotWrite);
     EXPECT_TRUE(locked.err.contains(QStringLiteral("permission refusée")))
         << locked.err.toStdString();
+}
+
 // A phone's HEIC and WebP photos are taken in the order of the dates in their EXIF blocks, not in
 // the order of their names nor of their files' times: the k-th photo taken is the k-th pupil.
 // The date of a WebP lies after its picture, here further than the first 256 KB of the file.

@@ -102,7 +102,7 @@ TEST(ImportMethod, EachPhotoIsReportedAsWhatItBecame) {
         const QList<ImportStep> steps =
             planImport({source}, dir.filePath(QStringLiteral("classe")));
         ASSERT_EQ(steps.size(), 1);
-        const Result<ImportMethod> done = importPhoto(steps[0]);
+        const auto done = importPhoto(steps[0]);
         ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
         EXPECT_STREQ(methodName(*done), methodName(c.method));
 
