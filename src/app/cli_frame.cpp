@@ -37,7 +37,8 @@ d'images pour les cases du trombinoscope :
   --ignore-first-name    les cases n'affichent pas de prénom (la photo y est plus haute)
   --dry-run              n'écrit rien ; affiche pour chaque photo son cadre en pixels de la
                          photo redressée : PHOTO, x, y, largeur, hauteur, séparés par une
-                         tabulation, ou PHOTO puis « - » quand aucun visage n'est trouvé
+                         tabulation, ou PHOTO puis « - » quand aucun visage n'est trouvé ;
+                         une photo laissée telle quelle a pour cadre la photo entière
 
 Une photo trop serrée pour ce cadrage (un gros plan) reçoit le plus grand cadre qui garde les
 yeux sur la ligne du tiers et le visage aussi centré que possible ; elle est signalée comme
@@ -45,14 +46,16 @@ serrée sur la sortie d'erreur. Une photo que le cadre couvrirait presque entiè
 moins dans les deux sens) est laissée telle quelle, de même qu'une photo déjà aux proportions
 du cadre dont les yeux sont sur la ligne du tiers et le visage à la taille voulue, à la
 précision près avec laquelle un visage est trouvé : cadrer deux fois ne change rien la seconde
-fois. Une photo sans visage est laissée telle quelle et nommée sur la sortie d'erreur.
+fois. Une photo sans visage est laissée telle quelle et nommée sur la sortie d'erreur, de
+même qu'une photo où plusieurs visages se valent (plusieurs personnes : rien ne dit laquelle
+est le portrait).
 La photo cadrée est enregistrée redressée (JPEG de qualité 90 ou PNG selon son contenu), sans
 ses métadonnées, écrite à côté de l'ancienne puis la remplaçant d'un seul coup. Un nom qui
 commence par « - » se donne après « -- ».
 
 Codes de sortie : 0 toutes les photos sont cadrées (ou l'étaient déjà), 1 une ou plusieurs
-n'ont pas de visage ou n'ont pas pu être lues, 2 erreur d'utilisation, 3 une ou plusieurs
-n'ont pas pu être réenregistrées (elles sont laissées intactes).
+n'ont pas de visage, en ont plusieurs ou n'ont pas pu être lues, 2 erreur d'utilisation, 3 une
+ou plusieurs n'ont pas pu être réenregistrées (elles sont laissées intactes).
 )";
 
 int usageError(const QString& error) {
@@ -173,6 +176,11 @@ int runFrameCommand(const QStringList& args) {
         }
         if (noFace) {
             writeTo(stderr, QStringLiteral("Aucun visage trouvé sur la photo %1 : elle est "
+                                           "laissée telle quelle.\n")
+                                .arg(quotedPath(file)));
+            status = std::max(status, kExitRefused);
+        } else if (framing->kind == PhotoFraming::Kind::SeveralFaces) {
+            writeTo(stderr, QStringLiteral("Plusieurs visages sur la photo %1 : elle est "
                                            "laissée telle quelle.\n")
                                 .arg(quotedPath(file)));
             status = std::max(status, kExitRefused);

@@ -5,14 +5,24 @@
 #include "roster/result.h"
 
 #include <QByteArray>
-#include <QImage>
+#include <QList>
 #include <QRect>
-#include <QRectF>
 #include <QString>
 #include <memory>
 #include <optional>
 
 namespace vizaro {
+
+// What the detector saw on a photo, in the photo's upright pixels (a box may reach past the
+// picture's edges).
+struct FoundFaces {
+    // The face the detector is surest of, once looked at again closer up (the box's place and
+    // size come from that second look); nothing when no face is found.
+    std::optional<QRect> face;
+    // Other faces the detector is about as sure of, apart from that one: two people on the
+    // photo, and no telling which of them it is a portrait of.
+    QList<QRect> rivals;
+};
 
 // One detector. The first one of a process costs about a third of a second (dlib's model is
 // decoded), the next ones a copy of it; a detector is not safe to share between threads: each
@@ -29,22 +39,14 @@ public:
     static constexpr int kFirstWidth = 640;
     static constexpr int kSecondWidth = 1280;
 
-    // The largest face on the photo held in `bytes`, in the photo's upright pixels (the box may
-    // reach past the picture's edges); nothing when no face is found. The photo is decoded
-    // through decodePhotoData at a reduced size (DCT scaling for a JPEG). A failure when the
-    // photo cannot be read. `path` only names the photo in a failure.
-    Result<std::optional<QRect>> find(const QByteArray& bytes, const QString& path);
+    // The faces on the photo held in `bytes`. The photo is decoded through decodePhotoData at a
+    // reduced size (DCT scaling for a JPEG). A failure when the photo cannot be read. `path`
+    // only names the photo in a failure.
+    Result<FoundFaces> find(const QByteArray& bytes, const QString& path);
     // The same for a photo file, read by its native name.
-    Result<std::optional<QRect>> findInFile(const QString& path);
-    // The largest face on an upright picture already decoded, in its pixels, looked for on one
-    // copy of it `width` pixels wide (the picture itself when it has that width).
-    std::optional<QRect> findInPicture(const QImage& picture, int width);
+    Result<FoundFaces> findInFile(const QString& path);
 
 private:
-    // The largest face on a copy of `picture` `width` pixels wide, less its first `shift.x()`
-    // columns and `shift.y()` rows, in the picture's pixels.
-    std::optional<QRectF> largestFace(const QImage& picture, int width, QPoint shift = {});
-    QRectF refinedFace(const QImage& picture, const QRectF& face);
     struct Detector;
     std::unique_ptr<Detector> m_detector;
 };

@@ -21,14 +21,18 @@ Result<PhotoFraming> planFraming(FaceFinder& finder, const QByteArray& bytes, co
     const Result<QSize> size = photoDataSize(bytes, path);
     if (!size)
         return size.error();
-    const Result<std::optional<QRect>> face = finder.find(bytes, path);
-    if (!face)
-        return face.error();
+    const Result<FoundFaces> faces = finder.find(bytes, path);
+    if (!faces)
+        return faces.error();
     PhotoFraming plan;
     plan.frame = QRect(QPoint(0, 0), *size);
-    if (!face->has_value())
+    if (!faces->face)
         return plan;
-    const PortraitFrame framed = portraitFrame(**face, *size, cropRatio);
+    if (!faces->rivals.isEmpty()) {
+        plan.kind = PhotoFraming::Kind::SeveralFaces;
+        return plan;
+    }
+    const PortraitFrame framed = portraitFrame(*faces->face, *size, cropRatio);
     plan.tight = framed.tight;
     if (framed.leaveAsIs()) {
         plan.kind = PhotoFraming::Kind::LeftAsIs;
@@ -99,6 +103,9 @@ void FramingReport::add(const QString& path, const Result<PhotoFraming, FramingF
     case PhotoFraming::Kind::NoFace:
         withoutFace.append(name);
         return;
+    case PhotoFraming::Kind::SeveralFaces:
+        severalFaces.append(name);
+        return;
     case PhotoFraming::Kind::LeftAsIs:
         ++leftAsIs;
         break;
@@ -132,6 +139,12 @@ QString FramingReport::summary() const {
     else if (withoutFace.size() > 1)
         lines.append(QStringLiteral("Aucun visage trouvé, photos laissées telles quelles : %1")
                          .arg(withoutFace.join(joined)));
+    if (severalFaces.size() == 1)
+        lines.append(QStringLiteral("Plusieurs visages, photo laissée telle quelle : %1")
+                         .arg(severalFaces.first()));
+    else if (severalFaces.size() > 1)
+        lines.append(QStringLiteral("Plusieurs visages, photos laissées telles quelles : %1")
+                         .arg(severalFaces.join(joined)));
     lines.append(failed);
     if (notReached == 1)
         lines.append(QStringLiteral("Cadrage arrêté : 1 photo n'a pas été traitée."));

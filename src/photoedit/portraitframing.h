@@ -15,9 +15,10 @@ namespace vizaro {
 
 struct PhotoFraming {
     enum class Kind {
-        NoFace,   // no face found: the photo is left as it was
-        LeftAsIs, // framed already, or the frame would cover practically all of it
-        Framed,   // cut to `frame`
+        NoFace,       // no face found: the photo is left as it was
+        SeveralFaces, // faces of several people, none surer than the others: left as it was
+        LeftAsIs,     // framed already, or the frame would cover practically all of it
+        Framed,       // cut to `frame`
     };
     Kind kind = Kind::NoFace;
     QRect frame;           // in the photo's upright pixels; the whole photo unless Framed
@@ -25,7 +26,9 @@ struct PhotoFraming {
     bool lossless = false; // a JPEG whose frame sits on its block grid: cut without decoding
 };
 
-// Where the photo held in `bytes` is to be framed for crop ratio `cropRatio` (width ÷ height).
+// Where the photo held in `bytes` is to be framed for crop ratio `cropRatio` (width ÷ height):
+// on the face the finder is surest of; not at all when another face competes with it (the
+// finder's rivals), for a frame on the wrong person would cut the right one away.
 // A JPEG that can be cut without loss has its frame moved by less than one block onto its block
 // grid, keeping its size. A failure when the photo cannot be read; `path` only names it.
 Result<PhotoFraming> planFraming(FaceFinder& finder, const QByteArray& bytes, const QString& path,
@@ -39,7 +42,7 @@ struct FramingFailure : Failure {
 // Frames the photo at `path` in place: the plan above, then the frame cut from the photo and
 // written over it through replacePhoto, upright and without its metadata (losslessly where
 // the plan says so, else decoded and encoded again as the crop viewer does). A photo with no
-// face, or left as it is, is not written.
+// face or several, or left as it is, is not written.
 Result<PhotoFraming, FramingFailure> framePhotoFile(FaceFinder& finder, const QString& path,
                                                     double cropRatio);
 
@@ -55,13 +58,16 @@ Result<bool> cutPhotoFileToFrame(const QString& path, QRect frame);
 struct FramingReport {
     int framed = 0;
     int leftAsIs = 0;
-    QStringList tight;       // file names of the photos framed tight
-    QStringList withoutFace; // of those with no face found
-    QStringList failed;      // French messages of the photos that could not be framed
-    int notReached = 0;      // photos not looked at: the work was stopped before them
+    QStringList tight;        // file names of the photos framed tight
+    QStringList withoutFace;  // of those with no face found
+    QStringList severalFaces; // of those where several faces compete
+    QStringList failed;       // French messages of the photos that could not be framed
+    int notReached = 0;       // photos not looked at: the work was stopped before them
     void add(const QString& path, const Result<PhotoFraming, FramingFailure>& outcome);
     // How many photos were looked at.
-    int seen() const { return framed + leftAsIs + int(withoutFace.size()) + int(failed.size()); }
+    int seen() const {
+        return framed + leftAsIs + int(withoutFace.size() + severalFaces.size() + failed.size());
+    }
     QString summary() const;
 };
 

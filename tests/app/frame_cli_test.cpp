@@ -1,8 +1,9 @@
 // `vizaro frame` on small classes made from portraits that Debian packages ship: the same face
 // pasted at different sizes and places comes out framed alike, a 12-megapixel copy like the
-// small one, a picture without a face is left alone and named, framing twice changes nothing
-// the second time.
+// small one, a picture without a face is left alone and named, so is a photo of two people,
+// framing twice changes nothing the second time.
 #include "board/imagecodecs.h"
+#include "photoedit/editmessages.h"
 #include "photoedit/facefinder.h"
 #include "photoedit/photofolderrules.h"
 #include "support/files.h"
@@ -189,6 +190,39 @@ TEST_F(FrameCommand, APhonePortraitIsFramedOnlyOnceImported) {
         EXPECT_TRUE(readAll(photos[i]) == phonePhotos[i].bytes)
             << phonePhotos[i].name << " was changed";
     EXPECT_LT(editablePictureSize(jpeg)->height(), 800) << "the JPEG is framed";
+
+// Two people on one photo: no telling whose portrait it is, so the photo is left as it is (its
+// frame is the whole photo) and named, and the run ends with status 1. Beside it, a close-up
+// whose face fills more than a third of the photo is framed as tight as it allows.
+TEST_F(FrameCommand, LeavesAPhotoOfTwoPeopleAloneAndNamesIt) {
+    const QString two =
+        write("two.jpg", withSecondPerson(pastedPortrait(portrait, {1400, 1000}, 1.0, {50, 100}),
+                                          portrait, 0.9, {700, 150}));
+    const QString closeUp =
+        write("close-up.jpg", pastedPortrait(portrait, {1000, 1200}, 2.2, {-60, -100}));
+    const QByteArray twoBytes = readAll(two);
+
+    const RunResult dry =
+        runVizaro({QStringLiteral("frame"), QStringLiteral("--dry-run"), two, closeUp});
+    EXPECT_EQ(dry.exitCode, 1);
+    const QStringList frames = lines(dry.out);
+    ASSERT_EQ(frames.size(), 2) << dry.out.toStdString();
+    EXPECT_EQ(frames[0], two + QStringLiteral("\t0\t0\t1400\t1000"));
+    EXPECT_TRUE(frames[1].startsWith(closeUp + u'\t')) << frames[1].toStdString();
+    EXPECT_NE(frames[1], closeUp + QStringLiteral("\t0\t0\t1000\t1200"));
+    EXPECT_EQ(lines(dry.err),
+              QStringList({QStringLiteral("Plusieurs visages sur la photo %1 : elle est laissée "
+                                          "telle quelle.")
+                               .arg(quotedPath(two)),
+                           QStringLiteral("La photo %1 est serrée : le visage y est trop près des "
+                                          "bords pour le cadrage habituel.")
+                               .arg(quotedPath(closeUp))}));
+
+    const RunResult run = runVizaro({QStringLiteral("frame"), two, closeUp});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Plusieurs visages"))) << run.err.toStdString();
+    EXPECT_EQ(readAll(two), twoBytes);
+    EXPECT_EQ(editablePictureSize(closeUp)->height(), frames[1].split(u'\t').value(4).toInt());
 }
 
 TEST_F(FrameCommand, TellsUsageErrorsAndUnreadablePhotos) {

@@ -1,5 +1,5 @@
 // What the image manager says at the end of a framing: counts and names in French, singular and
-// plural, the photos not reached when the work was stopped.
+// plural, the photos with several faces, the photos not reached when the work was stopped.
 #include "photoedit/portraitframing.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +48,16 @@ TEST(FramingReport, SummarySaysWhatWasDoneToWhichPhotos) {
          1,
          "Aucune photo n'a été cadrée.\nAucun visage trouvé, photo laissée telle quelle : v.jpg\n"
          "Cadrage arrêté : 1 photo n'a pas été traitée."},
+        {{{"/a/x.jpg", outcome(Kind::Framed)}, {"/a/s.jpg", outcome(Kind::SeveralFaces)}},
+         0,
+         "1 photo cadrée.\nPlusieurs visages, photo laissée telle quelle : s.jpg"},
+        {{{"/a/s.jpg", outcome(Kind::SeveralFaces)},
+          {"/a/v.jpg", outcome(Kind::NoFace)},
+          {"/a/t.jpg", outcome(Kind::SeveralFaces)}},
+         2,
+         "Aucune photo n'a été cadrée.\nAucun visage trouvé, photo laissée telle quelle : v.jpg\n"
+         "Plusieurs visages, photos laissées telles quelles : s.jpg, t.jpg\n"
+         "Cadrage arrêté : 2 photos n'ont pas été traitées."},
     };
     for (const auto& c : cases) {
         FramingReport report;
