@@ -190,6 +190,7 @@ TEST_F(FrameCommand, APhonePortraitIsFramedOnlyOnceImported) {
         EXPECT_TRUE(readAll(photos[i]) == phonePhotos[i].bytes)
             << phonePhotos[i].name << " was changed";
     EXPECT_LT(editablePictureSize(jpeg)->height(), 800) << "the JPEG is framed";
+}
 
 // Two people on one photo: no telling whose portrait it is, so the photo is left as it is (its
 // frame is the whole photo) and named, and the run ends with status 1. Beside it, a close-up
