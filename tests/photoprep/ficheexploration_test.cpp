@@ -1158,7 +1158,7 @@ TEST_F(ImageManagerTest, AfterTheProposedFrameTheNextCropsAreCutFromThePhotoShow
     QTemporaryDir twins;
     ASSERT_TRUE(twins.isValid());
     int round = 0;
-    for (const int notches : {0, 1, 2}) {
+    for (const int notches : {0, 0, 1, 2}) {
         SCOPED_TRACE(::testing::Message() << "validation " << round + 1);
         zoomAndDoubleClick(*window, *crop(), QPoint(70, 90), notches);
         EXPECT_EQ(validated == crop()->proposedFrame(), notches == 0);
@@ -1170,6 +1170,7 @@ TEST_F(ImageManagerTest, AfterTheProposedFrameTheNextCropsAreCutFromThePhotoShow
             ASSERT_TRUE(cropPhotoFile(twin, validated).ok());
         EXPECT_EQ(vizaro::testing::readAll(path), vizaro::testing::readAll(twin));
     }
+    EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
 }
 
 TEST_F(ImageManagerTest, ImporterBringsAPhonesPhotosIntoTheFolderAsUprightJpegs) {
