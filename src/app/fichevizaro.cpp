@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,7 +56,8 @@ TFicheVizaro::TFicheVizaro(Prompts& prompts, const QString& programFolder,
     buildControls();
     guardChoosersFromWheel(this);
     connectControls();
-    setMinimumSize(550, 450);
+    // Never smaller than what the controls need, so that none is cut or overlaps another.
+    setMinimumSize(QSize(550, 450).expandedTo(layout()->minimumSize()));
     resize(560, 597);
     if (const QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());

@@ -53,6 +53,11 @@ QLabel* hintLabel(const QString& text, const char* name, QWidget* parent, bool w
     italic.setPointSize(7);
     hint->setFont(italic);
     hint->setWordWrap(wrap);
+    // A wrapped hint keeps room for two lines however small the window: the layout of a window
+    // does not ask a label how high its width makes it.
+    if (wrap)
+        hint->setMinimumHeight(
+            hint->heightForWidth(QFontMetrics(italic).horizontalAdvance(text) * 3 / 5));
     return hint;
 }
 
@@ -245,7 +250,7 @@ QWidget* TFicheVizaro::buildRosterList() {
     layout->setSpacing(2);
     m_liste = named(new RosterListView(area), "Liste");
     m_liste->setModel(&m_roster);
-    m_liste->setMinimumHeight(40);
+    m_liste->setMinimumHeight(34); // the header and a row: the rest of the window comes first
     m_listeInfos = named(new QLabel(area), "Liste_Infos");
     m_listeInfos->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_liste, 1);

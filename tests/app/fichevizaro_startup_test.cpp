@@ -1,6 +1,7 @@
 // The main window as it opens, and its board parameters.
 #include "app/colorsquare.h"
 #include "app/windowtestfixture.h"
+#include <QLayout>
 #include "photoprep/ficheexploration.h"
 #include "ui/folderchooser.h"
 
@@ -113,7 +114,8 @@ TEST_F(StartUp, HoldsTheDefaultParametersAndNoRoster) {
     // The image manager's caption starts with the main window's, version included.
     EXPECT_EQ(fiche.imageManager()->windowTitle(),
               QStringLiteral("Vizaro 1.3.0.0 - Gestionnaire d'images"));
-    EXPECT_EQ(fiche.minimumSize(), QSize(550, 450));
+    EXPECT_EQ(fiche.minimumWidth(), 550);
+    EXPECT_GE(fiche.minimumHeight(), 450) << "taller where the controls need it";
     EXPECT_EQ(fiche.size(), QSize(560, 597));
     EXPECT_EQ(fiche.font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(fiche.font().pointSize(), 9);
@@ -338,4 +340,29 @@ TEST_F(Parameters, DialogsStartInTheFolderLastUsedElseTheHome) {
     EXPECT_EQ(prompts.callsOf(K::OpenFile).last().options.directory,
               QDir::toNativeSeparators(classes.path()));
     qputenv("HOME", savedHome);
+}
+
+// At the window's smallest size, every label shows its whole text (a wrapped hint gets the lines
+// it needs, a one-line label the width) and no control overlaps another.
+TEST_F(StartUp, AtItsSmallestSizeNoLabelIsCut) {
+    TFicheVizaro& fiche = openShown();
+    fiche.resize(fiche.minimumSize());
+    QTest::qWait(50);
+    EXPECT_GE(fiche.minimumHeight(), fiche.layout()->minimumSize().height());
+    const QRect hint = find("Photos_Infos")->geometry();
+    const QRect pairing = find("AssocierParNom")->geometry();
+    EXPECT_LE(hint.bottom(), pairing.top()) << "the hint above the check box, not over it";
+    if (qEnvironmentVariableIsSet("VIZARO_KEEP_RENDER"))
+        fiche.grab().save(qEnvironmentVariable("VIZARO_KEEP_RENDER"));
+    for (const QLabel* label : fiche.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        SCOPED_TRACE(label->objectName().toStdString());
+        if (label->wordWrap())
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << label->text().toStdString();
+        else
+            EXPECT_GE(label->width(), label->minimumSizeHint().width())
+                << label->text().toStdString();
+    }
 }
