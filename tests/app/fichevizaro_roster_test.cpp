@@ -180,6 +180,17 @@ TEST_F(RosterFile, UnreadableOrEmptyFilesAreSaidWithTheFileAndWhy) {
     ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Error).size(), 1);
     EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Error).first().text,
               kOpenError + QStringLiteral("\r« %1 » : permission refusée.").arg(locked));
+
+    // A photo folder that cannot be read is not an empty one.
+    const QString photos = programDir.filePath(QStringLiteral("photos"));
+    ASSERT_TRUE(QDir().mkpath(photos));
+    ASSERT_TRUE(QFile::setPermissions(photos, QFileDevice::WriteOwner));
+    fiche.setPhotoFolder(photos);
+    EXPECT_TRUE(countLine().endsWith(
+        QStringLiteral("Photos trouvées : 0 (dossier illisible : permission refusée)")))
+        << countLine().toStdString();
+    QFile::setPermissions(photos,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(RosterFile, MissingFileIsNoErrorAndKeepsItsName) {

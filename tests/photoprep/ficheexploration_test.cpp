@@ -38,6 +38,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <tuple>
+#include <unistd.h>
 
 using namespace vizaro;
 using vizaro::testing::FakePrompts;
@@ -867,18 +868,37 @@ TEST_F(ImageManagerTest, EveryButtonIsReachedInOrderAndPressedFromTheKeyboard) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached.append(QApplication::focusWidget()->objectName());
     }
-    EXPECT_EQ(reached, (QStringList{"Importer", "Pivoter_Gauche", "Cadrer", "Pivoter_Droite", "OK"}));
+    EXPECT_EQ(reached,
+              (QStringList{"Importer", "Pivoter_Gauche", "Cadrer", "Pivoter_Droite", "OK"}));
 
     find("Pivoter_Droite")->setFocus();
     QTest::keyClick(find("Pivoter_Droite"), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return window->isIdle() && !window->rotationRunning(); }));
-    ASSERT_TRUE(waitFor(
-        [&] { return decodePhotoFile(dir.filePath("b.jpg"))->size() == QSize(48, 64); }))
-        << "Enter turned the photos";
+    ASSERT_TRUE(waitFor([&] {
+        return decodePhotoFile(dir.filePath("b.jpg"))->size() == QSize(48, 64);
+    })) << "Enter turned the photos";
 
     QSignalSpy help(window.get(), &TFicheExploration::helpRequested);
     QTest::keyClick(list(), Qt::Key_F1);
     EXPECT_EQ(help.count(), 1);
+}
+
+// A folder the user may not read is said to be so, not shown as an empty folder.
+TEST_F(ImageManagerTest, AFolderThatCannotBeReadIsSaidToBe) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    writeJpeg("a.jpg");
+    showFolder(1);
+    QDir(dir.path()).mkdir(QStringLiteral("ferme"));
+    const QString locked = dir.filePath(QStringLiteral("ferme"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    window->setFolder(locked);
+    EXPECT_TRUE(waitFor([&] {
+        return countText() == "Nombre d'images JPG / PNG : 0 (dossier illisible : permission "
+                              "refusée)";
+    })) << countText().toStdString();
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // Names that are not UTF-8 (a Windows-1252 name copied from an old disk) are listed, turned,
