@@ -579,6 +579,8 @@ TEST_F(RosterList, TheMenuKeySortsByTheColumnChosenWithTheArrows) {
         ASSERT_NE(menu, nullptr) << "a menu opens";
         for (QAction* action : menu->actions())
             offered.append(action->text());
+        if (qEnvironmentVariableIsSet("VIZARO_KEEP_RENDER"))
+            menu->grab().save(qEnvironmentVariable("VIZARO_KEEP_RENDER"));
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);

@@ -1,11 +1,11 @@
 // The main window as it opens, and its board parameters.
 #include "app/colorsquare.h"
 #include "app/windowtestfixture.h"
-#include <QLayout>
 #include "photoprep/ficheexploration.h"
 #include "ui/folderchooser.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QRadioButton>
 #include <QTreeView>
 

@@ -278,8 +278,8 @@ TEST_F(ImportCommand, NamesThatDifferOnlyInCaseAreNumbered) {
     // Nor does a photo get the name of one already in the folder but for its case.
     const RunResult again = runVizaro({"import", "--dry-run", "--to", dir.filePath("classe"),
                                        QDir(phone).filePath("DUPONT.JPG")});
-    EXPECT_EQ(again.out, QStringLiteral("%1\t%2\n")
-                             .arg(QDir(phone).filePath("DUPONT.JPG"),
-                                  dir.filePath("classe/DUPONT (4).jpg")))
+    EXPECT_EQ(again.out,
+              QStringLiteral("%1\t%2\n")
+                  .arg(QDir(phone).filePath("DUPONT.JPG"), dir.filePath("classe/DUPONT (4).jpg")))
         << "DUPONT.jpg is taken by Dupont.jpg, DUPONT (3).jpg by dupont (3).jpg";
 }
