@@ -134,6 +134,7 @@ void TFicheExploration::buildControls() {
 
     m_explorateurInfos = named(new QLabel(this), "Explorateur_Infos");
     m_explorateurInfos->setAlignment(Qt::AlignCenter);
+    m_explorateurInfos->setWordWrap(true); // a folder that cannot be read says why on two lines
 
     m_statut = named(new QStatusBar(this), "Statut");
     m_statut->setSizeGripEnabled(true);

@@ -897,6 +897,11 @@ TEST_F(ImageManagerTest, AFolderThatCannotBeReadIsSaidToBe) {
         return countText() == "Nombre d'images JPG / PNG : 0 (dossier illisible : permission "
                               "refusée)";
     })) << countText().toStdString();
+    showWindow();
+    auto* count = find<QLabel>("Explorateur_Infos");
+    EXPECT_GE(count->height(), count->heightForWidth(count->width())) << "the whole text shown";
+    if (qEnvironmentVariableIsSet("VIZARO_KEEP_RENDER"))
+        window->grab().save(qEnvironmentVariable("VIZARO_KEEP_RENDER"));
     QFile::setPermissions(locked,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
