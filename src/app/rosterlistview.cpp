@@ -115,8 +115,10 @@ void RosterListView::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
         (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
         event->accept();
-        const QRect current = visualRect(currentIndex());
-        showSortMenu(viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint(4, 4)));
+        // At the current row when it is in view, else at the top of the rows.
+        const QPoint row = visualRect(currentIndex()).center();
+        showSortMenu(
+            viewport()->mapToGlobal(viewport()->rect().contains(row) ? row : QPoint(4, 4)));
         return;
     }
     QTreeView::keyPressEvent(event);
