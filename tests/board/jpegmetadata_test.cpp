@@ -6,6 +6,7 @@
 #include "board/imagecodecs.h"
 #include "board/jpegmetadata.h"
 #include "board/photoheader.h"
+#include "support/exifvalues.h"
 #include "support/jpegbytes.h"
 
 #include <QColorSpace>
@@ -17,20 +18,7 @@ using namespace vizaro;
 
 namespace {
 
-// An entry's value as libexif reads it from the TIFF structure `tiff`; empty without it.
-std::string exifValue(QByteArrayView tiff, ExifIfd ifd, ExifTag tag) {
-    const QByteArray block = QByteArray("Exif\0\0", 6) + tiff.toByteArray();
-    const std::unique_ptr<ExifData, void (*)(ExifData*)> data(exif_data_new(), exif_data_unref);
-    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
-    exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.constData()),
-                        unsigned(block.size()));
-    ExifEntry* entry = exif_content_get_entry(data->ifd[ifd], tag);
-    if (!entry)
-        return {};
-    char value[256] = {};
-    exif_entry_get_value(entry, value, sizeof value);
-    return value;
-}
+using vizaro::testing::exifValue;
 
 QByteArray smallPicture() {
     return vizaro::testing::solidJpegBytes({16, 12}, qRgb(10, 200, 10));

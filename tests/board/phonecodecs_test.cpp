@@ -3,6 +3,7 @@
 #include "board/exiffixtures.h"
 #include "board/imagecodecs.h"
 #include "board/phonecodecs.h"
+#include "support/phonephotos.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -32,18 +33,8 @@ QByteArray webpOf(const QImage& rgb, int orientation = 1) {
     if (orientation == 1)
         return bytes;
     // The same picture with an EXIF chunk, as a phone writes it.
-    const QByteArray exif = exiffixtures::tiffBlock({.orientation = orientation});
-    WebPMux* mux = WebPMuxNew();
-    const WebPData image{reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())};
-    const WebPData chunk{reinterpret_cast<const uint8_t*>(exif.constData()), size_t(exif.size())};
-    WebPMuxSetImage(mux, &image, 1);
-    WebPMuxSetChunk(mux, "EXIF", &chunk, 1);
-    WebPData assembled{};
-    WebPMuxAssemble(mux, &assembled);
-    QByteArray withExif(reinterpret_cast<const char*>(assembled.bytes), qsizetype(assembled.size));
-    WebPDataClear(&assembled);
-    WebPMuxDelete(mux);
-    return withExif;
+    return vizaro::testing::withWebpChunks(
+        bytes, {{"EXIF", exiffixtures::tiffBlock({.orientation = orientation})}});
 }
 
 // The pictures as the images of one HEIC, the one at `primary` its primary image, each stored

@@ -8,8 +8,10 @@
 #include "board/phonecodecs.h"
 #include "board/photoheader.h"
 #include "photoedit/photoimport.h"
+#include "support/exifvalues.h"
 #include "support/files.h"
 #include "support/jpegbytes.h"
+#include "support/phonephotos.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -27,34 +29,11 @@
 #include <webp/mux.h>
 
 using namespace vizaro;
+using namespace vizaro::testing;
 using vizaro::testing::readAll;
 using vizaro::testing::writeAll;
 
 namespace {
-
-// A TIFF structure whose EXIF sub-IFD holds DateTimeOriginal `when` ("YYYY:MM:DD HH:MM:SS").
-QByteArray tiffTakenAt(const char* when) {
-    QByteArray t("II*\0\x08\0\0\0", 8);
-    const auto put16 = [&](quint16 v) { t.append(char(v)).append(char(v >> 8)); };
-    const auto put32 = [&](quint32 v) {
-        put16(quint16(v));
-        put16(quint16(v >> 16));
-    };
-    put16(1); // IFD0: one entry, the EXIF pointer
-    put16(0x8769);
-    put16(4);
-    put32(1);
-    put32(26);
-    put32(0); // no next IFD; the EXIF IFD at 26
-    put16(1);
-    put16(0x9003);
-    put16(2);
-    put32(20);
-    put32(44);
-    put32(0);
-    t.append(when, 19).append('\0'); // at 44
-    return t;
-}
 
 QByteArray jpeg(int width, int height, QRgb colour = qRgb(200, 40, 40)) {
     return vizaro::testing::solidJpegBytes({width, height}, colour);
@@ -63,12 +42,7 @@ QByteArray jpeg(int width, int height, QRgb colour = qRgb(200, 40, 40)) {
 QByteArray webp(int width, int height) {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(QColor(30, 160, 60));
-    uint8_t* out = nullptr;
-    const size_t size =
-        WebPEncodeRGB(image.constBits(), width, height, int(image.bytesPerLine()), 90, &out);
-    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
-    WebPFree(out);
-    return bytes;
+    return vizaro::testing::webpBytes(image);
 }
 
 // Left half red, right half blue: a turn shows where the halves went.
@@ -78,85 +52,6 @@ QImage halves(int width, int height) {
         for (int x = 0; x < width; ++x)
             image.setPixelColor(x, y, x < width / 2 ? QColor(220, 30, 30) : QColor(30, 30, 220));
     return image;
-}
-
-// What a phone stores beside the picture of a HEIC.
-struct HeicExtras {
-    int orientation = 1; // in the container (irot/imir), as phones turn a HEIC
-    QByteArray exif;     // the Exif item's TIFF structure, stored after "Exif\0\0" as Apple does
-    QByteArray icc;      // a "prof" colour box
-    std::optional<std::pair<int, int>> nclx; // colour primaries and transfer of an "nclx" box
-};
-
-// `rgb` (Format_RGB888) as a HEIC; empty when this libheif cannot encode one.
-QByteArray heicOf(const QImage& rgb, const HeicExtras& extras = {}) {
-    heif_context* context = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    QByteArray bytes;
-    heif_image* image = nullptr;
-    heif_encoding_options* options = heif_encoding_options_alloc();
-    options->image_orientation = heif_orientation(extras.orientation);
-    // This libheif writes no nclx box unless asked to, for older macOS.
-    options->macOS_compatibility_workaround_no_nclx_profile = !extras.nclx;
-    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code ==
-        heif_error_Ok) {
-        heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
-                          heif_chroma_interleaved_RGB, &image);
-        heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
-        int stride = 0;
-        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-        for (int y = 0; y < rgb.height(); ++y)
-            std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
-        if (!extras.icc.isEmpty())
-            heif_image_set_raw_color_profile(image, "prof", extras.icc.constData(),
-                                             size_t(extras.icc.size()));
-        if (extras.nclx) {
-            heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
-            nclx->color_primaries = heif_color_primaries(extras.nclx->first);
-            nclx->transfer_characteristics = heif_transfer_characteristics(extras.nclx->second);
-            heif_image_set_nclx_color_profile(image, nclx);
-            heif_nclx_color_profile_free(nclx);
-        }
-        heif_encoder_set_lossy_quality(encoder, 90);
-        heif_image_handle* handle = nullptr;
-        if (heif_context_encode_image(context, image, encoder, options, &handle).code ==
-            heif_error_Ok) {
-            const QByteArray item = QByteArray("Exif\0\0", 6) + extras.exif;
-            if (!extras.exif.isEmpty())
-                heif_context_add_exif_metadata(context, handle, item.constData(), int(item.size()));
-            heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* out) {
-                                   static_cast<QByteArray*>(out)->append(
-                                       static_cast<const char*>(data), qsizetype(size));
-                                   return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
-                               }};
-            heif_context_write(context, &writer, &bytes);
-            heif_image_handle_release(handle);
-        }
-    }
-    if (image)
-        heif_image_release(image);
-    heif_encoding_options_free(options);
-    if (encoder)
-        heif_encoder_release(encoder);
-    heif_context_free(context);
-    return bytes;
-}
-
-// `webp` with an EXIF chunk holding `tiff` and an ICCP chunk holding `icc`.
-QByteArray withWebpChunks(const QByteArray& webp, const QByteArray& tiff, const QByteArray& icc) {
-    WebPMux* mux = WebPMuxNew();
-    const WebPData image{reinterpret_cast<const uint8_t*>(webp.constData()), size_t(webp.size())};
-    const WebPData exif{reinterpret_cast<const uint8_t*>(tiff.constData()), size_t(tiff.size())};
-    const WebPData profile{reinterpret_cast<const uint8_t*>(icc.constData()), size_t(icc.size())};
-    WebPMuxSetImage(mux, &image, 1);
-    WebPMuxSetChunk(mux, "EXIF", &exif, 1);
-    WebPMuxSetChunk(mux, "ICCP", &profile, 1);
-    WebPData assembled{};
-    WebPMuxAssemble(mux, &assembled);
-    QByteArray bytes(reinterpret_cast<const char*>(assembled.bytes), qsizetype(assembled.size));
-    WebPDataClear(&assembled);
-    WebPMuxDelete(mux);
-    return bytes;
 }
 
 // `jpeg` without its APP1 "Exif" and APP2 "ICC_PROFILE" segments: what is left when what a
@@ -181,19 +76,7 @@ QByteArray withoutExifAndProfile(const QByteArray& jpeg) {
 // An EXIF entry's value as libexif reads it from a photo's EXIF block; empty without it.
 std::string exifValue(const QByteArray& photo, ExifIfd ifd, ExifTag tag) {
     const std::optional<QByteArrayView> tiff = readPhotoHeader(photo).exif;
-    if (!tiff)
-        return {};
-    const QByteArray block = QByteArray("Exif\0\0", 6) + tiff->toByteArray();
-    const std::unique_ptr<ExifData, void (*)(ExifData*)> data(exif_data_new(), exif_data_unref);
-    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
-    exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.constData()),
-                        unsigned(block.size()));
-    ExifEntry* entry = exif_content_get_entry(data->ifd[ifd], tag);
-    if (!entry)
-        return {};
-    char value[256] = {};
-    exif_entry_get_value(entry, value, sizeof value);
-    return value;
+    return tiff ? vizaro::testing::exifValue(*tiff, ifd, tag) : std::string();
 }
 
 void setModified(const QString& path, qint64 seconds) {
@@ -340,9 +223,10 @@ TEST_F(PhotoImport, APhotoMadeUprightKeepsItsExifAndColourProfile) {
     const QByteArray plainWebp = webp(20, 10);
     // As an iPhone stores it: turned in the container, the Exif item saying the same.
     const QImage picture = halves(64, 48);
-    const QByteArray plainHeic = heicOf(picture, {.orientation = 6});
-    const QByteArray phoneHeic =
-        heicOf(picture, {.orientation = 6, .exif = cameraExif(6, {64, 48}), .icc = displayP3});
+    const QByteArray plainHeic = heicBytes(picture, {.orientation = 6});
+    const QByteArray phoneHeic = heicBytes(
+        picture,
+        {.orientation = 6, .exifItem = appleExifItem(cameraExif(6, {64, 48})), .icc = displayP3});
     if (plainHeic.isEmpty() || phoneHeic.isEmpty())
         GTEST_SKIP() << "this libheif has no HEVC encoder to make the test photo";
     const struct {
@@ -364,7 +248,7 @@ TEST_F(PhotoImport, APhotoMadeUprightKeepsItsExifAndColourProfile) {
          {18, 30}},
         {"iphone.heic", phoneHeic, plainHeic, ImportMethod::Converted, {48, 64}},
         {"android.webp",
-         withWebpChunks(plainWebp, cameraExif(1, {20, 10}), displayP3),
+         withWebpChunks(plainWebp, {{"EXIF", cameraExif(1, {20, 10})}, {"ICCP", displayP3}}),
          plainWebp,
          ImportMethod::Converted,
          {20, 10}},
@@ -413,11 +297,13 @@ TEST_F(PhotoImport, APhotoMadeUprightKeepsItsExifAndColourProfile) {
 // it was taken, whatever its file's time says.
 TEST_F(PhotoImport, AnImportedPhotoKeepsItsTakingDateForTheNextImport) {
     const QImage picture = halves(32, 16);
-    const QByteArray earlier =
-        heicOf(picture, {.exif = exiffixtures::cameraTiff({.takenAt = "2021:09:02 08:15:00"})});
+    const QByteArray earlier = heicBytes(
+        picture,
+        {.exifItem = appleExifItem(exiffixtures::cameraTiff({.takenAt = "2021:09:02 08:15:00"}))});
     if (earlier.isEmpty())
         GTEST_SKIP() << "this libheif has no HEVC encoder to make the test photo";
-    writeAll(phone("later.heic"), heicOf(picture, {.exif = exiffixtures::cameraTiff({})}));
+    writeAll(phone("later.heic"),
+             heicBytes(picture, {.exifItem = appleExifItem(exiffixtures::cameraTiff({}))}));
     writeAll(phone("earlier.heic"), earlier);
     const QList<ImportStep> steps = planImport({phone("later.heic"), phone("earlier.heic")},
                                                dir.filePath(QStringLiteral("classe")));
@@ -449,7 +335,7 @@ TEST_F(PhotoImport, AHeicWithoutAProfileGetsOneOnlyForDisplayP3) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray heic = heicOf(picture, {.nclx = c.nclx});
+        const QByteArray heic = heicBytes(picture, {.nclx = c.nclx});
         if (heic.isEmpty())
             GTEST_SKIP() << "this libheif has no HEVC encoder to make the test photo";
         writeAll(phone(QString::fromLatin1(c.name)), heic);

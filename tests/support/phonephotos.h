@@ -7,7 +7,10 @@
 #include <QImage>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <libheif/heif.h>
+#include <optional>
+#include <utility>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
@@ -38,6 +41,28 @@ inline QByteArray tiffTakenAt(const char* when) {
     return t;
 }
 
+// `webp` with `chunks` (a name such as "EXIF" or "ICCP", and its content) added as a phone adds
+// them; empty chunks are left out.
+inline QByteArray withWebpChunks(const QByteArray& webp,
+                                 std::initializer_list<std::pair<const char*, QByteArray>> chunks) {
+    WebPMux* mux = WebPMuxNew();
+    const WebPData image{reinterpret_cast<const uint8_t*>(webp.constData()), size_t(webp.size())};
+    WebPMuxSetImage(mux, &image, 1);
+    for (const auto& [name, content] : chunks) {
+        if (content.isEmpty())
+            continue;
+        const WebPData chunk{reinterpret_cast<const uint8_t*>(content.constData()),
+                             size_t(content.size())};
+        WebPMuxSetChunk(mux, name, &chunk, 1);
+    }
+    WebPData assembled{};
+    WebPMuxAssemble(mux, &assembled);
+    QByteArray bytes(reinterpret_cast<const char*>(assembled.bytes), qsizetype(assembled.size));
+    WebPDataClear(&assembled);
+    WebPMuxDelete(mux);
+    return bytes;
+}
+
 // `picture` as a WebP (lossy at quality 90, or lossless), with `exif` (a TIFF structure) in an
 // EXIF chunk when given.
 inline QByteArray webpBytes(const QImage& picture, const QByteArray& exif = {},
@@ -51,31 +76,36 @@ inline QByteArray webpBytes(const QImage& picture, const QByteArray& exif = {},
     QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
     WebPFree(out);
     EXPECT_FALSE(bytes.isEmpty()) << "libwebp did not encode";
-    if (exif.isEmpty())
-        return bytes;
-    WebPMux* mux = WebPMuxNew();
-    const WebPData image{reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())};
-    const WebPData chunk{reinterpret_cast<const uint8_t*>(exif.constData()), size_t(exif.size())};
-    WebPMuxSetImage(mux, &image, 1);
-    WebPMuxSetChunk(mux, "EXIF", &chunk, 1);
-    WebPData assembled{};
-    WebPMuxAssemble(mux, &assembled);
-    QByteArray withExif(reinterpret_cast<const char*>(assembled.bytes), qsizetype(assembled.size));
-    WebPDataClear(&assembled);
-    WebPMuxDelete(mux);
-    return withExif;
+    return exif.isEmpty() ? bytes : withWebpChunks(bytes, {{"EXIF", exif}});
 }
 
-// `picture` as a HEIC (HEVC, quality 90), with `exif` (a TIFF structure) as the Exif item of its
-// image when given; empty when this libheif has no HEVC encoder.
-inline QByteArray heicBytes(const QImage& picture, const QByteArray& exif = {}) {
+// What a phone stores beside the picture of a HEIC.
+struct HeicExtras {
+    int orientation = 1; // in the container (irot/imir), as phones turn a HEIC
+    QByteArray exifItem; // the Exif item as stored (libheif puts its offset header before it)
+    QByteArray icc;      // a "prof" colour box
+    std::optional<std::pair<int, int>> nclx; // colour primaries and transfer of an "nclx" box
+};
+
+// The Exif item of a TIFF structure as Apple stores it: after "Exif\0\0".
+inline QByteArray appleExifItem(const QByteArray& tiff) {
+    return tiff.isEmpty() ? QByteArray() : QByteArray("Exif\0\0", 6) + tiff;
+}
+
+// `picture` as a HEIC (HEVC, quality 90) with `extras`; empty when this libheif has no HEVC
+// encoder.
+inline QByteArray heicBytes(const QImage& picture, const HeicExtras& extras) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
     QByteArray bytes;
+    heif_image* image = nullptr;
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->image_orientation = heif_orientation(extras.orientation);
+    // This libheif writes no nclx box unless asked to, for older macOS.
+    options->macOS_compatibility_workaround_no_nclx_profile = !extras.nclx;
     if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code ==
         heif_error_Ok) {
-        heif_image* image = nullptr;
         heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
                           heif_chroma_interleaved_RGB, &image);
         heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
@@ -84,14 +114,24 @@ inline QByteArray heicBytes(const QImage& picture, const QByteArray& exif = {}) 
         for (int y = 0; y < rgb.height(); ++y)
             std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y),
                         size_t(rgb.width()) * 3);
+        if (!extras.icc.isEmpty())
+            heif_image_set_raw_color_profile(image, "prof", extras.icc.constData(),
+                                             size_t(extras.icc.size()));
+        if (extras.nclx) {
+            heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+            nclx->color_primaries = heif_color_primaries(extras.nclx->first);
+            nclx->transfer_characteristics = heif_transfer_characteristics(extras.nclx->second);
+            heif_image_set_nclx_color_profile(image, nclx);
+            heif_nclx_color_profile_free(nclx);
+        }
         heif_encoder_set_lossy_quality(encoder, 90);
         heif_image_handle* handle = nullptr;
-        bool encoded = heif_context_encode_image(context, image, encoder, nullptr, &handle).code ==
+        bool encoded = heif_context_encode_image(context, image, encoder, options, &handle).code ==
                        heif_error_Ok;
-        if (encoded && !exif.isEmpty())
-            encoded =
-                heif_context_add_exif_metadata(context, handle, exif.constData(), int(exif.size()))
-                    .code == heif_error_Ok;
+        if (encoded && !extras.exifItem.isEmpty())
+            encoded = heif_context_add_exif_metadata(context, handle, extras.exifItem.constData(),
+                                                     int(extras.exifItem.size()))
+                          .code == heif_error_Ok;
         if (encoded) {
             heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* into) {
                                    static_cast<QByteArray*>(into)->append(
@@ -102,11 +142,20 @@ inline QByteArray heicBytes(const QImage& picture, const QByteArray& exif = {}) 
         }
         if (handle)
             heif_image_handle_release(handle);
-        heif_image_release(image);
-        heif_encoder_release(encoder);
     }
+    if (image)
+        heif_image_release(image);
+    heif_encoding_options_free(options);
+    if (encoder)
+        heif_encoder_release(encoder);
     heif_context_free(context);
     return bytes;
+}
+
+// `picture` as a HEIC (HEVC, quality 90), with `exif` (a TIFF structure) as the Exif item of its
+// image when given; empty when this libheif has no HEVC encoder.
+inline QByteArray heicBytes(const QImage& picture, const QByteArray& exif = {}) {
+    return heicBytes(picture, HeicExtras{.exifItem = exif});
 }
 
 } // namespace vizaro::testing
