@@ -760,20 +760,34 @@ TEST_F(ImageManagerTest, TheListKeepsTheKeyboard) {
 }
 
 // A refused rename shows a real message box; once it is closed, F2 renames again at once.
-TEST(ImageManagerKeyboard, AfterARefusedRenameF2RenamesAgain) {
+// The image manager with the real message boxes, shown on `names`, "a.jpg" selected and the
+// list holding the keyboard, as a user finds it before pressing F2.
+class ImageManagerKeyboard : public ::testing::Test {
+protected:
+    void open(std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            ASSERT_TRUE(encodeJpegFile(patterned(40, 30), dir.filePath(name), 90));
+        window.setFolder(dir.path());
+        ASSERT_TRUE(waitFor([&] { return window.photoCount() == int(names.size()); }));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        list = window.findChild<QListView*>(QStringLiteral("Explorateur"));
+        list->selectionModel()->setCurrentIndex(
+            window.photoModel().indexOfPath(dir.filePath("a.jpg")),
+            QItemSelectionModel::ClearAndSelect);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+    }
+
     QTemporaryDir dir;
-    for (const char* name : {"a.jpg", "b.jpg"})
-        ASSERT_TRUE(encodeJpegFile(patterned(40, 30), dir.filePath(name), 90));
     QtPrompts prompts;
-    TFicheExploration window(prompts, QStringLiteral("Vizaro"), nullptr);
-    window.setFolder(dir.path());
-    ASSERT_TRUE(waitFor([&] { return window.photoCount() == 2; }));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    auto* list = window.findChild<QListView*>(QStringLiteral("Explorateur"));
-    list->selectionModel()->setCurrentIndex(window.photoModel().indexOfPath(dir.filePath("a.jpg")),
-                                            QItemSelectionModel::ClearAndSelect);
-    ASSERT_EQ(QApplication::focusWidget(), list);
+    TFicheExploration window{prompts, QStringLiteral("Vizaro"), nullptr};
+    QListView* list = nullptr;
+};
+
+TEST_F(ImageManagerKeyboard, AfterARefusedRenameF2RenamesAgain) {
+    open({"a.jpg", "b.jpg"});
+    if (HasFatalFailure())
+        return;
 
     // The message box is closed with Enter, as a user would.
     bool messageSeen = false;
@@ -806,20 +820,10 @@ TEST(ImageManagerKeyboard, AfterARefusedRenameF2RenamesAgain) {
 
 // After a rename that succeeds, the list keeps the keyboard on the renamed photo: F2 renames it
 // again, and Qt has nothing to warn about the name editor.
-TEST(ImageManagerKeyboard, AfterARenameTheListKeepsTheKeyboardOnTheRenamedPhoto) {
-    QTemporaryDir dir;
-    for (const char* name : {"a.jpg", "m.jpg"})
-        ASSERT_TRUE(encodeJpegFile(patterned(40, 30), dir.filePath(name), 90));
-    QtPrompts prompts;
-    TFicheExploration window(prompts, QStringLiteral("Vizaro"), nullptr);
-    window.setFolder(dir.path());
-    ASSERT_TRUE(waitFor([&] { return window.photoCount() == 2; }));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    auto* list = window.findChild<QListView*>(QStringLiteral("Explorateur"));
-    list->selectionModel()->setCurrentIndex(window.photoModel().indexOfPath(dir.filePath("a.jpg")),
-                                            QItemSelectionModel::ClearAndSelect);
-    ASSERT_EQ(QApplication::focusWidget(), list);
+TEST_F(ImageManagerKeyboard, AfterARenameTheListKeepsTheKeyboardOnTheRenamedPhoto) {
+    open({"a.jpg", "m.jpg"});
+    if (HasFatalFailure())
+        return;
     static QStringList warnings;
     warnings.clear();
     const QtMessageHandler previous =
