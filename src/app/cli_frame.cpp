@@ -8,16 +8,11 @@
 #include "photoedit/photofolderrules.h"
 #include "photoedit/portraitframing.h"
 #include "photoedit/workingfolder.h"
+#include "roster/batchrunner.h"
 
 #include <QCommandLineParser>
-#include <QFuture>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <vector>
 
 namespace vizaro {
@@ -70,50 +65,9 @@ void tell(const Failure& failure) {
 
 using FramingOutcome = Result<PhotoFraming, FramingFailure>;
 
-// The outcome of each photo, filled by the workers in any order, taken by the main thread in the
-// order the photos were given (what is printed keeps that order).
-class OrderedOutcomes {
-public:
-    explicit OrderedOutcomes(qsizetype count) : m_outcomes(size_t(count)) {}
-    void put(qsizetype i, FramingOutcome outcome) {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_outcomes[size_t(i)].emplace(std::move(outcome));
-        }
-        m_filled.notify_all();
-    }
-    FramingOutcome take(qsizetype i) {
-        std::unique_lock lock(m_mutex);
-        m_filled.wait(lock, [&] { return m_outcomes[size_t(i)].has_value(); });
-        return std::move(*m_outcomes[size_t(i)]);
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_filled;
-    std::vector<std::optional<FramingOutcome>> m_outcomes;
-};
-
 // Photos framed at once: a 12-megapixel photo cut the long way holds about 100 MB while it is
 // written, so two at a time keep a class within 250 MB, and keep up with two decoding processes.
 constexpr int kFramingWorkers = 2;
-
-// Workers that take the photos in turn, each with its own face finder (a detector is not shared
-// between threads).
-template <typename FrameOne>
-QList<QFuture<void>> startFramingWorkers(const QStringList& files, const FrameOne& frameOne,
-                                         OrderedOutcomes& outcomes) {
-    const auto next = std::make_shared<std::atomic<qsizetype>>(0);
-    QList<QFuture<void>> workers;
-    const qsizetype count = std::min<qsizetype>(kFramingWorkers, files.size());
-    for (qsizetype w = 0; w < count; ++w)
-        workers.append(QtConcurrent::run([&files, &frameOne, &outcomes, next] {
-            FaceFinder finder;
-            for (qsizetype i = (*next)++; i < files.size(); i = (*next)++)
-                outcomes.put(i, frameOne(finder, files.at(i)));
-        }));
-    return workers;
-}
 
 } // namespace
 
@@ -152,16 +106,25 @@ int runFrameCommand(const QStringList& args) {
             return FramingFailure{plan.error(), false};
         return *plan;
     };
-    OrderedOutcomes outcomes(files.size());
-    const QList<QFuture<void>> workers = startFramingWorkers(files, frameOne, outcomes);
+    // Each worker has its own face finder (a detector is not shared between threads), made at
+    // its first photo; what is printed keeps the order of the photos.
+    BatchRunner runner(kFramingWorkers);
+    std::vector<std::unique_ptr<FaceFinder>> finders(size_t(runner.workerCount()));
     int status = kExitDone;
-    for (qsizetype i = 0; i < files.size(); ++i) {
+    runner.runInOrder(
+        int(files.size()),
+        [&](int i, int worker) {
+            std::unique_ptr<FaceFinder>& finder = finders[size_t(worker)];
+            if (!finder)
+                finder = std::make_unique<FaceFinder>();
+            return frameOne(*finder, files.at(i));
+        },
+        [&](int i, FramingOutcome&& framing) {
         const QString& file = files.at(i);
-        const FramingOutcome framing = outcomes.take(i);
         if (!framing) {
             tell(framing.error());
             status = std::max(status, framing.error().written ? kExitCannotWrite : kExitRefused);
-            continue;
+            return;
         }
         const bool noFace = framing->kind == PhotoFraming::Kind::NoFace;
         if (!writing) {
@@ -189,9 +152,7 @@ int runFrameCommand(const QStringList& args) {
                                            "des bords pour le cadrage habituel.\n")
                                 .arg(quotedPath(file)));
         }
-    }
-    for (QFuture<void> worker : workers)
-        worker.waitForFinished();
+        });
     return status;
 }
 

@@ -168,8 +168,8 @@ public:
     TerminalProgress& operator=(const TerminalProgress&) = delete;
     ~TerminalProgress() { finishLine(); }
 
-    GenerationControl control() {
-        GenerationControl control;
+    WorkControl control() {
+        WorkControl control;
         if (m_shown)
             control.progress = [this](int done, int total) {
                 draw(done, total);

@@ -6,12 +6,12 @@
 #include "app/consoletext.h"
 #include "board/boardgeneration.h"
 #include "photoedit/photoimport.h"
+#include "roster/batchrunner.h"
 #include "roster/nativenames.h"
 #include "roster/textrules.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 
 namespace vizaro {
@@ -110,17 +110,18 @@ int runImportCommand(const QStringList& args) {
         return kExitDone;
     }
     // One photo per core at a time (each target is its own: the plan gave every photo another
-    // name); failures are told in the order of the photos.
-    const QList<Result<ImportMethod, ImportFailure>> outcomes = QtConcurrent::blockingMapped(
-        steps, [](const ImportStep& step) { return importPhoto(step); });
-    // A photo that cannot be read is refused; one that cannot be written is the folder's fault.
+    // name); failures are told in the order of the photos. A photo that cannot be read is
+    // refused; one that cannot be written is the folder's fault.
     int status = kExitDone;
-    for (const Result<ImportMethod, ImportFailure>& done : outcomes) {
-        if (!done) {
-            writeTo(stderr, done.error().message + u'\n');
-            status = std::max(status, done.error().written ? kExitCannotWrite : kExitRefused);
-        }
-    }
+    BatchRunner runner;
+    runner.runInOrder(
+        int(steps.size()), [&steps](int i, int) { return importPhoto(steps.at(i)); },
+        [&status](int, Result<ImportMethod, ImportFailure>&& done) {
+            if (!done) {
+                writeTo(stderr, done.error().message + u'\n');
+                status = std::max(status, done.error().written ? kExitCannotWrite : kExitRefused);
+            }
+        });
     return status;
 }
 

@@ -5,6 +5,7 @@
 #include "app/consoletext.h"
 #include "photoedit/photorotation.h"
 #include "photoedit/workingfolder.h"
+#include "roster/batchrunner.h"
 
 #include <QCommandLineParser>
 
@@ -60,17 +61,23 @@ int runRotateCommand(const QStringList& args) {
     const TurnDirection direction =
         parser.isSet(right) ? TurnDirection::Clockwise : TurnDirection::CounterClockwise;
     removeLeftoverWorkingFolders();
+    // One photo after the other: a photo named twice is turned twice, and never by two workers
+    // at once.
     int status = kExitDone;
-    for (const QString& file : files) {
-        const Result<TurnMethod> turned = rotatePhotoFile(file, direction);
-        if (turned)
-            continue;
-        status = kExitRefused;
-        const Failure& failure = turned.error();
-        writeTo(stderr, failure.detail.isEmpty()
-                            ? failure.message + u'\n'
-                            : QStringLiteral("%1 %2\n").arg(failure.message, failure.detail));
-    }
+    BatchRunner runner(1);
+    runner.runInOrder(
+        int(files.size()),
+        [&](int i, int) { return rotatePhotoFile(files.at(i), direction); },
+        [&status](int, Result<TurnMethod>&& turned) {
+            if (turned)
+                return;
+            status = kExitRefused;
+            const Failure& failure = turned.error();
+            writeTo(stderr,
+                    failure.detail.isEmpty()
+                        ? failure.message + u'\n'
+                        : QStringLiteral("%1 %2\n").arg(failure.message, failure.detail));
+        });
     return status;
 }
 

@@ -83,9 +83,9 @@ std::optional<PaperSize> printPaperFor(const SaveChoice& chosen) {
 
 // A run's control on the background job: its progress reported to the window (and to `hook`,
 // when set), its cancellation the job's.
-GenerationControl generationControl(const JobControl& job,
+WorkControl generationControl(const JobControl& job,
                                     const std::function<void(int, int)>& hook) {
-    GenerationControl control;
+    WorkControl control;
     control.progress = [&job, hook](int done, int total) {
         job.progress(done, total);
         if (hook)

@@ -1,18 +1,17 @@
 #include "board/boardgeneration.h"
 
 #include "board/boardoutput.h"
-#include "board/cellqueue.h"
 #include "board/codecfile.h"
 #include "board/namedcopies.h"
 #include "board/namepairing.h"
 #include "board/outputguard.h"
 #include "board/placeholderphoto.h"
+#include "roster/batchrunner.h"
 #include "roster/naturalorder.h"
 #include "roster/photofiles.h"
 
 #include <QDir>
 #include <algorithm>
-#include <chrono>
 #include <optional>
 
 namespace vizaro {
@@ -105,9 +104,6 @@ QList<PhotoPairing> pairPhotos(const BoardSettings& settings, const QStringList&
 
 namespace {
 
-// How often a run waiting for a cell looks whether it was cancelled.
-constexpr std::chrono::milliseconds kCancelPoll{20};
-
 // What every cell of a run needs, made before the cells' threads start and only read by them.
 struct BoardRun {
     BoardLayout layout;
@@ -138,41 +134,43 @@ BoardRun makeRun(const BoardSettings& settings, const BoardLayout& layout,
     return run;
 }
 
-// Takes the cells in index order as the queue hands them, making the named copies on the way,
-// and gives each to `place`, reporting progress. False when the run was cancelled.
-template <class Cell, class Place>
-bool placeCellsInOrder(CellQueue<Cell>& cells, const BoardRun& run, NamedCopies& copies,
-                       const GenerationControl& control, const Place& place) {
-    const auto cancelled = [&control] { return control.isCancelled && control.isCancelled(); };
-    const int count = cells.count();
-    for (int i = 0; i < count; ++i) {
-        if (cancelled())
-            return false;
-        if (!run.photoPaths.at(i).isEmpty())
-            copies.copy(run.photoPaths.at(i), run.pairs.at(i).copyName);
-        std::optional<Cell> cell;
-        while (!(cell = cells.take(i, kCancelPoll))) {
-            if (cancelled())
+// Draws the cells (or what each needs that takes time, such as its photo) with `draw` on a
+// runner of the run's own (one thread per core, never Qt's global pool, which the job that
+// runs the generation may occupy), and takes them in index order as they come, making the named
+// copies on the way, giving each to `place` and reporting progress. At most threads + 1 cells
+// are drawn ahead of the one placed last, so that no more than that many photos are decoded at
+// once whatever the size of the board. False when the run was cancelled.
+template <class Draw, class Place>
+bool drawCellsInOrder(const BoardRun& run, NamedCopies& copies, const WorkControl& control,
+                      const Draw& draw, const Place& place) {
+    BatchRunner runner;
+    const int count = run.count();
+    using Cell = std::invoke_result_t<const Draw&, int>;
+    const int placed = runner.runInOrder(
+        count, [&draw](int i, int) { return draw(i); },
+        [&](int i, Cell&& cell) {
+            if (control.stopRequested())
                 return false;
-        }
-        place(i, *cell);
-        if (control.progress)
-            control.progress(i + 1, count);
-    }
-    return !cancelled();
+            if (!run.photoPaths.at(i).isEmpty())
+                copies.copy(run.photoPaths.at(i), run.pairs.at(i).copyName);
+            place(i, cell);
+            return true;
+        },
+        control);
+    return placed == count && !control.stopRequested();
 }
 
 // The board as a picture: each cell drawn whole (photo decoded through its sampled rows) on the
 // queue's threads, then placed on the page under the heading.
 std::optional<QImage> drawBoardPage(const BoardRun& run, NamedCopies& copies,
-                                    const GenerationControl& control, GenerationReport& report) {
+                                    const WorkControl& control, GenerationReport& report) {
     struct DrawnCell {
         QImage image;
         bool photoRead = true;
     };
     const GridLayout& grid = run.layout.grid;
     QImage page = startBoardPage(run.layout);
-    CellQueue<DrawnCell> cells(run.count(), [&](int i) {
+    const auto drawCell = [&](int i) {
         const PhotoPairing& pair = run.pairs.at(i);
         DrawnCell drawn;
         drawn.image = RenderCell(
@@ -185,9 +183,9 @@ std::optional<QImage> drawBoardPage(const BoardRun& run, NamedCopies& copies,
                         drawCellPhoto(painter, run.photoPaths.at(i), area, run.background);
             });
         return drawn;
-    });
+    };
     const bool placed =
-        placeCellsInOrder(cells, run, copies, control, [&](int i, const DrawnCell& cell) {
+        drawCellsInOrder(run, copies, control, drawCell, [&](int i, const DrawnCell& cell) {
             if (!cell.photoRead)
                 report.unreadablePhotos.append(run.pairs.at(i).photoFile);
             PlaceCell(page, grid, i, run.layout.heading.bottom, cell.image);
@@ -200,11 +198,10 @@ std::optional<QImage> drawBoardPage(const BoardRun& run, NamedCopies& copies,
 // The board for print: the same layout drawn as vectors and text on paper. Only the photos take
 // time, so they are what the queue's threads prepare. Nothing when cancelled.
 bool drawPrintPage(PrintBoard& board, const BoardRun& run, NamedCopies& copies,
-                   const GenerationControl& control, GenerationReport& report) {
+                   const WorkControl& control, GenerationReport& report) {
     board.drawHeading(run.layout.heading);
     const double pixelsPerBoardPixel = board.mapping().photoPixelsPerBoardPixel();
-    CellQueue<std::optional<PrintPhoto>> photos(
-        run.count(), [&](int i) -> std::optional<PrintPhoto> {
+    const auto preparePhoto = [&](int i) -> std::optional<PrintPhoto> {
             if (run.photoPaths.at(i).isEmpty())
                 return PrintPhoto{
                     placeholderPicture(run.layout.photoArea, run.background, pixelsPerBoardPixel),
@@ -214,9 +211,9 @@ bool drawPrintPage(PrintBoard& board, const BoardRun& run, NamedCopies& copies,
             if (!photo)
                 return std::nullopt;
             return std::move(*photo);
-        });
-    const bool placed = placeCellsInOrder(
-        photos, run, copies, control, [&](int i, const std::optional<PrintPhoto>& photo) {
+    };
+    const bool placed = drawCellsInOrder(
+        run, copies, control, preparePhoto, [&](int i, const std::optional<PrintPhoto>& photo) {
             if (!photo)
                 report.unreadablePhotos.append(run.pairs.at(i).photoFile);
             board.drawCell(run.layout.cellRect(i).topLeft(), run.cellLayout(i), run.background,
@@ -227,7 +224,7 @@ bool drawPrintPage(PrintBoard& board, const BoardRun& run, NamedCopies& copies,
 
 std::optional<Result<QByteArray>> drawPrintPdf(const BoardRun& run, PaperSize paper, bool landscape,
                                                const QString& title, NamedCopies& copies,
-                                               const GenerationControl& control,
+                                               const WorkControl& control,
                                                GenerationReport& report) {
     PrintBoard board(run.layout.page, paper, landscape, title);
     if (!drawPrintPage(board, run, copies, control, report))
@@ -268,7 +265,7 @@ void countCopies(GenerationReport& report, const NamedCopies& copies) {
 
 GenerationResult generateBoard(const BoardSettings& settings, const GenerationPlan& plan,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
-                               bool copies, const GenerationControl& control,
+                               bool copies, const WorkControl& control,
                                std::optional<PaperSize> printPaper) {
     const int count = int(plan.photoFiles.size());
     if (selectedRows.size() != count)
@@ -319,7 +316,7 @@ PrintBoardBook::~PrintBoardBook() = default;
 Result<GenerationReport, GenerationFailure>
 PrintBoardBook::addBoard(const BoardSettings& settings, const GenerationPlan& plan,
                          const QList<QStringList>& selectedRows, const QString& copiesFolder,
-                         bool copies, const GenerationControl& control) {
+                         bool copies, const WorkControl& control) {
     const auto layout = checkedLayout(settings, plan, selectedRows);
     if (!layout)
         return layout.error();
@@ -347,7 +344,7 @@ Result<DrawnBoard, GenerationFailure> drawBoard(const BoardSettings& settings,
                                                 const GenerationPlan& plan,
                                                 const QList<QStringList>& selectedRows,
                                                 const QString& copiesFolder, bool copies,
-                                                const GenerationControl& control) {
+                                                const WorkControl& control) {
     const auto layout = checkedLayout(settings, plan, selectedRows);
     if (!layout)
         return layout.error();
@@ -365,7 +362,7 @@ Result<DrawnBoard, GenerationFailure> drawBoard(const BoardSettings& settings,
 
 GenerationResult runGeneration(const BoardSettings& settings,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
-                               bool copies, const GenerationControl& control,
+                               bool copies, const WorkControl& control,
                                std::optional<PaperSize> printPaper) {
     const auto plan = planGeneration(settings, selectedRows);
     if (!plan)

@@ -9,6 +9,7 @@
 #include "board/printpdf.h"
 #include "roster/result.h"
 #include "roster/textrules.h"
+#include "roster/workcontrol.h"
 
 #include <QImage>
 #include <QList>
@@ -98,14 +99,10 @@ struct PhotoPairing {
 QList<PhotoPairing> pairPhotos(const BoardSettings& settings, const QStringList& photoFiles,
                                const QList<QStringList>& selectedRows);
 
-// Progress and cancellation of a run; both optional, both called on the thread that called
-// generateBoard. A cancel takes effect within about the time of one photo.
-struct GenerationControl {
-    // After each cell is placed, with the number of cells placed so far and the number of cells.
-    std::function<void(int done, int total)> progress;
-    // Polled between cells and before saving: true stops the run and nothing is written.
-    std::function<bool()> isCancelled;
-};
+// A run's WorkControl: progress after each cell placed (cells placed so far, cells), and
+// cancellation polled between cells and before saving (a cancelled run writes nothing); both
+// called on the thread that called generateBoard. A cancel takes effect within about the time
+// of one photo.
 
 // What a finished run did besides saving the board.
 struct GenerationReport {
@@ -137,7 +134,7 @@ using GenerationResult = Result<GenerationReport, GenerationFailure>;
 // prepares each photo at the resolution of print instead of drawing the cell.
 GenerationResult generateBoard(const BoardSettings& settings, const GenerationPlan& plan,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
-                               bool copies, const GenerationControl& control = {},
+                               bool copies, const WorkControl& control = {},
                                std::optional<PaperSize> printPaper = std::nullopt);
 
 // The board of a checked plan drawn as the page picture generateBoard saves, nothing saved: the
@@ -151,7 +148,7 @@ Result<DrawnBoard, GenerationFailure> drawBoard(const BoardSettings& settings,
                                                 const GenerationPlan& plan,
                                                 const QList<QStringList>& selectedRows,
                                                 const QString& copiesFolder, bool copies,
-                                                const GenerationControl& control = {});
+                                                const WorkControl& control = {});
 
 // Several boards for print in one PDF, a page each, all on the same paper: each drawn as
 // generateBoard draws it for print, with its named copies into `copiesFolder`. For a run of
@@ -167,7 +164,7 @@ public:
                                                          const GenerationPlan& plan,
                                                          const QList<QStringList>& selectedRows,
                                                          const QString& copiesFolder, bool copies,
-                                                         const GenerationControl& control = {});
+                                                         const WorkControl& control = {});
     // The PDF's bytes.
     Result<QByteArray> finish();
 
@@ -179,7 +176,7 @@ private:
 // prepareGeneration, then generateBoard when the plan is sound: the whole run without questions.
 GenerationResult runGeneration(const BoardSettings& settings,
                                const QList<QStringList>& selectedRows, const QString& outputPath,
-                               bool copies, const GenerationControl& control = {},
+                               bool copies, const WorkControl& control = {},
                                std::optional<PaperSize> printPaper = std::nullopt);
 
 } // namespace vizaro

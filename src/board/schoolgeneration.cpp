@@ -177,7 +177,7 @@ QStringList unpairedLines(const SchoolPlan& school) {
 
 Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
                                                        const QString& outputPath, bool copies,
-                                                       const GenerationControl& control,
+                                                       const WorkControl& control,
                                                        std::optional<PaperSize> printPaper) {
     const bool pdf = printPaper || outputFormatFor(outputPath) == OutputFormat::Pdf;
     const auto outputOf = [&](const SchoolBoard& board) {
@@ -201,7 +201,7 @@ Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
     for (const SchoolBoard& board : plan.boards)
         total += int(board.schoolClass.rows.size());
     int before = 0; // the cells of the classes done
-    GenerationControl classControl;
+    WorkControl classControl;
     classControl.isCancelled = control.isCancelled;
     if (control.progress)
         classControl.progress = [&](int done, int) { control.progress(before + done, total); };

@@ -5,9 +5,10 @@
 #include "board/imagecodecs.h"
 #include "board/phonecodecs.h"
 #include "photoedit/editmessages.h"
-#include "photoedit/replacephoto.h"
+#include "photoedit/photoedit.h"
 #include "roster/nativenames.h"
 #include "roster/textrules.h"
+#include "roster/writebeside.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -29,11 +30,9 @@ constexpr int kCropFrameSide = 200;
 constexpr double kMinCropRatio = 0.2;
 constexpr double kMaxCropRatio = 5.0;
 constexpr double kFallbackCropRatio = 0.75;
-constexpr int kCropJpegQuality = 90;
-constexpr int kCropPngLevel = 7;
 
-// The picture in `bytes`, upright: the program's decoders, else Qt's, whole, with the same
-// size limit.
+} // namespace
+
 Result<QImage> decodeEditableData(const QByteArray& bytes, const QString& path, QSize target) {
     Result<QImage> decoded = decodePhotoData(bytes, path, target);
     if (decoded)
@@ -50,20 +49,6 @@ Result<QImage> decodeEditableData(const QByteArray& bytes, const QString& path, 
     return image;
 }
 
-} // namespace
-
-int renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
-#ifdef RENAME_NOREPLACE
-    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return -1;
-#endif
-    // A file system without the flag: a hard link cannot replace either, then drop the old name.
-    if (link(from.constData(), to.constData()) != 0)
-        return -1;
-    return unlink(from.constData());
-}
 
 bool isManagedPhotoName(QStringView fileName) {
     const QStringView extension = extensionOf(fileName);
@@ -149,39 +134,26 @@ Result<QSize> editablePictureSize(const QString& path) {
 }
 
 Result<void> cropPhotoFile(const QString& path, QRect source) {
-    const Result<QByteArray> bytes = codec::readPhotoBytes(path);
-    if (!bytes)
-        return bytes.error();
-    return cropPhotoData(path, *bytes, source);
+    const Result<EditMethod, EditFailure> cropped =
+        editPhotoFile(path, PhotoEdit::cut(source, /*lossless=*/false));
+    if (!cropped)
+        return Failure(cropped.error());
+    return {};
 }
 
 Result<void> cropPhotoData(const QString& path, const QByteArray& bytes, QRect source) {
-    if (phoneFormatOf(bytes) != PhoneFormat::None)
-        return codec::codecFailure(phonePhotoNotEditedMessage(path));
-    Result<QImage> whole = decodeEditableData(bytes, path, {});
-    if (!whole)
-        return whole.error();
-    if (source.isEmpty() || !whole->rect().contains(source))
-        return codec::codecFailure(
-            QStringLiteral("Le recadrage de %1 sort de l'image.").arg(quotedPath(path)));
-    QImage crop = whole->copy(source);
-    *whole = QImage(); // the whole photo is not kept while the crop is encoded
-    if (crop.hasAlphaChannel())
-        crop = flattenOnto(std::move(crop), Qt::white);
-    return saveCroppedPhoto(path, crop);
+    const Result<EditMethod, EditFailure> cropped =
+        editPhotoBytes(path, bytes, PhotoEdit::cut(source, /*lossless=*/false));
+    if (!cropped)
+        return Failure(cropped.error());
+    return {};
 }
 
 Result<void> saveCroppedPhoto(const QString& path, const QImage& crop) {
     if (crop.isNull())
         return codec::codecFailure(
             QStringLiteral("Le recadrage de %1 est vide.").arg(quotedPath(path)));
-    if (IsPngFile(path)) {
-        return replacePhoto(path, [&crop](QIODevice& out) {
-            return encodePng(crop, out, PngEncodeOptions{kCropPngLevel, true});
-        });
-    }
-    return replacePhoto(
-        path, [&crop](QIODevice& out) { return encodeJpeg(crop, out, kCropJpegQuality); });
+    return replaceWithPicture(path, crop, IsPngFile(path));
 }
 
 } // namespace vizaro

@@ -11,10 +11,6 @@
 
 namespace vizaro {
 
-// rename() of native names that fails (EEXIST) instead of replacing an existing file; 0 or -1
-// with errno, as rename().
-int renameWithoutReplacing(const QByteArray& from, const QByteArray& to);
-
 // True for the names the image manager lists: ending in ".jpg", ".jpeg" or ".png", any case.
 bool isManagedPhotoName(QStringView fileName);
 
@@ -41,6 +37,9 @@ Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
 // through Qt, whole, with the same size limit. The bytes are read once, by the photo's native
 // name. Any thread.
 Result<QImage> decodeEditablePicture(const QString& path, QSize target = {});
+
+// The same from the photo's bytes, already read.
+Result<QImage> decodeEditableData(const QByteArray& bytes, const QString& path, QSize target = {});
 
 // The photo's size as decodeEditablePicture gives it whole, read from its header where the
 // program's decoders know the format (no pixel is decoded), else from a whole decoding.

@@ -7,7 +7,7 @@
 #include "board/phonecodecs.h"
 #include "board/photoheader.h"
 #include "photoedit/editmessages.h"
-#include "photoedit/jpegturn.h"
+#include "photoedit/photoedit.h"
 #include "photoedit/photofolderrules.h"
 #include "roster/nativenames.h"
 #include "roster/naturalorder.h"
@@ -33,8 +33,6 @@ namespace vizaro {
 
 namespace {
 
-constexpr int kConvertedJpegQuality = 92;
-
 // What a source holds, by its content.
 enum class Content { Jpeg, Png, Phone };
 
@@ -56,81 +54,6 @@ QByteArray headOf(const QString& path) {
 // What a file holds, by its first bytes; JPEG when it cannot be read (the import then says why).
 Content contentOfFile(const QString& path) {
     return contentOf(headOf(path));
-}
-
-// True when the JPEG or PNG whose first bytes are `head` goes into the class folder as it is: a
-// PNG, or a JPEG whose EXIF block (or the lack of one) says it is upright.
-bool copiedAsItIs(const QByteArray& head) {
-    switch (contentOf(head)) {
-    case Content::Png:
-        return true;
-    case Content::Phone:
-        return false;
-    case Content::Jpeg: {
-        const PhotoHeader header = readPhotoHeader(head);
-        // An EXIF block further on than the head reaches: the whole file decides.
-        if (header.format != PhotoFormat::Jpeg || (!header.exif && header.cutShort))
-            return false;
-        return exifOrientation(head) == kOrientationUpright;
-    }
-    }
-    return false;
-}
-
-// Owns a file descriptor.
-struct Descriptor {
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd;
-};
-
-// Writes the `size` bytes at `data` to `fd`, however many calls it takes.
-bool writeAll(int fd, const char* data, qint64 size) {
-    for (qint64 done = 0; done < size;) {
-        const ssize_t put = ::write(fd, data + done, size_t(size - done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += put;
-    }
-    return true;
-}
-
-// Copies the regular file `source` into the new file `out`, through the kernel where it can.
-bool copyInto(const QString& source, int out) {
-    const Descriptor in(::open(toNativePath(source).constData(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    off_t left = info.st_size;
-    while (left > 0) {
-        const ssize_t copied = ::copy_file_range(in.fd, nullptr, out, nullptr, size_t(left), 0);
-        if (copied > 0) {
-            left -= copied;
-            continue;
-        }
-        if (copied == 0)
-            return false; // the file got shorter meanwhile
-        if (errno == EINTR)
-            continue;
-        // Not between these file systems: the plain way.
-        char buffer[1 << 16];
-        while (left > 0) {
-            const ssize_t got = ::read(in.fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0 || !writeAll(out, buffer, got))
-                return false;
-            left -= got;
-        }
-    }
-    return true;
 }
 
 // The time the file at `path` was last changed, in milliseconds; 0 when it cannot be told.
@@ -157,95 +80,6 @@ ImportFailure notImported(const QString& source, const QString& reason, bool wri
                               .arg(quotedPath(source), reason),
                           reason},
                          written};
-}
-
-// Makes the new file `target`: `fill` writes it under a hidden name beside it, then it is given
-// the target's name without replacing anything. On failure nothing is left. As cp does, the
-// import does not wait for the disk: it replaces nothing, and the originals stay where they were.
-Result<void, ImportFailure> placeNew(const QString& source, const QString& target,
-                                     const std::function<bool(int fd)>& fill) {
-    const QFileInfo info(target);
-    const QByteArray hidden = toNativePath(info.dir().filePath(
-        QStringLiteral(".vizaro-import-%1-%2").arg(::getpid()).arg(info.fileName())));
-    const Descriptor out(::open(hidden.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (out.fd < 0)
-        return notImported(source, systemReason(errno), true);
-    if (!fill(out.fd)) {
-        ::unlink(hidden.constData());
-        return notImported(source, QStringLiteral("écriture impossible dans le dossier"), true);
-    }
-    if (renameWithoutReplacing(hidden, toNativePath(target)) != 0) {
-        const int error = errno;
-        ::unlink(hidden.constData());
-        return notImported(source, systemReason(error), true);
-    }
-    return {};
-}
-
-Result<void, ImportFailure> writeNew(const QString& source, const QString& target,
-                                     const QByteArray& bytes) {
-    return placeNew(source, target,
-                    [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
-}
-
-// The photo in `bytes` decoded upright and encoded again as a JPEG without tags.
-struct UprightJpeg {
-    QByteArray bytes;
-    QSize size;
-};
-
-Result<UprightJpeg, ImportFailure> uprightJpegOf(const QByteArray& bytes, const QString& source) {
-    const Result<QImage> picture = decodePhotoData(bytes, source);
-    if (!picture)
-        return notImported(source, picture.error().message);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    const QImage flat = flattenOnto(*picture, Qt::white);
-    if (const Result<void> encoded = encodeJpeg(flat, out, kConvertedJpegQuality); !encoded)
-        return notImported(source, encoded.error().message);
-    return UprightJpeg{out.data(), picture->size()};
-}
-
-// `jpeg`, the upright picture of `size` pixels made from a photo that carried `carried`, with
-// that EXIF block made upright and that colour profile. The profile goes with the source's own
-// samples (`sameSamples`: a lossless turn); a JPEG encoded again is in colour, and takes an RGB
-// profile only.
-QByteArray carrying(const QByteArray& jpeg, QSize size, const PhotoMetadata& carried,
-                    bool sameSamples) {
-    const QByteArray exif = carried.exif.isEmpty()
-                                ? QByteArray()
-                                : uprightExif(carried.exif, size).value_or(QByteArray());
-    const bool profileFits = sameSamples || isRgbIccProfile(carried.iccProfile);
-    return withExifAndIccProfile(jpeg, exif, profileFits ? carried.iccProfile : QByteArray());
-}
-
-// What goes into the class folder for the photo in `bytes`, and how it was made.
-struct Imported {
-    QByteArray bytes;
-    ImportMethod method;
-};
-
-Result<Imported, ImportFailure> importedForm(const QByteArray& bytes, const QString& source) {
-    const Content content = contentOf(bytes);
-    const int orientation = content == Content::Jpeg ? exifOrientation(bytes) : kOrientationUpright;
-    if (content != Content::Phone && orientation == kOrientationUpright)
-        return Imported{bytes, ImportMethod::Copied};
-    const PhotoMetadata carried = photoMetadataOf(bytes);
-    if (content == Content::Jpeg) {
-        const Result<QSize> size = photoDataSize(bytes, source);
-        if (!size)
-            return notImported(source, size.error().message);
-        const QRect whole(QPoint(0, 0), *size);
-        if (losslessCropFrame(bytes, whole, orientation) == whole) {
-            if (const Result<QByteArray> turned = cropJpegLosslessly(bytes, whole, orientation))
-                return Imported{carrying(*turned, *size, carried, true), ImportMethod::Turned};
-        }
-    }
-    const Result<UprightJpeg, ImportFailure> jpeg = uprightJpegOf(bytes, source);
-    if (!jpeg)
-        return jpeg.error();
-    return Imported{carrying(jpeg->bytes, jpeg->size, carried, false),
-                    content == Content::Phone ? ImportMethod::Converted : ImportMethod::Reencoded};
 }
 
 } // namespace
@@ -377,25 +211,22 @@ QList<ImportStep> planImport(const QStringList& sources, const QString& folder,
 }
 
 Result<ImportMethod, ImportFailure> importPhoto(const ImportStep& step) {
-    // Copied by the kernel, without being read here.
-    if (copiedAsItIs(headOf(step.source))) {
-        const Result<void, ImportFailure> done = placeNew(
-            step.source, step.target, [&step](int fd) { return copyInto(step.source, fd); });
-        if (!done)
-            return done.error();
-        return ImportMethod::Copied;
-    }
-    const Result<QByteArray> bytes = codec::readPhotoBytes(step.source);
-    if (!bytes)
-        return notImported(step.source, bytes.error().message);
-    const Result<Imported, ImportFailure> imported = importedForm(*bytes, step.source);
+    const Result<EditMethod, EditFailure> imported =
+        editPhotoFile(step.source, PhotoEdit::importAs(step.target));
     if (!imported)
-        return imported.error();
-    if (const Result<void, ImportFailure> done =
-            writeNew(step.source, step.target, imported->bytes);
-        !done)
-        return done.error();
-    return imported->method;
+        return notImported(step.source, imported.error().message,
+                           imported.error().step == EditFailure::Step::Write);
+    switch (*imported) {
+    case EditMethod::Copied:
+        return ImportMethod::Copied;
+    case EditMethod::Lossless:
+        return ImportMethod::Turned;
+    case EditMethod::Reencoded:
+        return ImportMethod::Reencoded;
+    case EditMethod::Converted:
+        break;
+    }
+    return ImportMethod::Converted;
 }
 
 } // namespace vizaro

@@ -1,44 +1,20 @@
 #include "photoedit/photorotation.h"
 
-#include "board/codecfile.h"
-#include "board/exiforientation.h"
 #include "board/imagecodecs.h"
-#include "board/phonecodecs.h"
 #include "photoedit/editmessages.h"
-#include "photoedit/replacephoto.h"
-#include "photoedit/turnedjpegwriter.h"
+#include "photoedit/photoedit.h"
 #include "roster/nativenames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTransform>
-#include <optional>
 
 namespace vizaro {
 namespace {
 
-constexpr int kJpegQuality = 90;
-const PngEncodeOptions kPngOptions{/*zlibLevel=*/7, /*subFilterOnly=*/true};
-
 Failure notTurned(const QString& path, const QString& cause) {
     return Failure{QStringLiteral("La photo %1 n'a pas été pivotée.").arg(quotedPath(path)), cause};
-}
-
-// The turn of a JPEG made of whole MCUs, in the DCT domain; nothing when the photo is not one
-// (the long way then decides what can be done with it).
-std::optional<Result<TurnMethod>> turnLosslessly(const QString& path, const QByteArray& bytes,
-                                                 TurnDirection direction, int orientation) {
-    if (hasPngSignature(bytes))
-        return std::nullopt;
-    // It checks the MCUs itself, and refuses damaged data.
-    const Result<QByteArray> turned = turnJpegLosslessly(bytes, direction, orientation);
-    if (!turned)
-        return std::nullopt;
-    const Result<void> written = replacePhotoBytes(path, *turned);
-    if (!written)
-        return notTurned(path, written.error().message);
-    return TurnMethod::Lossless;
 }
 
 } // namespace
@@ -69,51 +45,13 @@ QImage turnedPicture(const QImage& picture, TurnDirection direction) {
 }
 
 Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction) {
-    const Result<QByteArray> source = codec::readPhotoBytes(path);
-    if (!source)
-        return notTurned(path, source.error().message);
-    if (phoneFormatOf(*source) != PhoneFormat::None)
-        return Failure{phonePhotoNotEditedMessage(path), {}};
-
-    // The new photo holds the upright picture turned, and no orientation tag.
-    const int orientation = exifOrientation(*source);
-    if (std::optional<Result<TurnMethod>> lossless =
-            turnLosslessly(path, *source, direction, orientation))
-        return *lossless;
-
-    const bool png = hasPngSignature(*source);
-    Result<QImage> decoded = png ? decodePhotoData(*source, path) : decodeCleanJpeg(*source);
-    if (!png) {
-        if (decoded && orientation != kOrientationUpright) {
-            decoded = applyOrientation(*decoded, orientation);
-            if (decoded->isNull())
-                return notTurned(path, codec::outOfMemoryMessage(path));
-        }
-        if (!decoded) // what the fast decoder leaves (CMYK, damaged data) goes the general way
-            decoded = decodePhotoData(*source, path);
+    const Result<EditMethod, EditFailure> turned = editPhotoFile(path, PhotoEdit::turn(direction));
+    if (!turned) {
+        if (turned.error().step == EditFailure::Step::Refused)
+            return Failure(turned.error());
+        return notTurned(path, turned.error().message);
     }
-    if (!decoded)
-        return notTurned(path, decoded.error().message);
-
-    Result<void> written;
-    if (png) {
-        const QImage turned = turnedPicture(*decoded, direction);
-        if (turned.isNull())
-            return notTurned(path, codec::outOfMemoryMessage(path));
-        written =
-            replacePhoto(path, [&](QIODevice& out) { return encodePng(turned, out, kPngOptions); });
-    } else {
-        // A decoded JPEG is opaque: its turned rows go to the encoder without a turned copy.
-        const QImage opaque = decoded->format() == QImage::Format_RGB32
-                                  ? *decoded
-                                  : decoded->convertToFormat(QImage::Format_RGB32);
-        written = replacePhoto(path, [&](QIODevice& out) {
-            return encodeTurnedJpeg(opaque, direction, out, kJpegQuality);
-        });
-    }
-    if (!written)
-        return notTurned(path, written.error().message);
-    return TurnMethod::Reencoded;
+    return *turned == EditMethod::Lossless ? TurnMethod::Lossless : TurnMethod::Reencoded;
 }
 
 void RotationReport::add(const Result<TurnMethod>& outcome) {

@@ -7,9 +7,9 @@
 #include "board/photoheader.h"
 #include "photoedit/editmessages.h"
 #include "photoedit/jpegturn.h"
+#include "photoedit/photoedit.h"
 #include "photoedit/photofolderrules.h"
 #include "photoedit/portraitframe.h"
-#include "photoedit/replacephoto.h"
 #include "roster/nativenames.h"
 
 #include <QFileInfo>
@@ -68,29 +68,17 @@ Result<PhotoFraming, FramingFailure> framePhotoFile(FaceFinder& finder, const QS
 }
 
 Result<bool> cutPhotoToFrame(const QString& path, const QByteArray& bytes, QRect frame) {
-    if (phoneFormatOf(bytes) != PhoneFormat::None)
-        return Failure{phonePhotoNotEditedMessage(path), {}};
-    if (!hasPngSignature(bytes)) {
-        const int orientation = exifOrientation(bytes);
-        if (losslessCropFrame(bytes, frame, orientation) == frame) {
-            // Damaged data further on stops the transform: such a photo goes the long way.
-            if (const Result<QByteArray> cut = cropJpegLosslessly(bytes, frame, orientation)) {
-                if (const Result<void> written = replacePhotoBytes(path, *cut); !written)
-                    return written.error();
-                return true;
-            }
-        }
-    }
-    if (const Result<void> written = cropPhotoData(path, bytes, frame); !written)
-        return written.error();
-    return false;
+    const Result<EditMethod, EditFailure> cut = editPhotoBytes(path, bytes, PhotoEdit::cut(frame));
+    if (!cut)
+        return Failure(cut.error());
+    return *cut == EditMethod::Lossless;
 }
 
 Result<bool> cutPhotoFileToFrame(const QString& path, QRect frame) {
-    const Result<QByteArray> bytes = codec::readPhotoBytes(path);
-    if (!bytes)
-        return bytes.error();
-    return cutPhotoToFrame(path, *bytes, frame);
+    const Result<EditMethod, EditFailure> cut = editPhotoFile(path, PhotoEdit::cut(frame));
+    if (!cut)
+        return Failure(cut.error());
+    return *cut == EditMethod::Lossless;
 }
 
 void FramingReport::add(const QString& path, const Result<PhotoFraming, FramingFailure>& outcome) {

@@ -197,30 +197,13 @@ void TImageCrop::startReading(QString fileName) {
     if (framingRatio > 0 && !m_faceFinder)
         m_faceFinder = std::make_shared<FaceFinder>();
     m_reading.start(
-        [fileName, target, framingRatio, finder = m_faceFinder](const JobControl&) -> Reading {
-            const Result<QByteArray> bytes = codec::readPhotoBytes(fileName);
-            if (!bytes)
-                return {bytes.error(), {}, {}};
-            Reading reading{editablePictureOfData(*bytes, fileName, target), *bytes, {}};
-            if (!reading.read)
-                return reading;
-            // Smaller pictures are made smooth once here, rather than at every paint.
-            QImage& shown = reading.read->picture;
-            if (shown.width() > 2 * target.width() && shown.height() > 2 * target.height())
-                shown = shown.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            if (framingRatio > 0) {
-                const Result<PhotoFraming> plan =
-                    planFraming(*finder, *bytes, fileName, framingRatio);
-                if (plan && plan->kind == PhotoFraming::Kind::Framed)
-                    reading.proposedFrame = plan->frame;
-            }
-            return reading;
+        [fileName, target, framingRatio, finder = m_faceFinder](const JobControl&) {
+            return readCropPicture(fileName, target, finder.get(), framingRatio);
         },
-        [this, fileName](Reading reading) { showRead(fileName, std::move(reading)); });
+        [this, fileName](Result<CropPicture> read) { showRead(fileName, std::move(read)); });
 }
 
-void TImageCrop::showRead(const QString& fileName, Reading reading) {
-    const Result<EditablePicture>& read = reading.read;
+void TImageCrop::showRead(const QString& fileName, Result<CropPicture> read) {
     if (!m_nextFile.isEmpty()) {
         startReading(m_nextFile);
         return;
@@ -228,7 +211,7 @@ void TImageCrop::showRead(const QString& fileName, Reading reading) {
     if (m_loadingFile != fileName)
         return; // cleared meanwhile
     m_loadingFile.clear();
-    if (read && !read->picture.isNull() && isCroppableSize(read->size)) {
+    if (read) {
         if (m_couleurFond.isValid()) {
             QPalette p = palette();
             p.setColor(QPalette::Window, m_couleurFond);
@@ -238,11 +221,11 @@ void TImageCrop::showRead(const QString& fileName, Reading reading) {
         m_statusLabel->setText(QString());
         m_statusLabel->hide();
         m_fileName = fileName;
-        m_picture = std::move(reading.read->picture);
-        m_pictureBytes = std::move(reading.bytes);
+        m_picture = std::move(read->picture);
+        m_pictureBytes = std::move(read->bytes);
         m_thumb->pictureChanged();
         m_geometry.load(read->size, size());
-        m_proposedFrame = reading.proposedFrame;
+        m_proposedFrame = read->proposedFrame;
         m_showingProposal = !m_proposedFrame.isEmpty();
         if (m_showingProposal)
             m_geometry.showSource(m_proposedFrame);
@@ -251,24 +234,10 @@ void TImageCrop::showRead(const QString& fileName, Reading reading) {
         emit imageLoaded();
         return;
     }
-    // The reason names the photo by its file name alone: its folder is the one listed beside the
-    // frame, and a whole path would not fit in the frame. The quotes stay with the name when the
-    // text wraps.
-    const QString name = displayName(QFileInfo(fileName).fileName());
-    QString reason;
-    if (!read)
-        reason = QString(read.error().message).replace(fileName, name);
-    else if (!read->picture.isNull())
-        reason =
-            QStringLiteral("L'image « %1 » est trop petite pour être recadrée (%2 × %3 pixels).")
-                .arg(name, QString::number(read->size.width()),
-                     QString::number(read->size.height()));
-    reason.replace(QStringLiteral("« "), QStringLiteral("«\u00A0"))
-        .replace(QStringLiteral(" »"), QStringLiteral("\u00A0»"));
     clearPicture();
     m_statusLabel->show();
     showStatusText(ImageCropTextType::Invalid);
-    if (!reason.isEmpty()) {
+    if (const QString& reason = read.error().message; !reason.isEmpty()) {
         const QString heading = m_statusLabel->text();
         m_statusLabel->setText(heading.isEmpty() ? reason : heading + u'\n' + reason);
     }

@@ -5,6 +5,7 @@
 // background at a size made for the viewport (a few times it, for the zoom), never whole: the
 // window thread keeps repainting while a large photo is read.
 #include "photoedit/cropgeometry.h"
+#include "photoedit/croppicture.h"
 #include "photoedit/facefinder.h"
 #include "photoedit/photofolderrules.h"
 #include "roster/result.h"
@@ -128,12 +129,7 @@ protected:
 
 private:
     void startReading(QString fileName); // by value: it may be m_nextFile, which it clears
-    struct Reading {
-        Result<EditablePicture> read;
-        QByteArray bytes;
-        QRect proposedFrame; // empty when nothing is proposed
-    };
-    void showRead(const QString& fileName, Reading reading);
+    void showRead(const QString& fileName, Result<CropPicture> read);
     void applyGeometry();
     void clearPicture();
     void restoreColours();

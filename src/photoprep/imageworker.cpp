@@ -3,6 +3,7 @@
 #include "photoedit/photoimport.h"
 #include "photoedit/photorotation.h"
 #include "photoedit/portraitframing.h"
+#include "roster/batchrunner.h"
 
 #include <QHash>
 #include <new>
@@ -104,10 +105,18 @@ void TThreadTraitementImage::FinishWork() {
 }
 
 void TThreadTraitementImage::Execute(const JobControl& control) {
-    for (qsizetype i = 0; !Terminated() && i < FFileList.size(); ++i) {
-        control.onWindowThread([this] { StepProgress(); }); // Synchronize
-        m_step(FFileList.at(i));
-    }
+    // One photo at a time, each shown before it is done; a stop is looked at between photos.
+    BatchRunner runner(1);
+    WorkControl stop;
+    stop.isCancelled = [this] { return Terminated(); };
+    runner.runInOrder(
+        int(FFileList.size()),
+        [&](int i, int) {
+            control.onWindowThread([this] { StepProgress(); }); // Synchronize
+            m_step(FFileList.at(i));
+            return true;
+        },
+        [](int, bool) {}, stop, /*ahead=*/1);
     control.onWindowThread([this] { FinishWork(); });
     Terminate();
 }

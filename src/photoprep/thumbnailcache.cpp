@@ -86,9 +86,7 @@ Thumbnail makeThumbnail(const ThumbnailKey& key, QSize box, ThumbnailTransparenc
 }
 
 ThumbnailCache::ThumbnailCache(QSize box, QObject* parent, ThumbnailTransparency transparency)
-    : QObject(parent), m_box(box), m_transparency(transparency), m_ready(kCacheKilobytes) {
-    m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-}
+    : QObject(parent), m_box(box), m_transparency(transparency), m_ready(kCacheKilobytes) {}
 
 ThumbnailCache::~ThumbnailCache() {
     {
@@ -96,7 +94,8 @@ ThumbnailCache::~ThumbnailCache() {
         m_stopping = true;
         m_waiting.clear();
     }
-    m_pool.waitForDone();
+    m_runner.dropWaiting();
+    m_runner.waitForDone();
 }
 
 const Thumbnail* ThumbnailCache::thumbnail(const ThumbnailKey& key) {
@@ -125,7 +124,7 @@ const Thumbnail* ThumbnailCache::thumbnail(const ThumbnailKey& key) {
             m_waiting.pop_back();
         }
     }
-    m_pool.start([this] { decodeNext(); });
+    m_runner.post([this] { decodeNext(); });
     return nullptr;
 }
 
@@ -161,7 +160,7 @@ void ThumbnailCache::refineLater(const ThumbnailKey& key) {
         QMutexLocker lock(&m_mutex);
         m_toRefine.push_back(key);
     }
-    m_pool.start([this] { decodeNext(); });
+    m_runner.post([this] { decodeNext(); });
 }
 
 // Pool thread: takes the most recent request, else the oldest stand-in to replace, if any is

@@ -8,13 +8,17 @@
 // and asked for again when they come back into view. JPEGs are decoded at the smallest DCT
 // scaling that still covers the thumbnail.
 //
-// Why a pool of its own rather than the background-job helper (ui/backgroundjob.h): thumbnails
-// are a stream of small decodes, hundreds at a time, several at once, reordered as the user
-// scrolls; the helper runs one piece of work at a time, in the order it was started.
+// Why a batch runner of its own (roster/batchrunner.h, one worker per core) rather than the
+// background-job helper (ui/backgroundjob.h): thumbnails are a stream of small decodes, hundreds
+// at a time, several at once, reordered as the user scrolls; the helper runs one piece of work
+// at a time, in the order it was started. Each task the runner is given decodes whichever
+// request is the most recent when it starts.
 //
 // Thread contract: every member function is called on the thread that owns the cache (the
 // window thread); `thumbnailReady` is emitted on it. The destructor stops the decoding and waits
 // for the pictures being decoded.
+#include "roster/batchrunner.h"
+
 #include <QCache>
 #include <QDateTime>
 #include <QImage>
@@ -22,7 +26,6 @@
 #include <QObject>
 #include <QSet>
 #include <QSize>
-#include <QThreadPool>
 #include <deque>
 
 namespace vizaro {
@@ -108,7 +111,7 @@ private:
     std::deque<ThumbnailKey> m_toRefine; // stand-ins to replace, oldest first
     bool m_stopping = false;
     bool m_showsStandIns = false;
-    QThreadPool m_pool;
+    BatchRunner m_runner; // last: its tasks are waited for before the rest goes
 };
 
 } // namespace vizaro

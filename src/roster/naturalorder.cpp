@@ -1,5 +1,6 @@
 #include "roster/naturalorder.h"
 
+#include "roster/batchrunner.h"
 #include "roster/nativenames.h"
 
 #include <QCollator>
@@ -10,7 +11,6 @@
 #include <numeric>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -172,17 +172,15 @@ std::vector<int> collatorRanks(const std::vector<QStringView>& distinct) {
     std::vector<size_t> bounds;
     for (size_t share = 0; share <= shares; ++share)
         bounds.push_back(count * share / shares);
-    {
-        std::vector<std::jthread> helpers;
-        for (size_t share = 1; share < shares; ++share) {
-            try {
-                helpers.emplace_back(prepareAndSort, bounds[share], bounds[share + 1]);
-            } catch (const std::system_error&) { // no thread to be had: done here instead
-                prepareAndSort(bounds[share], bounds[share + 1]);
-            }
-        }
+    if (shares > 1) {
+        BatchRunner helpers(int(shares) - 1);
+        for (size_t share = 1; share < shares; ++share)
+            helpers.post([&, share] { prepareAndSort(bounds[share], bounds[share + 1]); });
         prepareAndSort(bounds[0], bounds[1]);
-    } // the helpers are joined here
+        helpers.waitForDone();
+    } else {
+        prepareAndSort(bounds[0], bounds[1]);
+    }
     for (size_t share = 1; share < shares; ++share)
         std::inplace_merge(sorted.begin(), sorted.begin() + qsizetype(bounds[share]),
                            sorted.begin() + qsizetype(bounds[share + 1]), less);

@@ -58,14 +58,13 @@ struct WindowCalls {
 
 } // namespace detail
 
-void JobControl::progress(int done, int total) const {
-    if (m_promise.future().progressMaximum() != total)
-        m_promise.setProgressRange(0, total);
-    m_promise.setProgressValue(done);
-}
-
-bool JobControl::isCancelled() const {
-    return m_promise.isCanceled();
+JobControl::JobControl(QPromise<void>& promise, detail::WindowCalls& calls) : m_calls(calls) {
+    progress = [&promise](int done, int total) {
+        if (promise.future().progressMaximum() != total)
+            promise.setProgressRange(0, total);
+        promise.setProgressValue(done);
+    };
+    isCancelled = [&promise] { return promise.isCanceled(); };
 }
 
 void JobControl::onWindowThread(std::function<void()> call) const {

@@ -22,6 +22,8 @@
 //  - One run at a time: start() refuses while a run is going.
 //  - The destructor cancels a running job and waits for it, so that the work never outlives
 //    the data of its owner.
+#include "roster/workcontrol.h"
+
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPromise>
@@ -37,21 +39,16 @@ namespace detail {
 struct WindowCalls;
 }
 
-// What the work sees of its job. Safe to use from the pool thread.
-class JobControl {
+// What the work sees of its job: the program's WorkControl (progress, cancellation) bound to the
+// job, and the way to the window thread. Safe to use from the pool thread.
+class JobControl : public WorkControl {
 public:
-    JobControl(QPromise<void>& promise, detail::WindowCalls& calls)
-        : m_promise(promise), m_calls(calls) {}
+    JobControl(QPromise<void>& promise, detail::WindowCalls& calls);
 
-    // Reports that `done` of `total` steps are finished.
-    void progress(int done, int total) const;
-    // True once the owner has asked the run to stop.
-    bool isCancelled() const;
     // Runs `call` on the window thread and returns once it has run there.
     void onWindowThread(std::function<void()> call) const;
 
 private:
-    QPromise<void>& m_promise;
     detail::WindowCalls& m_calls;
 };
 

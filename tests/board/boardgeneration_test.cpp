@@ -437,7 +437,7 @@ TEST_F(BoardGenerationTest, APhotoThatFailsToDecodeLeavesItsCellEmpty) {
     writeAll(photo(QStringLiteral("b.jpg")), "not a picture at all");
     settings.PhotoBackground = QColor(0, 255, 0);
     QList<int> progress;
-    GenerationControl control;
+    WorkControl control;
     control.progress = [&](int current, int total) { progress << current << total; };
     const GenerationResult result =
         runGeneration(settings, {{"A", "Un"}, {"B", "Deux"}}, out("board.png"), false, control);
@@ -528,7 +528,7 @@ TEST_F(BoardGenerationTest, ACancelledRunWritesNothing) {
     writePhoto(photo(QStringLiteral("a.jpg")));
     writePhoto(photo(QStringLiteral("b.jpg")));
     int polls = 0;
-    GenerationControl control;
+    WorkControl control;
     control.isCancelled = [&polls] { return ++polls > 1; }; // stops after the first cell
 
     const GenerationResult result =
@@ -677,7 +677,7 @@ TEST_F(WholeBoardTest, ProgressComesInIndexOrderOnTheCallingThread) {
         QList<int> seen;
         bool sameThread = true;
         const QThread* caller = QThread::currentThread();
-        GenerationControl control;
+        WorkControl control;
         control.progress = [&](int current, int total) {
             seen << current;
             sameThread = sameThread && QThread::currentThread() == caller && total == 8;
@@ -701,7 +701,7 @@ TEST_F(WholeBoardTest, ProgressComesInIndexOrderOnTheCallingThread) {
 TEST_F(WholeBoardTest, ACancelDuringTheCellsStopsAtOnceAndWritesNothing) {
     QList<int> seen;
     bool stop = false;
-    GenerationControl control;
+    WorkControl control;
     control.progress = [&](int current, int) {
         seen << current;
         stop = current == 3;

@@ -378,7 +378,7 @@ TEST_F(PrintBoardTest, UnreadablePhotosCancelAndSavingFailure) {
         EXPECT_TRUE(near(pixel, expected[i])) << i << " " << describe(pixel).toStdString();
     }
 
-    GenerationControl stop;
+    WorkControl stop;
     stop.isCancelled = [] { return true; };
     const QString cancelled = out(QStringLiteral("cancelled.pdf"));
     const GenerationResult stopped =
