@@ -12,7 +12,7 @@
 // while they turn (the photos of FOLDER are changed).
 #include "photoprep/ficheexploration.h"
 #include "photoprep/photofoldermodel.h"
-#include "photoprep/thumbnailcache.h"
+#include "photoview/thumbnailcache.h"
 #include "support/fakeprompts.h"
 #include "windowwatch.h"
 

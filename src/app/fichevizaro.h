@@ -15,10 +15,10 @@
 //   fichevizaro_creercsv.cpp the "Créer CSV" command
 //   fichevizaro_outils.cpp   the image manager button
 //   fichevizaro_apercu.cpp   the "&Aperçu" button and its preview window
-#include "app/previewrefresh.h"
 #include "board/boardgeneration.h"
 #include "board/boardsettings.h"
 #include "board/schoolgeneration.h"
+#include "photoview/previewrefresh.h"
 #include "roster/rostermodel.h"
 #include "ui/backgroundjob.h"
 #include "ui/busycursor.h"

@@ -1,8 +1,8 @@
 // Vizaro: with no argument the main window opens; with a roster file as its only argument the
 // window opens with that roster; with a sub-command the program works from the command line,
 // without any window.
-#include "app/commandline.h"
 #include "app/windowapp.h"
+#include "cli/commandline.h"
 
 #include <QFile>
 

@@ -14,8 +14,8 @@
 // size by thumbnail caches of the window's own, and each cell's photo area is drawn again as its
 // photo arrives. A change while a refresh runs cancels it: only the latest request is shown.
 // User-interface thread only.
-#include "app/previewrefresh.h"
-#include "photoprep/thumbnailcache.h"
+#include "photoview/previewrefresh.h"
+#include "photoview/thumbnailcache.h"
 #include "ui/backgroundjob.h"
 
 #include <QFileSystemWatcher>

@@ -7,7 +7,7 @@
 #include "photoedit/workingfolder.h"
 #include "photoprep/imagecrop.h"
 #include "photoprep/photofoldermodel.h"
-#include "photoprep/thumbnailcache.h"
+#include "photoview/thumbnailcache.h"
 #include "roster/nativenames.h"
 #include "roster/photofiles.h"
 #include "ui/busycursor.h"

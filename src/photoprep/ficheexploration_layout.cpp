@@ -6,7 +6,7 @@
 #include "photoprep/imagecrop.h"
 #include "photoprep/photofoldermodel.h"
 #include "photoprep/photoicons.h"
-#include "photoprep/thumbnailcache.h"
+#include "photoview/thumbnailcache.h"
 #include "ui/folderchooser.h"
 #include "ui/qtprompts.h"
 

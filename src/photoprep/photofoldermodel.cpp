@@ -1,7 +1,7 @@
 #include "photoprep/photofoldermodel.h"
 
 #include "photoedit/photofolderrules.h"
-#include "photoprep/thumbnailcache.h"
+#include "photoview/thumbnailcache.h"
 #include "roster/nativenames.h"
 #include "roster/naturalorder.h"
 #include "roster/photofiles.h"

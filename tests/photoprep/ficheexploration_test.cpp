@@ -7,7 +7,7 @@
 #include "photoprep/ficheexploration.h"
 #include "photoprep/imagecrop.h"
 #include "photoprep/photofoldermodel.h"
-#include "photoprep/thumbnailcache.h"
+#include "photoview/thumbnailcache.h"
 #include "roster/nativenames.h"
 #include "support/fakeprompts.h"
 #include "support/files.h"

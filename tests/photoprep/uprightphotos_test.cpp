@@ -11,7 +11,7 @@
 #include "photoedit/photofolderrules.h"
 #include "photoedit/photorotation.h"
 #include "photoprep/imagecrop.h"
-#include "photoprep/thumbnailcache.h"
+#include "photoview/thumbnailcache.h"
 #include "support/files.h"
 
 #include <QApplication>

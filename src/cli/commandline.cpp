@@ -1,12 +1,12 @@
-#include "app/commandline.h"
+#include "cli/commandline.h"
 
-#include "app/cli_frame.h"
-#include "app/cli_generate.h"
-#include "app/cli_import.h"
-#include "app/cli_options.h"
-#include "app/cli_rosterfromphotos.h"
-#include "app/cli_rotate.h"
-#include "app/consoletext.h"
+#include "cli/cli_frame.h"
+#include "cli/cli_generate.h"
+#include "cli/cli_import.h"
+#include "cli/cli_options.h"
+#include "cli/cli_rosterfromphotos.h"
+#include "cli/cli_rotate.h"
+#include "cli/consoletext.h"
 #include "roster/nativenames.h"
 
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
 // `vizaro generate --check-names` seen from outside: the built program is run (VIZARO_BINARY)
 // without any display on a roster and photos written by the test; what it prints on stdout and
 // stderr, its exit status and the board it writes are checked.
-#include "app/commandline.h"
 #include "board/imagecodecs.h"
+#include "cli/commandline.h"
 #include "roster/nativenames.h"
 #include "support/runvizaro.h"
 

@@ -1,9 +1,9 @@
 // `vizaro generate` seen from outside: the built program is run (VIZARO_BINARY) without any
 // display, on a roster and photos written by the test; its output, messages, exit statuses and
 // the files it writes are checked.
-#include "app/cli_generate.h"
-#include "app/consoletext.h"
 #include "board/imagecodecs.h"
+#include "cli/cli_generate.h"
+#include "cli/consoletext.h"
 #include "support/runvizaro.h"
 
 #include <QDeadlineTimer>

@@ -1,11 +1,11 @@
 // `vizaro generate`: reads the roster as the window does after a load (sorted by column 1,
 // ascending, unless told otherwise), pairs it with the photos and runs the board pipeline.
-#include "app/cli_generate.h"
+#include "cli/cli_generate.h"
 
-#include "app/cli_options.h"
-#include "app/consoletext.h"
 #include "board/boardgeneration.h"
 #include "board/schoolgeneration.h"
+#include "cli/cli_options.h"
+#include "cli/consoletext.h"
 #include "roster/nativenames.h"
 #include "roster/pairingcheck.h"
 #include "roster/rosterfile.h"

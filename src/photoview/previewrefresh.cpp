@@ -1,4 +1,4 @@
-#include "app/previewrefresh.h"
+#include "photoview/previewrefresh.h"
 
 #include "board/schoolgeneration.h"
 #include "roster/nativenames.h"

@@ -1,9 +1,9 @@
-#include "app/cli_frame.h"
+#include "cli/cli_frame.h"
 
-#include "app/cli_options.h"
-#include "app/commandline.h"
-#include "app/consoletext.h"
 #include "board/codecfile.h"
+#include "cli/cli_options.h"
+#include "cli/commandline.h"
+#include "cli/consoletext.h"
 #include "photoedit/editmessages.h"
 #include "photoedit/photofolderrules.h"
 #include "photoedit/portraitframing.h"

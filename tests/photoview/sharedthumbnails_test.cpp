@@ -3,8 +3,8 @@
 // small picture a camera stores in the photo's EXIF block.
 #include "board/exiffixtures.h"
 #include "board/imagecodecs.h"
-#include "photoprep/desktopthumbnails.h"
-#include "photoprep/thumbnailcache.h"
+#include "photoview/desktopthumbnails.h"
+#include "photoview/thumbnailcache.h"
 #include "support/files.h"
 #include "support/jpegbytes.h"
 

@@ -1,7 +1,7 @@
-#include "app/cli_options.h"
+#include "cli/cli_options.h"
 
-#include "app/commandline.h"
-#include "app/consoletext.h"
+#include "cli/commandline.h"
+#include "cli/consoletext.h"
 
 #include <algorithm>
 #include <optional>

@@ -4,8 +4,8 @@
 // 2 usage error (bad option, roster file missing or unreadable, column or row out of range);
 // 3 the output or its folder cannot be written, or the output is one of the run's photos;
 // 4 with --check-names alone (no --dry-run, no --output): at least one pair looks wrong.
-#include "app/commandline.h"
 #include "board/printpdf.h"
+#include "cli/commandline.h"
 #include "roster/result.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 // What the preview window shows, made without the window: the photos kept from an earlier board
 // are used only while their file and their box are unchanged, a refusal comes back instead of a
 // board, a stopped refresh says so, and the missing photos are asked for from the top down.
-#include "app/previewrefresh.h"
+#include "photoview/previewrefresh.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "app/cli_rotate.h"
+#include "cli/cli_rotate.h"
 
-#include "app/cli_options.h"
-#include "app/commandline.h"
-#include "app/consoletext.h"
+#include "cli/cli_options.h"
+#include "cli/commandline.h"
+#include "cli/consoletext.h"
 #include "photoedit/photorotation.h"
 #include "photoedit/workingfolder.h"
 #include "roster/batchrunner.h"

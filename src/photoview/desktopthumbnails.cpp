@@ -1,4 +1,4 @@
-#include "photoprep/desktopthumbnails.h"
+#include "photoview/desktopthumbnails.h"
 
 #include "roster/nativenames.h"
 

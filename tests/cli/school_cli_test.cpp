@@ -1,7 +1,7 @@
 // `vizaro generate --group-by` seen from outside: a class that cannot be made is named and
 // stops the whole run unless --keep-going, and a school's PDF holds a page per class.
-#include "app/commandline.h"
 #include "board/imagecodecs.h"
+#include "cli/commandline.h"
 #include "support/runvizaro.h"
 
 #include <QDir>

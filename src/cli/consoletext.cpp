@@ -1,4 +1,4 @@
-#include "app/consoletext.h"
+#include "cli/consoletext.h"
 
 #include <QByteArray>
 #include <algorithm>

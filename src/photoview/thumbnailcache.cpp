@@ -1,9 +1,9 @@
-#include "photoprep/thumbnailcache.h"
+#include "photoview/thumbnailcache.h"
 
 #include "board/codecfile.h"
 #include "board/exifthumbnail.h"
 #include "board/imagecodecs.h"
-#include "photoprep/desktopthumbnails.h"
+#include "photoview/desktopthumbnails.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>

@@ -4,7 +4,7 @@
 // are asked for. Any thread.
 #include "board/boardpreview.h"
 #include "board/schoolgeneration.h"
-#include "photoprep/thumbnailcache.h"
+#include "photoview/thumbnailcache.h"
 
 #include <QHash>
 #include <QImage>

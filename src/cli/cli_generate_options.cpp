@@ -1,6 +1,6 @@
 // Options and help of `vizaro generate`.
-#include "app/cli_generate.h"
-#include "app/cli_options.h"
+#include "cli/cli_generate.h"
+#include "cli/cli_options.h"
 
 #include <QCommandLineParser>
 #include <QSet>

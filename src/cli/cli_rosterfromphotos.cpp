@@ -1,8 +1,8 @@
-#include "app/cli_rosterfromphotos.h"
+#include "cli/cli_rosterfromphotos.h"
 
-#include "app/cli_options.h"
-#include "app/commandline.h"
-#include "app/consoletext.h"
+#include "cli/cli_options.h"
+#include "cli/commandline.h"
+#include "cli/consoletext.h"
 #include "roster/photofiles.h"
 #include "roster/rostercreation.h"
 

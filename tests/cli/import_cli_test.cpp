@@ -1,7 +1,7 @@
 // `vizaro import` seen from outside: a phone's photos named after the roster in the order they
 // were taken, nothing written when the counts differ, usage errors.
-#include "app/commandline.h"
 #include "board/imagecodecs.h"
+#include "cli/commandline.h"
 #include "support/files.h"
 #include "support/phonephotos.h"
 #include "support/runvizaro.h"
