@@ -15,7 +15,7 @@ using fuzzsupport::check;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::ensureApplication();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (phoneFormatOf(bytes) == PhoneFormat::None)
+    if (!isPhoneFormat(photoFormatOf(bytes)))
         return 0;
     const QString name = QStringLiteral("fuzz.heic");
     const Result<QSize> header = photoDataSize(bytes, name);

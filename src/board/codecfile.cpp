@@ -2,9 +2,11 @@
 
 #include "board/imagecodecs.h"
 #include "roster/nativenames.h"
+#include "roster/writebeside.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,6 +77,13 @@ qint64 readFileHead(const QString& path, char* buffer, qint64 size) {
     return file.isOpen() ? file.read(buffer, size) : -1;
 }
 
+QByteArray readPhotoHead(const QString& path) {
+    constexpr qint64 kHeadBytes = 256 * 1024;
+    QByteArray head(kHeadBytes, Qt::Uninitialized);
+    head.truncate(std::max<qint64>(readFileHead(path, head.data(), head.size()), 0));
+    return head;
+}
+
 Result<QByteArray> readPhotoBytes(const QString& path) {
     RegularFile file(path);
     if (file.notRegular())
@@ -94,19 +103,19 @@ Result<QByteArray> readPhotoBytes(const QString& path) {
 }
 
 Result<void> saveAtomically(const QString& path, const DeviceEncoder& encode) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return codecFailure(QStringLiteral("Impossible de créer le fichier %1 : %2")
-                                .arg(quoted(path), file.errorString()));
-    if (const Result<void> encoded = encode(file); !encoded) {
-        file.cancelWriting();
-        return codecFailure(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
-                                .arg(quoted(path), encoded.error().message));
-    }
-    if (const Result<void> committed = commitWhole(file); !committed)
-        return codecFailure(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
-                                .arg(quoted(path), committed.error().message));
-    return {};
+    // A board saved again keeps the permissions the user gave the old one; a link is followed.
+    WriteBesideOptions options;
+    options.followLink = true;
+    options.keepReplacedPermissions = true;
+    const Result<void, WriteBesideFailure> saved = writeBesideThenRename(
+        path, [&encode](QFile& out) { return encode(out); }, options);
+    if (saved)
+        return {};
+    const bool created = saved.error().step != WriteBesideFailure::Step::Create &&
+                         saved.error().step != WriteBesideFailure::Step::Target;
+    return codecFailure((created ? QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                                 : QStringLiteral("Impossible de créer le fichier %1 : %2"))
+                            .arg(quoted(path), saved.error().message));
 }
 
 Result<void> commitWhole(QSaveFile& file) {

@@ -20,6 +20,10 @@ inline constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 // read, or -1 when `path` is not a readable regular file (missing, folder, FIFO, device...).
 qint64 readFileHead(const QString& path, char* buffer, qint64 size);
 
+// The first bytes of the photo at `path` (256 KiB at most): its signature, its headers and a
+// JPEG's EXIF block; empty when it cannot be read.
+QByteArray readPhotoHead(const QString& path);
+
 // The whole content of the regular file `path` (at most kMaxFileBytes); an empty file is an
 // error. Any thread.
 Result<QByteArray> readPhotoBytes(const QString& path);

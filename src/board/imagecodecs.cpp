@@ -36,7 +36,7 @@ Result<QImage> decodePhotoFile(const QString& path, QSize target) {
 }
 
 Result<QSize> photoDataSize(const QByteArray& bytes, const QString& path) {
-    if (phoneFormatOf(bytes) != PhoneFormat::None)
+    if (isPhoneFormat(photoFormatOf(bytes)))
         return phonePhotoSize(bytes, path);
     const Result<QSize> stored =
         hasPngSignature(bytes) ? pngDataSize(bytes, path) : jpegDataSize(bytes, path);
@@ -46,7 +46,7 @@ Result<QSize> photoDataSize(const QByteArray& bytes, const QString& path) {
 }
 
 Result<QImage> decodePhotoData(const QByteArray& bytes, const QString& path, QSize target) {
-    if (phoneFormatOf(bytes) != PhoneFormat::None)
+    if (isPhoneFormat(photoFormatOf(bytes)))
         return decodePhonePhoto(bytes, path, target);
     const int orientation = exifOrientation(bytes);
     Result<QImage> stored = hasPngSignature(bytes)

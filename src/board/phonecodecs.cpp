@@ -17,13 +17,6 @@ namespace vizaro {
 
 namespace {
 
-bool hasBrand(QByteArrayView brand) {
-    static constexpr const char* kHeifBrands[] = {"heic", "heix", "heim", "heis",
-                                                  "hevc", "hevx", "mif1", "msf1"};
-    return std::any_of(std::begin(kHeifBrands), std::end(kHeifBrands),
-                       [&](const char* known) { return brand == QByteArrayView(known, 4); });
-}
-
 // The size `stored` fits into for `target`, keeping its proportions: the smallest size that
 // covers the target both ways, never above the stored size.
 QSize coveringSize(QSize stored, QSize target) {
@@ -255,63 +248,44 @@ Result<QImage> decodeWebp(const QByteArray& bytes, const QString& path, QSize ta
 
 } // namespace
 
-PhoneFormat phoneFormatOf(QByteArrayView bytes) {
-    if (bytes.size() >= 12 && bytes.first(4) == "RIFF" && bytes.sliced(8, 4) == "WEBP")
-        return PhoneFormat::Webp;
-    // An ISO base media file starts with its "ftyp" box: size, "ftyp", the major brand, a
-    // version, then compatible brands.
-    if (bytes.size() >= 16 && bytes.sliced(4, 4) == "ftyp") {
-        const quint32 boxSize = (quint32(uchar(bytes[0])) << 24) |
-                                (quint32(uchar(bytes[1])) << 16) | (quint32(uchar(bytes[2])) << 8) |
-                                quint32(uchar(bytes[3]));
-        const qsizetype end = std::min<qsizetype>(bytes.size(), qsizetype(boxSize));
-        if (hasBrand(bytes.sliced(8, 4)))
-            return PhoneFormat::Heif;
-        for (qsizetype at = 16; at + 4 <= end; at += 4)
-            if (hasBrand(bytes.sliced(at, 4)))
-                return PhoneFormat::Heif;
-    }
-    return PhoneFormat::None;
-}
-
 Result<QSize> phonePhotoSize(const QByteArray& bytes, const QString& path) {
-    switch (phoneFormatOf(bytes)) {
-    case PhoneFormat::Heif: {
+    switch (photoFormatOf(bytes)) {
+    case PhotoFormat::Heif: {
         HeifContext heif;
         return openHeif(heif, bytes, path);
     }
-    case PhoneFormat::Webp: {
+    case PhotoFormat::Webp: {
         WebPBitstreamFeatures features;
         const Result<QSize> stored = webpStoredSize(bytes, path, features);
         if (!stored)
             return stored;
         return orientedSize(*stored, webpOrientation(bytes));
     }
-    case PhoneFormat::None:
+    default:
         break;
     }
     return unreadable(QStringLiteral("HEIF/WebP"), path, "format inconnu");
 }
 
 Result<QImage> decodePhonePhoto(const QByteArray& bytes, const QString& path, QSize target) {
-    switch (phoneFormatOf(bytes)) {
-    case PhoneFormat::Heif:
+    switch (photoFormatOf(bytes)) {
+    case PhotoFormat::Heif:
         return decodeHeif(bytes, path, target);
-    case PhoneFormat::Webp:
+    case PhotoFormat::Webp:
         return decodeWebp(bytes, path, target);
-    case PhoneFormat::None:
+    default:
         break;
     }
     return unreadable(QStringLiteral("HEIF/WebP"), path, "format inconnu");
 }
 
 std::optional<QDateTime> photoTakenAt(const QByteArray& bytes) {
-    switch (phoneFormatOf(bytes)) {
-    case PhoneFormat::Heif:
+    switch (photoFormatOf(bytes)) {
+    case PhotoFormat::Heif:
         return exifTakenAtOfTiff(heifExif(bytes));
-    case PhoneFormat::Webp:
+    case PhotoFormat::Webp:
         return exifTakenAtOfTiff(webpExif(bytes));
-    case PhoneFormat::None:
+    default:
         break;
     }
     const std::optional<QByteArrayView> tiff = readPhotoHeader(bytes).exif;
@@ -319,16 +293,16 @@ std::optional<QDateTime> photoTakenAt(const QByteArray& bytes) {
 }
 
 PhotoMetadata photoMetadataOf(const QByteArray& bytes) {
-    switch (phoneFormatOf(bytes)) {
-    case PhoneFormat::Heif: {
+    switch (photoFormatOf(bytes)) {
+    case PhotoFormat::Heif: {
         HeifContext heif;
         if (!openHeifPrimary(heif, bytes))
             return {};
         return {heifExif(heif), heifIccProfile(heif)};
     }
-    case PhoneFormat::Webp:
+    case PhotoFormat::Webp:
         return {webpExif(bytes), webpChunk(bytes, "ICCP")};
-    case PhoneFormat::None:
+    default:
         break;
     }
     const std::optional<QByteArrayView> tiff = readPhotoHeader(bytes).exif;

@@ -4,6 +4,7 @@
 // the limit every decoder keeps (kMaxPixels, checked before any pixel is allocated). Reached
 // through decodePhotoData and photoDataSize; the board itself lists JPEG and PNG files only.
 // Any thread.
+#include "board/photoheader.h"
 #include "roster/result.h"
 
 #include <QByteArray>
@@ -15,15 +16,6 @@
 #include <optional>
 
 namespace vizaro {
-
-enum class PhoneFormat {
-    None, // neither
-    Heif, // an ISO base media file whose brand is HEIF's (heic, heix, mif1, msf1...)
-    Webp, // a RIFF file of form WEBP
-};
-
-// The format the bytes' signature says.
-PhoneFormat phoneFormatOf(QByteArrayView bytes);
 
 // The photo's upright size, from its headers.
 Result<QSize> phonePhotoSize(const QByteArray& bytes, const QString& path);

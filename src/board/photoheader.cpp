@@ -11,6 +11,14 @@ namespace vizaro {
 
 namespace {
 
+bool hasBrand(QByteArrayView brand) {
+    static constexpr const char* kHeifBrands[] = {"heic", "heix", "heim", "heis",
+                                                  "hevc", "hevx", "mif1", "msf1"};
+    return std::any_of(std::begin(kHeifBrands), std::end(kHeifBrands),
+                       [&](const char* known) { return brand == QByteArrayView(known, 4); });
+}
+
+
 // The header of EXIF data in a JPEG APP1 segment, in front of the TIFF structure.
 constexpr char kExifHeader[6] = {'E', 'x', 'i', 'f', '\0', '\0'};
 // The identifier in front of each chunk of an ICC profile in a JPEG APP2 segment.
@@ -179,6 +187,29 @@ void readPng(const Bytes& d, PhotoHeader& header) {
 }
 
 } // namespace
+
+PhotoFormat photoFormatOf(QByteArrayView bytes) {
+    if (bytes.size() >= 12 && bytes.first(4) == "RIFF" && bytes.sliced(8, 4) == "WEBP")
+        return PhotoFormat::Webp;
+    // An ISO base media file starts with its "ftyp" box: size, "ftyp", the major brand, a
+    // version, then compatible brands.
+    if (bytes.size() >= 16 && bytes.sliced(4, 4) == "ftyp") {
+        const quint32 boxSize = (quint32(uchar(bytes[0])) << 24) |
+                                (quint32(uchar(bytes[1])) << 16) | (quint32(uchar(bytes[2])) << 8) |
+                                quint32(uchar(bytes[3]));
+        const qsizetype end = std::min<qsizetype>(bytes.size(), qsizetype(boxSize));
+        if (hasBrand(bytes.sliced(8, 4)))
+            return PhotoFormat::Heif;
+        for (qsizetype at = 16; at + 4 <= end; at += 4)
+            if (hasBrand(bytes.sliced(at, 4)))
+                return PhotoFormat::Heif;
+    }
+    if (hasPngSignature(bytes))
+        return PhotoFormat::Png;
+    if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8)
+        return PhotoFormat::Jpeg;
+    return PhotoFormat::Unknown;
+}
 
 PhotoHeader readPhotoHeader(QByteArrayView bytes) {
     PhotoHeader header;

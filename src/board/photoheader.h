@@ -12,11 +12,22 @@
 
 namespace vizaro {
 
+// The formats of the photos the program reads, by their signatures: the one list of them.
 enum class PhotoFormat {
-    Unknown, // neither signature
+    Unknown, // none of these
     Jpeg,    // starts with SOI (FF D8)
     Png,     // starts with the PNG signature (hasPngSignature)
+    Heif,    // an ISO base media file whose brand is HEIF's (heic, heix, mif1, msf1...)
+    Webp,    // a RIFF file of form WEBP
 };
+
+// The format the bytes' signature says.
+PhotoFormat photoFormatOf(QByteArrayView bytes);
+
+// HEIC/HEIF and WebP: the formats phones store, read (phonecodecs.h) but never written back.
+inline bool isPhoneFormat(PhotoFormat format) {
+    return format == PhotoFormat::Heif || format == PhotoFormat::Webp;
+}
 
 // The frame header's marker: SOF0, SOF2, or any other SOFn (extended, lossless, hierarchical,
 // arithmetic), which the program does not write and the PDF writer does not take.
@@ -36,7 +47,7 @@ struct JpegFrame {
 };
 
 struct PhotoHeader {
-    PhotoFormat format = PhotoFormat::Unknown;
+    PhotoFormat format = PhotoFormat::Unknown; // Unknown, Jpeg or Png
     // The width and height as stored (before any EXIF orientation): the JPEG frame header's,
     // the PNG's first IHDR's (met before IDAT, wherever libpng would reach it). A JPEG may
     // declare a height of 0 (given later by a DNL marker); a PNG IHDR with a side of 0 or above

@@ -46,7 +46,7 @@ EditFailure failure(Step step, const QString& message) {
 }
 
 bool isPhonePhoto(const QByteArray& bytes) {
-    return phoneFormatOf(bytes) != PhoneFormat::None;
+    return isPhoneFormat(photoFormatOf(bytes));
 }
 
 // The picture of `bytes` whole and upright: a clean JPEG through the fast decoder (the same
@@ -212,15 +212,6 @@ Result<EditMethod, EditFailure> reencodeInPlace(const QString& path, const QByte
     return outcomeOf(replaceWithPicture(path, part, png), EditMethod::Reencoded);
 }
 
-// The first bytes of a file: its signature, its headers and a JPEG's EXIF block; empty when it
-// cannot be read.
-QByteArray headOf(const QString& path) {
-    constexpr qint64 kHeadBytes = 256 * 1024;
-    QByteArray head(kHeadBytes, Qt::Uninitialized);
-    head.truncate(std::max<qint64>(codec::readFileHead(path, head.data(), head.size()), 0));
-    return head;
-}
-
 // True when the photo whose first bytes are `head` is imported as it is: a PNG, or a JPEG whose
 // EXIF block (or the lack of one) says it is upright.
 bool importedAsItIs(const QByteArray& head) {
@@ -315,7 +306,7 @@ Result<void> replaceWithPicture(const QString& path, const QImage& picture, bool
 
 Result<EditMethod, EditFailure> editPhotoFile(const QString& path, const PhotoEdit& edit) {
     // Copied by the kernel, without being read here.
-    if (edit.kind == PhotoEdit::Kind::Import && importedAsItIs(headOf(path))) {
+    if (edit.kind == PhotoEdit::Kind::Import && importedAsItIs(codec::readPhotoHead(path))) {
         const Result<void, EditFailure> copied = writeNewFile(
             edit.newFile, [&path](QFile& out) -> Result<void> {
                 if (!copyInto(path, out.handle()))

@@ -33,27 +33,9 @@ namespace vizaro {
 
 namespace {
 
-// What a source holds, by its content.
-enum class Content { Jpeg, Png, Phone };
-
-Content contentOf(const QByteArray& bytes) {
-    if (phoneFormatOf(bytes) != PhoneFormat::None)
-        return Content::Phone;
-    return hasPngSignature(bytes) ? Content::Png : Content::Jpeg;
-}
-
-// The first bytes of a file: its signature, its headers and a JPEG's EXIF block; empty when it
-// cannot be read.
-QByteArray headOf(const QString& path) {
-    constexpr qint64 kHeadBytes = 256 * 1024;
-    QByteArray head(kHeadBytes, Qt::Uninitialized);
-    head.truncate(std::max<qint64>(codec::readFileHead(path, head.data(), head.size()), 0));
-    return head;
-}
-
-// What a file holds, by its first bytes; JPEG when it cannot be read (the import then says why).
-Content contentOfFile(const QString& path) {
-    return contentOf(headOf(path));
+// What a file holds, by its first bytes.
+PhotoFormat formatOfFile(const QString& path) {
+    return photoFormatOf(codec::readPhotoHead(path));
 }
 
 // The time the file at `path` was last changed, in milliseconds; 0 when it cannot be told.
@@ -70,8 +52,10 @@ bool isTaken(const QString& path) {
     return ::lstat(toNativePath(path).constData(), &status) == 0;
 }
 
-QString extensionFor(Content content) {
-    return content == Content::Png ? QStringLiteral(".png") : QStringLiteral(".jpg");
+// ".jpg" but for a PNG: a HEIF or WebP becomes a JPEG, and a file that cannot be read is taken
+// for a JPEG (the import then says why).
+QString extensionFor(PhotoFormat format) {
+    return format == PhotoFormat::Png ? QStringLiteral(".png") : QStringLiteral(".jpg");
 }
 
 // `written` when the photo was read but its new file could not be written.
@@ -159,8 +143,8 @@ QStringList inTakingOrder(const QStringList& sources) {
     std::vector<Taken> taken;
     for (const QString& path : sources) {
         // A JPEG's or PNG's date is in its head; a HEIF or WebP may keep it at its end.
-        QByteArray bytes = headOf(path);
-        if (phoneFormatOf(bytes) != PhoneFormat::None) {
+        QByteArray bytes = codec::readPhotoHead(path);
+        if (isPhoneFormat(photoFormatOf(bytes))) {
             const Result<QByteArray> whole = codec::readPhotoBytes(path);
             bytes = whole ? *whole : QByteArray();
         }
@@ -200,7 +184,7 @@ QList<ImportStep> planImport(const QStringList& sources, const QString& folder,
         const QString& source = sources.at(i);
         const QString base =
             i < names.size() ? names.at(i) : baseNameOf(QFileInfo(source).fileName()).toString();
-        const QString extension = extensionFor(contentOfFile(source));
+        const QString extension = extensionFor(formatOfFile(source));
         QString name = base + extension;
         for (int n = 2; used.contains(name.toCaseFolded()) || isTaken(target.filePath(name)); ++n)
             name = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);

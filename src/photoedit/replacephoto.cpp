@@ -23,7 +23,8 @@ constexpr WriteBesideOptions kReplacingAPhoto{.replace = true,
                                               .flushToDisk = true,
                                               .followLink = true,
                                               .keepReplacedPermissions = true,
-                                              .ownerMayWrite = true};
+                                              .ownerMayWrite = true,
+                                              .removeLeftovers = true};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "photoview/desktopthumbnails.h"
 
 #include "roster/nativenames.h"
+#include "roster/writebeside.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -141,27 +141,26 @@ bool writeDesktopThumbnail(const DesktopThumbnailSource& source, QSize box, cons
     QImage thumbnail = picture;
     if (thumbnail.width() > pixels || thumbnail.height() > pixels)
         thumbnail = thumbnail.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    // Written under a unique name (QTemporaryFile makes it readable by its owner only), then
-    // renamed: a reader never meets half a thumbnail.
-    QTemporaryFile file(folder + QStringLiteral("/vizaro-XXXXXX.png"));
-    if (!file.open())
-        return false;
     // The texts go with the picture: QImageWriter::setText would split "Thumb::URI" at its
     // colons.
     thumbnail.setText(QStringLiteral("Thumb::URI"), QString::fromLatin1(uri));
     thumbnail.setText(QStringLiteral("Thumb::MTime"), QString::number(seconds(source.modified)));
     thumbnail.setText(QStringLiteral("Thumb::Size"), QString::number(source.size));
     thumbnail.setText(QStringLiteral("Software"), QStringLiteral("Vizaro"));
-    QImageWriter writer(&file, "png");
-    writer.setQuality(80); // light compression: a thumbnail is small, and written often
-    if (!writer.write(thumbnail) || !file.flush())
-        return false;
-    file.close();
-    if (std::rename(QFile::encodeName(file.fileName()).constData(),
-                    QFile::encodeName(target).constData()) != 0)
-        return false;
-    file.setAutoRemove(false);
-    return true;
+    // Readable by its owner only, and renamed into place: a reader never meets half of one.
+    WriteBesideOptions options;
+    options.mode = 0600;
+    return writeBesideThenRename(
+               target,
+               [&thumbnail](QFile& out) -> Result<void> {
+                   QImageWriter writer(&out, "png");
+                   writer.setQuality(80); // light compression: a thumbnail is small, and written often
+                   if (!writer.write(thumbnail))
+                       return Failure{writer.errorString(), {}};
+                   return {};
+               },
+               options)
+        .ok();
 }
 
 void forgetDesktopThumbnails(const QString& path) {

@@ -145,7 +145,8 @@ writeBesideThenRename(const QString& target, const std::function<Result<void>(QF
     if (replacing && !S_ISREG(old.st_mode))
         return failed(Step::Target, QStringLiteral("ce n'est pas un fichier ordinaire"));
 
-    removeAbandonedNewFiles(native.left(native.lastIndexOf('/') + 1));
+    if (options.removeLeftovers)
+        removeAbandonedNewFiles(native.left(native.lastIndexOf('/') + 1));
     NewFileBeside file(native, options.mode);
     if (file.fd() < 0)
         return failed(Step::Create, systemReason(file.error()));

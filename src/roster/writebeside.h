@@ -28,6 +28,9 @@ struct WriteBesideOptions {
     // instead of `mode`, made writable by its owner when `ownerMayWrite`.
     bool keepReplacedPermissions = false;
     bool ownerMayWrite = false;
+    // The hidden files that processes killed half-way left in the target's folder are removed
+    // first (a folder of photos; not the desktop's thumbnails, thousands of files).
+    bool removeLeftovers = false;
 };
 
 // Why a write failed, and at which step.
@@ -43,8 +46,7 @@ struct WriteBesideFailure : Failure {
 
 // Writes the file `target` with what `fill` writes to the file it is given (open for writing;
 // its handle() is the descriptor, for copies made by the kernel), as said above.
-// The hidden file is ".vizaro-<pid>-<name>-XXXXXX" beside the target; those that a process
-// killed half-way left in that folder are removed first. On failure nothing is left beside the
+// The hidden file is ".vizaro-<pid>-<name>-XXXXXX" beside the target. On failure nothing is left beside the
 // target and the target is what it was. The message is the French reason alone (systemReason),
 // or fill's own message; callers put it in their sentence.
 Result<void, WriteBesideFailure>

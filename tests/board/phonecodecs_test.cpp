@@ -104,17 +104,17 @@ bool reddish(QRgb p) {
 
 TEST(PhoneCodecs, RecognisedBySignature) {
     const QByteArray webp = webpOf(halves(16, 8));
-    EXPECT_EQ(phoneFormatOf(webp), PhoneFormat::Webp);
-    EXPECT_EQ(phoneFormatOf(QByteArray("\x00\x00\x00\x18"
+    EXPECT_EQ(photoFormatOf(webp), PhotoFormat::Webp);
+    EXPECT_EQ(photoFormatOf(QByteArray("\x00\x00\x00\x18"
                                        "ftypheic\x00\x00\x00\x00mif1heic",
                                        24)),
-              PhoneFormat::Heif);
-    EXPECT_EQ(phoneFormatOf(QByteArray("\x00\x00\x00\x18"
+              PhotoFormat::Heif);
+    EXPECT_EQ(photoFormatOf(QByteArray("\x00\x00\x00\x18"
                                        "ftypisom\x00\x00\x00\x00mp41avc1",
                                        24)),
-              PhoneFormat::None)
+              PhotoFormat::Unknown)
         << "an MP4 video is no photo";
-    EXPECT_EQ(phoneFormatOf(QByteArray("\xFF\xD8\xFF\xE0", 4)), PhoneFormat::None);
+    EXPECT_EQ(photoFormatOf(QByteArray("\xFF\xD8\xFF\xE0", 4)), PhotoFormat::Jpeg);
 }
 
 TEST(PhoneCodecs, AWebpIsDecodedUprightAndReducedOnRequest) {
@@ -140,7 +140,7 @@ TEST(PhoneCodecs, AHeicIsDecodedFromItsPrimaryImage) {
     const QByteArray heic = heicOf({halves(64, 48)});
     if (heic.isEmpty())
         GTEST_SKIP() << "this libheif has no HEVC encoder to make the test photo";
-    EXPECT_EQ(phoneFormatOf(heic), PhoneFormat::Heif);
+    EXPECT_EQ(photoFormatOf(heic), PhotoFormat::Heif);
     EXPECT_EQ(photoDataSize(heic, QStringLiteral("a.heic")).value(), QSize(64, 48));
     const Result<QImage> decoded = decodePhotoData(heic, QStringLiteral("a.heic"));
     ASSERT_TRUE(decoded.ok()) << decoded.error().message.toStdString();

@@ -161,6 +161,9 @@ TEST(WriteBeside, RemovesWhatKilledProcessesLeftButNotWhatRunningOnesWrite) {
     for (const QString& leftover : {abandoned, ours, parents})
         write(leftover, "x");
     ASSERT_TRUE(writeBytesBesideThenRename(dir.filePath("photo.jpg"), "new"));
+    EXPECT_TRUE(QFile::exists(abandoned)) << "only when asked";
+    ASSERT_TRUE(writeBytesBesideThenRename(dir.filePath("photo.jpg"), "new",
+                                           WriteBesideOptions{.removeLeftovers = true}));
     EXPECT_FALSE(QFile::exists(abandoned));
     EXPECT_TRUE(QFile::exists(ours));
     EXPECT_TRUE(QFile::exists(parents));
