@@ -10,7 +10,7 @@
 // With --shot, the window is saved as a picture at the end (after selecting NAME, if given).
 // With --rotation-shot, every photo is then turned right and the window is saved as a picture
 // while they turn (the photos of FOLDER are changed).
-#include "photoprep/ficheexploration.h"
+#include "photoprep/imagemanagerwindow.h"
 #include "photoprep/photofoldermodel.h"
 #include "photoview/thumbnailcache.h"
 #include "support/fakeprompts.h"
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
                 .size());
 
     testing::FakePrompts prompts;
-    TFicheExploration window(prompts, QStringLiteral("Vizaro"), nullptr);
+    ImageManagerWindow window(prompts, QStringLiteral("Vizaro"), nullptr);
     window.setCropRatio(0.9375);
     window.ArrangeLayout();
     window.resize(size);

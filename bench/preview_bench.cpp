@@ -14,7 +14,7 @@
 // With --shot, the main window and the preview are saved side by side as one picture at the end
 // (also when the preview shows a message instead of a board; then nothing is timed). --roster
 // takes that roster (first column family names, second first names) instead of making one.
-#include "app/fichevizaro.h"
+#include "app/mainwindow.h"
 #include "app/previewwindow.h"
 #include "roster/photofiles.h"
 #include "support/fakeprompts.h"
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     }
 
     testing::FakePrompts prompts;
-    TFicheVizaro window(prompts, work.path());
+    MainWindow window(prompts, work.path());
     window.show();
     window.openRosterFile(rosterPath);
     window.setPhotoFolder(folder);
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         // Twice: the list goes back to its order, and the shot shows the board as opened.
         for (int twice = 0; twice < 2; ++twice) {
             start = clock.elapsed();
-            window.ListeHeaderClick(0);
+            window.sortRosterBy(0);
             untilSettled(preview);
             sorts.push_back(clock.elapsed() - start);
         }

@@ -2,7 +2,7 @@
 // the file chosen in the open dialog until the list is painted (read, load, first sort, paint),
 // then header clicks (each a sort and a repaint) and a reload. Run under a real X server
 // (xvfb-run build/bench/window_roster_bench) or offscreen; prints milliseconds per step.
-#include "app/fichevizaro.h"
+#include "app/mainwindow.h"
 #include "support/fakeprompts.h"
 
 #include <QAbstractButton>
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     if (!writeRoster(path))
         return 1;
     vizaro::testing::FakePrompts prompts;
-    vizaro::TFicheVizaro window(prompts, dir.path());
+    vizaro::MainWindow window(prompts, dir.path());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;

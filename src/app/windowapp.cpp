@@ -1,7 +1,7 @@
 #include "app/windowapp.h"
 
 #include "app/appidentity.h"
-#include "app/fichevizaro.h"
+#include "app/mainwindow.h"
 #include "ui/qtprompts.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ QString initialProgramFolder(const QString& programFolder, const QString& home) 
     return QDir(programFolder).dirName() == u"bin" ? home : programFolder;
 }
 
-void openRosterWhenShown(TFicheVizaro& window, const QString& rosterPath) {
+void openRosterWhenShown(MainWindow& window, const QString& rosterPath) {
     QTimer::singleShot(0, &window, [&window, rosterPath] { window.openRosterFile(rosterPath); });
 }
 
@@ -57,7 +57,7 @@ int runWindowApplication(int argc, char** argv, const QString& rosterPath) {
     installFrenchTranslations(app, translator);
 
     QtPrompts prompts;
-    TFicheVizaro window(
+    MainWindow window(
         prompts, initialProgramFolder(QCoreApplication::applicationDirPath(), QDir::homePath()),
         title);
     window.show();

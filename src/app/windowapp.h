@@ -6,7 +6,7 @@
 
 namespace vizaro {
 
-class TFicheVizaro;
+class MainWindow;
 
 // The roster file a lone argument asks the window to open, as a desktop's "Open with" runs the
 // program (`vizaro /home/prof/classe.csv`), made absolute against the current folder. An
@@ -21,7 +21,7 @@ QString initialProgramFolder(const QString& programFolder, const QString& home);
 
 // Loads `rosterPath` into the window as if it had been chosen in its roster dialog, once the
 // event loop runs (so that the window is on screen first and any error box stands over it).
-void openRosterWhenShown(TFicheVizaro& window, const QString& rosterPath);
+void openRosterWhenShown(MainWindow& window, const QString& rosterPath);
 
 // `rosterPath`, when not empty, is loaded into the window once it is shown.
 int runWindowApplication(int argc, char** argv, const QString& rosterPath = {});

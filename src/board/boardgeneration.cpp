@@ -202,15 +202,15 @@ bool drawPrintPage(PrintBoard& board, const BoardRun& run, NamedCopies& copies,
     board.drawHeading(run.layout.heading);
     const double pixelsPerBoardPixel = board.mapping().photoPixelsPerBoardPixel();
     const auto preparePhoto = [&](int i) -> std::optional<PrintPhoto> {
-            if (run.photoPaths.at(i).isEmpty())
-                return PrintPhoto{
-                    placeholderPicture(run.layout.photoArea, run.background, pixelsPerBoardPixel),
-                    QRect(QPoint(0, 0), run.layout.photoArea)};
-            Result<PrintPhoto> photo = preparePrintPhoto(run.photoPaths.at(i), run.layout.photoArea,
-                                                         run.background, pixelsPerBoardPixel);
-            if (!photo)
-                return std::nullopt;
-            return std::move(*photo);
+        if (run.photoPaths.at(i).isEmpty())
+            return PrintPhoto{
+                placeholderPicture(run.layout.photoArea, run.background, pixelsPerBoardPixel),
+                QRect(QPoint(0, 0), run.layout.photoArea)};
+        Result<PrintPhoto> photo = preparePrintPhoto(run.photoPaths.at(i), run.layout.photoArea,
+                                                     run.background, pixelsPerBoardPixel);
+        if (!photo)
+            return std::nullopt;
+        return std::move(*photo);
     };
     const bool placed = drawCellsInOrder(
         run, copies, control, preparePhoto, [&](int i, const std::optional<PrintPhoto>& photo) {
@@ -284,7 +284,7 @@ GenerationResult generateBoard(const BoardSettings& settings, const GenerationPl
     Result<void> saved;
     if (printPaper) {
         const std::optional<Result<QByteArray>> pdf =
-            drawPrintPdf(run, *printPaper, settings.Orientation == PageOrientation::Paysage,
+            drawPrintPdf(run, *printPaper, settings.Orientation == PageOrientation::Landscape,
                          trimLowCodes(settings.Title), namedCopies, control, report);
         if (!pdf)
             return refused(Refusal::Cancelled, QString());

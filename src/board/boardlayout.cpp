@@ -352,7 +352,7 @@ QRect BoardLayout::photoAreaRect(int index) const {
 
 BoardLayout layoutBoard(const BoardSettings& settings, int count, double ratio) {
     BoardLayout layout;
-    layout.page = pageSize(settings.Orientation == PageOrientation::Paysage);
+    layout.page = pageSize(settings.Orientation == PageOrientation::Landscape);
     layout.heading = layoutHeading(layout.page, trimLowCodes(settings.Title),
                                    trimLowCodes(settings.Subtitle), settings.TitleFontName);
     layout.grid = ComputeGrid(usableWidth(layout.page.width()),

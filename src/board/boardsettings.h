@@ -6,13 +6,13 @@
 
 namespace vizaro {
 
-enum class PageOrientation { Paysage, Portrait };
+enum class PageOrientation { Landscape, Portrait };
 
 struct BoardSettings {
     QString Title;
     QString Subtitle;
     QString CellRatio = QStringLiteral("0,75"); // the text of the ratio field, as typed
-    PageOrientation Orientation = PageOrientation::Paysage;
+    PageOrientation Orientation = PageOrientation::Landscape;
     QColor PhotoBackground = Qt::white;
     QString PhotoFolder;
     int NameColumn = -1;      // -1: no column chosen

@@ -18,7 +18,6 @@ bool hasBrand(QByteArrayView brand) {
                        [&](const char* known) { return brand == QByteArrayView(known, 4); });
 }
 
-
 // The header of EXIF data in a JPEG APP1 segment, in front of the TIFF structure.
 constexpr char kExifHeader[6] = {'E', 'x', 'i', 'f', '\0', '\0'};
 // The identifier in front of each chunk of an ICC profile in a JPEG APP2 segment.

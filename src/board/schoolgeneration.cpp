@@ -192,7 +192,7 @@ Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
     std::optional<JpegPdfBook> book;
     std::optional<PrintBoardBook> print;
     if (printPaper)
-        print.emplace(*printPaper, plan.settings.Orientation == PageOrientation::Paysage,
+        print.emplace(*printPaper, plan.settings.Orientation == PageOrientation::Landscape,
                       trimLowCodes(plan.settings.Title));
     else if (pdf)
         book.emplace(outputPath);

@@ -85,7 +85,6 @@ struct SchoolReport {
 // bookmark per class, whatever the output's extension.
 Result<SchoolReport, GenerationFailure>
 generateSchool(const SchoolPlan& plan, const QString& outputPath, bool copies,
-               const WorkControl& control = {},
-               std::optional<PaperSize> printPaper = std::nullopt);
+               const WorkControl& control = {}, std::optional<PaperSize> printPaper = std::nullopt);
 
 } // namespace vizaro

@@ -120,38 +120,39 @@ int runFrameCommand(const QStringList& args) {
             return frameOne(*finder, files.at(i));
         },
         [&](int i, FramingOutcome&& framing) {
-        const QString& file = files.at(i);
-        if (!framing) {
-            tell(framing.error());
-            status = std::max(status, framing.error().written ? kExitCannotWrite : kExitRefused);
-            return;
-        }
-        const bool noFace = framing->kind == PhotoFraming::Kind::NoFace;
-        if (!writing) {
-            const QRect frame = framing->frame;
-            writeTo(stdout, noFace ? file + QStringLiteral("\t-\n")
-                                   : QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
-                                         .arg(file)
-                                         .arg(frame.x())
-                                         .arg(frame.y())
-                                         .arg(frame.width())
-                                         .arg(frame.height()));
-        }
-        if (noFace) {
-            writeTo(stderr, QStringLiteral("Aucun visage trouvé sur la photo %1 : elle est "
-                                           "laissée telle quelle.\n")
-                                .arg(quotedPath(file)));
-            status = std::max(status, kExitRefused);
-        } else if (framing->kind == PhotoFraming::Kind::SeveralFaces) {
-            writeTo(stderr, QStringLiteral("Plusieurs visages sur la photo %1 : elle est "
-                                           "laissée telle quelle.\n")
-                                .arg(quotedPath(file)));
-            status = std::max(status, kExitRefused);
-        } else if (framing->tight) {
-            writeTo(stderr, QStringLiteral("La photo %1 est serrée : le visage y est trop près "
-                                           "des bords pour le cadrage habituel.\n")
-                                .arg(quotedPath(file)));
-        }
+            const QString& file = files.at(i);
+            if (!framing) {
+                tell(framing.error());
+                status =
+                    std::max(status, framing.error().written ? kExitCannotWrite : kExitRefused);
+                return;
+            }
+            const bool noFace = framing->kind == PhotoFraming::Kind::NoFace;
+            if (!writing) {
+                const QRect frame = framing->frame;
+                writeTo(stdout, noFace ? file + QStringLiteral("\t-\n")
+                                       : QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+                                             .arg(file)
+                                             .arg(frame.x())
+                                             .arg(frame.y())
+                                             .arg(frame.width())
+                                             .arg(frame.height()));
+            }
+            if (noFace) {
+                writeTo(stderr, QStringLiteral("Aucun visage trouvé sur la photo %1 : elle est "
+                                               "laissée telle quelle.\n")
+                                    .arg(quotedPath(file)));
+                status = std::max(status, kExitRefused);
+            } else if (framing->kind == PhotoFraming::Kind::SeveralFaces) {
+                writeTo(stderr, QStringLiteral("Plusieurs visages sur la photo %1 : elle est "
+                                               "laissée telle quelle.\n")
+                                    .arg(quotedPath(file)));
+                status = std::max(status, kExitRefused);
+            } else if (framing->tight) {
+                writeTo(stderr, QStringLiteral("La photo %1 est serrée : le visage y est trop près "
+                                               "des bords pour le cadrage habituel.\n")
+                                    .arg(quotedPath(file)));
+            }
         });
     return status;
 }

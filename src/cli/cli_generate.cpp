@@ -80,7 +80,8 @@ BoardSettings settingsFrom(const GenerateOptions& options) {
     settings.Title = options.title;
     settings.Subtitle = options.subtitle;
     settings.CellRatio = options.ratio;
-    settings.Orientation = options.portrait ? PageOrientation::Portrait : PageOrientation::Paysage;
+    settings.Orientation =
+        options.portrait ? PageOrientation::Portrait : PageOrientation::Landscape;
     settings.PhotoBackground = options.background;
     settings.PhotoFolder = options.photoFolder;
     settings.NameColumn = options.nameColumn.value_or(1) - 1;

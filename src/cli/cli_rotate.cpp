@@ -66,17 +66,15 @@ int runRotateCommand(const QStringList& args) {
     int status = kExitDone;
     BatchRunner runner(1);
     runner.runInOrder(
-        int(files.size()),
-        [&](int i, int) { return rotatePhotoFile(files.at(i), direction); },
+        int(files.size()), [&](int i, int) { return rotatePhotoFile(files.at(i), direction); },
         [&status](int, Result<TurnMethod>&& turned) {
             if (turned)
                 return;
             status = kExitRefused;
             const Failure& failure = turned.error();
-            writeTo(stderr,
-                    failure.detail.isEmpty()
-                        ? failure.message + u'\n'
-                        : QStringLiteral("%1 %2\n").arg(failure.message, failure.detail));
+            writeTo(stderr, failure.detail.isEmpty()
+                                ? failure.message + u'\n'
+                                : QStringLiteral("%1 %2\n").arg(failure.message, failure.detail));
         });
     return status;
 }

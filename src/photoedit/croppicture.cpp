@@ -41,8 +41,7 @@ Result<CropPicture> readCropPicture(const QString& path, QSize target, FaceFinde
     CropPicture shown{std::move(read->picture), read->size, std::move(*bytes), {}};
     // Smaller pictures are made smooth once here, rather than at every paint.
     if (shown.picture.width() > 2 * target.width() && shown.picture.height() > 2 * target.height())
-        shown.picture =
-            shown.picture.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        shown.picture = shown.picture.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (finder && framingRatio > 0) {
         const Result<PhotoFraming> plan = planFraming(*finder, shown.bytes, path, framingRatio);
         if (plan && plan->kind == PhotoFraming::Kind::Framed)

@@ -119,13 +119,12 @@ QByteArray carryingMetadataOf(const QByteArray& jpeg, QSize size, const QByteArr
 // nothing, and the originals stay where they were.
 Result<void, EditFailure> writeNewFile(const QString& target,
                                        const std::function<Result<void>(QFile&)>& fill) {
-    const Result<void, WriteBesideFailure> written = writeBesideThenRename(
-        target, fill, WriteBesideOptions{.replace = false, .mode = 0644});
+    const Result<void, WriteBesideFailure> written =
+        writeBesideThenRename(target, fill, WriteBesideOptions{.replace = false, .mode = 0644});
     if (!written)
-        return failure(Step::Write,
-                       written.error().step == WriteBesideFailure::Step::Fill
-                           ? QStringLiteral("écriture impossible dans le dossier")
-                           : written.error().message);
+        return failure(Step::Write, written.error().step == WriteBesideFailure::Step::Fill
+                                        ? QStringLiteral("écriture impossible dans le dossier")
+                                        : written.error().message);
     return {};
 }
 
@@ -192,11 +191,11 @@ Result<EditMethod, EditFailure> reencodeInPlace(const QString& path, const QByte
         // Its turned rows go to the encoder without a turned copy.
         const QImage opaque = flattenOnto(std::move(*decoded), Qt::white);
         return outcomeOf(replacePhoto(path,
-                                    [&](QIODevice& out) {
-                                        return encodeTurnedJpeg(opaque, edit.direction, out,
-                                                                kEditJpegQuality);
-                                    }),
-                       EditMethod::Reencoded);
+                                      [&](QIODevice& out) {
+                                          return encodeTurnedJpeg(opaque, edit.direction, out,
+                                                                  kEditJpegQuality);
+                                      }),
+                         EditMethod::Reencoded);
     }
     const QRect frame = edit.frame;
     if (frame.isEmpty() || !decoded->rect().contains(frame))
@@ -300,15 +299,15 @@ Result<void> replaceWithPicture(const QString& path, const QImage& picture, bool
     if (png)
         return replacePhoto(
             path, [&](QIODevice& out) { return encodePng(picture, out, kEditPngOptions); });
-    return replacePhoto(
-        path, [&](QIODevice& out) { return encodeJpeg(picture, out, kEditJpegQuality); });
+    return replacePhoto(path,
+                        [&](QIODevice& out) { return encodeJpeg(picture, out, kEditJpegQuality); });
 }
 
 Result<EditMethod, EditFailure> editPhotoFile(const QString& path, const PhotoEdit& edit) {
     // Copied by the kernel, without being read here.
     if (edit.kind == PhotoEdit::Kind::Import && importedAsItIs(codec::readPhotoHead(path))) {
-        const Result<void, EditFailure> copied = writeNewFile(
-            edit.newFile, [&path](QFile& out) -> Result<void> {
+        const Result<void, EditFailure> copied =
+            writeNewFile(edit.newFile, [&path](QFile& out) -> Result<void> {
                 if (!copyInto(path, out.handle()))
                     return Failure{QStringLiteral("copie impossible"), {}};
                 return {};

@@ -49,7 +49,6 @@ Result<QImage> decodeEditableData(const QByteArray& bytes, const QString& path, 
     return image;
 }
 
-
 bool isManagedPhotoName(QStringView fileName) {
     const QStringView extension = extensionOf(fileName);
     return extension.compare(u".jpg", Qt::CaseInsensitive) == 0 ||

@@ -32,25 +32,22 @@ SummaryMaker rotationSummary(const std::shared_ptr<RotationReport>& report) {
 
 } // namespace
 
-TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, int direction,
-                                               RotationView* view, QObject* window)
-    : TThreadTraitementImage(files, direction, rotationReport(files.size()), view, window) {}
+PhotoBatchWorker::PhotoBatchWorker(const QStringList& files, int direction, RotationView* view,
+                                   QObject* window)
+    : PhotoBatchWorker(files, direction, rotationReport(files.size()), view, window) {}
 
-TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, int direction,
-                                               const std::shared_ptr<RotationReport>& report,
-                                               RotationView* view, QObject* window)
-    : TThreadTraitementImage(files, qint8((direction > 0) - (direction < 0)),
-                             rotationStep(report, direction), rotationSummary(report), view,
-                             window) {}
+PhotoBatchWorker::PhotoBatchWorker(const QStringList& files, int direction,
+                                   const std::shared_ptr<RotationReport>& report,
+                                   RotationView* view, QObject* window)
+    : PhotoBatchWorker(files, qint8((direction > 0) - (direction < 0)),
+                       rotationStep(report, direction), rotationSummary(report), view, window) {}
 
-TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, PhotoStep step,
-                                               SummaryMaker summary, RotationView* view,
-                                               QObject* window)
-    : TThreadTraitementImage(files, 0, std::move(step), std::move(summary), view, window) {}
+PhotoBatchWorker::PhotoBatchWorker(const QStringList& files, PhotoStep step, SummaryMaker summary,
+                                   RotationView* view, QObject* window)
+    : PhotoBatchWorker(files, 0, std::move(step), std::move(summary), view, window) {}
 
-TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, qint8 direction,
-                                               PhotoStep step, SummaryMaker summary,
-                                               RotationView* view, QObject* window)
+PhotoBatchWorker::PhotoBatchWorker(const QStringList& files, qint8 direction, PhotoStep step,
+                                   SummaryMaker summary, RotationView* view, QObject* window)
     : FFileList(files), FDirection(direction), m_step(std::move(step)),
       m_summary(std::move(summary)), m_view(view), m_window(window), m_maximum(int(files.size())) {
     if (!m_window || !m_view)
@@ -61,12 +58,12 @@ TThreadTraitementImage::TThreadTraitementImage(const QStringList& files, qint8 d
     m_view->showStopButton(shown, m_position < m_maximum - 1);
 }
 
-TThreadTraitementImage::~TThreadTraitementImage() {
+PhotoBatchWorker::~PhotoBatchWorker() {
     while (!waitServicing(1000)) {
     }
 }
 
-bool TThreadTraitementImage::start() {
+bool PhotoBatchWorker::start() {
     return m_job.start(
         [this](const JobControl& control) {
             Execute(control);
@@ -75,7 +72,7 @@ bool TThreadTraitementImage::start() {
         [](bool) {});
 }
 
-void TThreadTraitementImage::StepProgress() {
+void PhotoBatchWorker::StepProgress() {
     if (!m_window || !m_view)
         return;
     ++m_position;
@@ -84,7 +81,7 @@ void TThreadTraitementImage::StepProgress() {
     m_view->showStopButton(shown, m_position < m_maximum);
 }
 
-void TThreadTraitementImage::FinishWork() {
+void PhotoBatchWorker::FinishWork() {
     if (!m_window || !m_view)
         return;
     m_view->refreshThumbnails(m_position);
@@ -104,7 +101,7 @@ void TThreadTraitementImage::FinishWork() {
         Qt::QueuedConnection);
 }
 
-void TThreadTraitementImage::Execute(const JobControl& control) {
+void PhotoBatchWorker::Execute(const JobControl& control) {
     // One photo at a time, each shown before it is done; a stop is looked at between photos.
     BatchRunner runner(1);
     WorkControl stop;
@@ -154,8 +151,8 @@ void startStepWorker(ImageWorkerRef& worker, const QStringList& files, PhotoStep
     startWorker(
         worker,
         [&] {
-            return std::make_unique<TThreadTraitementImage>(files, std::move(step),
-                                                            std::move(summary), view, window);
+            return std::make_unique<PhotoBatchWorker>(files, std::move(step), std::move(summary),
+                                                      view, window);
         },
         view, window);
 }
@@ -166,8 +163,7 @@ void startRotation(ImageWorkerRef& worker, const QStringList& files, int directi
                    RotationView* view, QObject* window) {
     StopWorker(worker);
     startWorker(
-        worker,
-        [&] { return std::make_unique<TThreadTraitementImage>(files, direction, view, window); },
+        worker, [&] { return std::make_unique<PhotoBatchWorker>(files, direction, view, window); },
         view, window);
 }
 

@@ -59,7 +59,7 @@ struct WorkSummary {
 };
 using SummaryMaker = std::function<WorkSummary()>;
 
-class TThreadTraitementImage {
+class PhotoBatchWorker {
 public:
     // On the window's thread. Copies `files`; `direction` +1 turns clockwise, any other value
     // counter-clockwise. `view` is the window seen through `window` (a QObject living on the
@@ -67,16 +67,15 @@ public:
     // work is not started; while the window exists, it is put into its busy state and its
     // progress display prepared (bar shown for more than one file, stop button enabled while at
     // least two files remain).
-    TThreadTraitementImage(const QStringList& files, int direction, RotationView* view,
-                           QObject* window);
+    PhotoBatchWorker(const QStringList& files, int direction, RotationView* view, QObject* window);
     // The same worker running `step` on each file in turn (FDirection 0), then handing what
     // `summary` says, on the window's thread, to the view's showWorkSummary.
-    TThreadTraitementImage(const QStringList& files, PhotoStep step, SummaryMaker summary,
-                           RotationView* view, QObject* window);
+    PhotoBatchWorker(const QStringList& files, PhotoStep step, SummaryMaker summary,
+                     RotationView* view, QObject* window);
     // Waits until the body has returned, running its window calls meanwhile.
-    ~TThreadTraitementImage();
-    TThreadTraitementImage(const TThreadTraitementImage&) = delete;
-    TThreadTraitementImage& operator=(const TThreadTraitementImage&) = delete;
+    ~PhotoBatchWorker();
+    PhotoBatchWorker(const PhotoBatchWorker&) = delete;
+    PhotoBatchWorker& operator=(const PhotoBatchWorker&) = delete;
 
     // Starts the body; false when it could not be started.
     bool start();
@@ -94,11 +93,11 @@ public:
     const qint8 FDirection;
 
 private:
-    TThreadTraitementImage(const QStringList& files, int direction,
-                           const std::shared_ptr<RotationReport>& report, RotationView* view,
-                           QObject* window);
-    TThreadTraitementImage(const QStringList& files, qint8 direction, PhotoStep step,
-                           SummaryMaker summary, RotationView* view, QObject* window);
+    PhotoBatchWorker(const QStringList& files, int direction,
+                     const std::shared_ptr<RotationReport>& report, RotationView* view,
+                     QObject* window);
+    PhotoBatchWorker(const QStringList& files, qint8 direction, PhotoStep step,
+                     SummaryMaker summary, RotationView* view, QObject* window);
     void Execute(const JobControl& control);
     void StepProgress();
     void FinishWork();
@@ -115,7 +114,7 @@ private:
 };
 
 // The window's one worker reference (empty when there is none).
-using ImageWorkerRef = std::unique_ptr<TThreadTraitementImage>;
+using ImageWorkerRef = std::unique_ptr<PhotoBatchWorker>;
 
 // On the window's thread: when there is a worker, asks it to stop, waits at most 1000 ms, then
 // destroys it (which waits until its body has returned) and empties the reference.

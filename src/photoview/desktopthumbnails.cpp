@@ -154,7 +154,8 @@ bool writeDesktopThumbnail(const DesktopThumbnailSource& source, QSize box, cons
                target,
                [&thumbnail](QFile& out) -> Result<void> {
                    QImageWriter writer(&out, "png");
-                   writer.setQuality(80); // light compression: a thumbnail is small, and written often
+                   writer.setQuality(
+                       80); // light compression: a thumbnail is small, and written often
                    if (!writer.write(thumbnail))
                        return Failure{writer.errorString(), {}};
                    return {};

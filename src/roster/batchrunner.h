@@ -49,12 +49,11 @@ public:
     // most `ahead` items (0: workerCount() + 1) run or wait to be taken beyond the last one
     // taken, so that a batch of photos never holds more than that many at once. Once `control`
     // asks to stop, no item is started any more; those started are still taken in order (each
-    // was done whole). `take` (void, or bool) returning false drops the rest: items running are waited for and
-    // their outcomes dropped. Progress is reported after each item taken. Returns how many
-    // items were taken (`take` returning true): `count` when none was left out.
+    // was done whole). `take` (void, or bool) returning false drops the rest: items running are
+    // waited for and their outcomes dropped. Progress is reported after each item taken. Returns
+    // how many items were taken (`take` returning true): `count` when none was left out.
     template <class Work, class Take>
-    int runInOrder(int count, Work work, Take take, const WorkControl& control = {},
-                   int ahead = 0);
+    int runInOrder(int count, Work work, Take take, const WorkControl& control = {}, int ahead = 0);
 
 private:
     void workerLoop(int worker);

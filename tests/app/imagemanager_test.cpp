@@ -2,8 +2,8 @@
 // back depending on how it is left, and that the main window's list still scrolls with the wheel.
 #include "app/windowtestfixture.h"
 #include "board/imagecodecs.h"
-#include "photoprep/ficheexploration.h"
-#include "photoprep/imagecrop.h"
+#include "photoprep/cropviewer.h"
+#include "photoprep/imagemanagerwindow.h"
 #include "ui/folderchooser.h"
 
 #include <QApplication>
@@ -24,9 +24,9 @@ namespace {
 class ImageManagerFromMainWindow : public WindowTest {
 protected:
     // Clicks the photo-tools button and runs `inside` while the image manager is shown.
-    void openImageManager(const std::function<void(TFicheExploration&)>& inside) {
+    void openImageManager(const std::function<void(ImageManagerWindow&)>& inside) {
         QTimer::singleShot(0, window.get(), [this, inside] {
-            TFicheExploration* manager = window->imageManager();
+            ImageManagerWindow* manager = window->imageManager();
             EXPECT_TRUE(manager->isVisible() && manager->isModal());
             inside(*manager);
             if (manager->isVisible())
@@ -58,11 +58,11 @@ TEST_F(ImageManagerFromMainWindow, TheCropFrameFollowsTheCellRatioAsTyped) {
         ratio->setFocus();
         ratio->setText(QString::fromUtf8(c.ratio));
         find<QCheckBox>("ChampPrenom_Ignorer")->setChecked(c.ignoreFirstName);
-        openImageManager([&](TFicheExploration& manager) {
+        openImageManager([&](ImageManagerWindow& manager) {
             EXPECT_NEAR(manager.cropRatio(), c.cropRatio, 1e-9);
             EXPECT_EQ(manager.findChild<QWidget*>("Panel")->size(), c.frame);
             EXPECT_EQ(manager.folder(), photoFolder());
-            EXPECT_EQ(manager.findChild<TImageCrop*>("ImageCrop")->couleurFond(),
+            EXPECT_EQ(manager.findChild<CropViewer*>("ImageCrop")->backgroundColour(),
                       window->boardSettings().PhotoBackground);
         });
     }
@@ -78,18 +78,18 @@ TEST_F(ImageManagerFromMainWindow, TheCropSavedIsWhatTheFrameShowsAfterTheRatioC
     openShown();
     const QString path = QDir(photoFolder()).filePath("photo.jpg");
     auto* ratio = find<QLineEdit>("Ratio");
-    const auto cropView = [](TFicheExploration& manager) {
-        return manager.findChild<TImageCrop*>("ImageCrop");
+    const auto cropView = [](ImageManagerWindow& manager) {
+        return manager.findChild<CropViewer*>("ImageCrop");
     };
     ratio->setFocus();
     ratio->setText(QStringLiteral("1,2"));
-    openImageManager([&](TFicheExploration& manager) {
+    openImageManager([&](ImageManagerWindow& manager) {
         manager.selectPhoto(path);
         EXPECT_TRUE(QTest::qWaitFor([&] { return cropView(manager)->fileName() == path; }, 10000));
     });
     ratio->setText(QStringLiteral("0,6"));
-    openImageManager([&](TFicheExploration& manager) {
-        TImageCrop* crop = cropView(manager);
+    openImageManager([&](ImageManagerWindow& manager) {
+        CropViewer* crop = cropView(manager);
         ASSERT_TRUE(QTest::qWaitFor([&] { return crop->fileName() == path; }, 10000));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
         QWidget* thumb = crop->thumb();
@@ -102,20 +102,20 @@ TEST_F(ImageManagerFromMainWindow, TheCropSavedIsWhatTheFrameShowsAfterTheRatioC
     EXPECT_EQ(saved->size(), QSize(1000, 750)) << "the frame showed the whole photo";
 }
 
-TEST_F(ImageManagerFromMainWindow, OnlyFermerOrEscapeGiveTheFolderBack) {
+TEST_F(ImageManagerFromMainWindow, OnlyCloseButtonOrEscapeGiveTheFolderBack) {
     QTemporaryDir other;
     writeFile(other.path(), "a.jpg", "not decoded here");
     open();
     const QString start = photoFolder();
     ASSERT_FALSE(start.isEmpty());
 
-    openImageManager([&](TFicheExploration& manager) {
+    openImageManager([&](ImageManagerWindow& manager) {
         manager.setFolder(other.path());
         manager.close(); // the close box
     });
     EXPECT_EQ(photoFolder(), start);
 
-    openImageManager([&](TFicheExploration& manager) {
+    openImageManager([&](ImageManagerWindow& manager) {
         EXPECT_EQ(manager.folder(), start) << "each opening starts on the main window's folder";
         manager.setFolder(other.path());
         QTest::keyClick(manager.findChild<QWidget*>("Explorateur"), Qt::Key_Escape);
@@ -127,11 +127,11 @@ TEST_F(ImageManagerFromMainWindow, OnlyFermerOrEscapeGiveTheFolderBack) {
         window->grab().save(QDir(shots).filePath("main-window-after-image-manager.png"));
 
     const QRect place(40, 50, 700, 520);
-    openImageManager([&](TFicheExploration& manager) {
+    openImageManager([&](ImageManagerWindow& manager) {
         manager.setGeometry(place);
         manager.findChild<QToolButton*>("OK")->click();
     });
-    openImageManager([&](TFicheExploration& manager) {
+    openImageManager([&](ImageManagerWindow& manager) {
         EXPECT_EQ(manager.geometry(), place) << "size and place kept between openings";
     });
 }

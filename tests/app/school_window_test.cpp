@@ -61,7 +61,7 @@ protected:
     QStringList written() const { return QDir(out(QString())).entryList(QDir::Files, QDir::Name); }
 
     // Presses the button and waits until the run (if one started) has ended.
-    void clickGenerer() {
+    void clickGenerate() {
         QAbstractButton* button = find<QAbstractButton>("Generer");
         ASSERT_TRUE(button->isEnabled());
         button->click();
@@ -87,7 +87,7 @@ TEST_F(SchoolWindow, AnImageOutputIsAFilePerClass) {
     prompts.answers << true << true; // copies, then open
     prompts.saveFiles.enqueue(out(QStringLiteral("ecole.png")));
 
-    clickGenerer();
+    clickGenerate();
 
     using K = PromptCall::Kind;
     ASSERT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Question, K::Open}));
@@ -119,7 +119,7 @@ TEST_F(SchoolWindow, AClassThatCannotBeMadeIsNamedAndTheOthersMadeOnRequest) {
     using K = PromptCall::Kind;
 
     prompts.answers << false; // do not make the others
-    clickGenerer();
+    clickGenerate();
     ASSERT_EQ(kinds(), QList<K>{K::Question});
     const QString question = prompts.calls[0].text;
     EXPECT_TRUE(
@@ -135,7 +135,7 @@ TEST_F(SchoolWindow, AClassThatCannotBeMadeIsNamedAndTheOthersMadeOnRequest) {
     prompts.calls.clear();
     prompts.answers << true << false << false; // the others, no copies, do not open
     prompts.saveFiles.enqueue(out(QStringLiteral("ecole.pdf")));
-    clickGenerer();
+    clickGenerate();
     ASSERT_EQ(kinds(), (QList<K>{K::Question, K::Question, K::SaveFile, K::Question}));
     EXPECT_EQ(prompts.calls[0].text, question);
     EXPECT_EQ(prompts.calls[3].text, kSuccessQuestion);
@@ -151,7 +151,7 @@ TEST_F(SchoolWindow, AClassThatCannotBeMadeIsNamedAndTheOthersMadeOnRequest) {
 TEST_F(SchoolWindow, NoClassToMakeIsAnErrorThatNamesThem) {
     loadSchool("MOREL;Ana;6e1\nDUPONT;Jean;6e2\n");
 
-    clickGenerer();
+    clickGenerate();
 
     using K = PromptCall::Kind;
     ASSERT_EQ(kinds(), QList<K>{K::Error});
@@ -169,7 +169,7 @@ TEST_F(SchoolWindow, AnOutputThatCannotBeWrittenShowsTheSavingError) {
     prompts.answers << false;
     prompts.saveFiles.enqueue(out(QStringLiteral("absent/ecole.png")));
 
-    clickGenerer();
+    clickGenerate();
 
     using K = PromptCall::Kind;
     ASSERT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Error}));

@@ -78,10 +78,10 @@ TEST(InitialProgramFolder, AnInstalledCopyStartsFromHome) {
 // The roster is read once the window is up, and then counts as chosen in the roster dialog.
 TEST_F(OpenAtStart, TheRosterIsLoadedOnceTheWindowRunsAndTheDialogReopensOnIt) {
     const QString path = writeFile(programDir.path(), QStringLiteral("classe.csv"), kClass);
-    TFicheVizaro& fiche = openShown();
-    openRosterWhenShown(fiche, path);
-    EXPECT_EQ(fiche.roster().rowCount(), 0);
-    QTRY_COMPARE(fiche.roster().rowCount(), 3);
+    MainWindow& mainWindow = openShown();
+    openRosterWhenShown(mainWindow, path);
+    EXPECT_EQ(mainWindow.roster().rowCount(), 0);
+    QTRY_COMPARE(mainWindow.roster().rowCount(), 3);
     EXPECT_EQ(text("FichierCSV"), path);
     EXPECT_EQ(find<QComboBox>("ChampNom")->count(), 2);
     EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
@@ -116,8 +116,8 @@ TEST_F(OpenAtStart, UnreadableAndMissingPathsGetTheWindowsOwnHandling) {
     };
     for (const Case& c : cases) {
         prompts.calls.clear();
-        TFicheVizaro& fiche = openShown();
-        openRosterWhenShown(fiche, c.path);
+        MainWindow& mainWindow = openShown();
+        openRosterWhenShown(mainWindow, c.path);
         // The opening is queued for the event loop: run it.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -126,8 +126,8 @@ TEST_F(OpenAtStart, UnreadableAndMissingPathsGetTheWindowsOwnHandling) {
             errors.append(call.text);
         EXPECT_EQ(errors, c.errors) << c.path.toStdString();
         EXPECT_EQ(text("FichierCSV"), c.nameShown) << c.path.toStdString();
-        EXPECT_EQ(fiche.roster().rowCount(), 0);
-        EXPECT_TRUE(fiche.isVisible());
+        EXPECT_EQ(mainWindow.roster().rowCount(), 0);
+        EXPECT_TRUE(mainWindow.isVisible());
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A main window on a temporary program folder, with scripted prompts and its own private
 // temporary folder (XDG_RUNTIME_DIR points into a temporary folder while the window lives).
-#include "app/fichevizaro.h"
+#include "app/mainwindow.h"
 #include "support/fakeprompts.h"
 
 #include <QAbstractButton>
@@ -46,13 +46,13 @@ protected:
     }
 
     // Creates the window on programDir (call after putting fixture files there).
-    TFicheVizaro& open() {
-        window = std::make_unique<TFicheVizaro>(prompts, programDir.path());
+    MainWindow& open() {
+        window = std::make_unique<MainWindow>(prompts, programDir.path());
         return *window;
     }
 
     // Creates the window and shows it, for tests that need focus, keys or mouse clicks.
-    TFicheVizaro& openShown() {
+    MainWindow& openShown() {
         open();
         window->show();
         window->activateWindow();
@@ -99,7 +99,7 @@ protected:
     QTemporaryDir programDir;
     QTemporaryDir runtimeDir;
     FakePrompts prompts;
-    std::unique_ptr<TFicheVizaro> window;
+    std::unique_ptr<MainWindow> window;
 
 private:
     QByteArray savedRuntime;

@@ -614,9 +614,9 @@ TEST_F(WholeBoardTest, SavedBoardsAreByteForByteThoseDrawnFromWholePhotos) {
         bool ignoreFirstName;
     };
     const Case cases[] = {
-        {"board.pdf", PageOrientation::Paysage, false},
+        {"board.pdf", PageOrientation::Landscape, false},
         {"board.png", PageOrientation::Portrait, true},
-        {"board.jpg", PageOrientation::Paysage, true},
+        {"board.jpg", PageOrientation::Landscape, true},
         {"board.bmp", PageOrientation::Portrait, false},
     };
     for (const Case& c : cases) {

@@ -58,8 +58,8 @@ TEST_F(BoardPreviewTest, CellsSitWhereTheGenerationPlacesThemWithTheSamePairing)
         const char* ratio;
         bool ignoreFirstName;
     } cases[] = {
-        {"", "", PageOrientation::Paysage, "0,75", false},
-        {"Classe de 5e3", "Année 2011-2012", PageOrientation::Paysage, "1,5", false},
+        {"", "", PageOrientation::Landscape, "0,75", false},
+        {"Classe de 5e3", "Année 2011-2012", PageOrientation::Landscape, "1,5", false},
         {"  Natation  ", "", PageOrientation::Portrait, "0.2", true},
         {"", "Sous-titre seul", PageOrientation::Portrait, "5", false},
     };
@@ -75,7 +75,7 @@ TEST_F(BoardPreviewTest, CellsSitWhereTheGenerationPlacesThemWithTheSamePairing)
         ASSERT_TRUE(layout);
         const auto plan = prepareGeneration(settings, int(rows.size()));
         ASSERT_TRUE(plan);
-        const bool landscape = c.orientation == PageOrientation::Paysage;
+        const bool landscape = c.orientation == PageOrientation::Landscape;
         QImage page = CreatePage(landscape);
         const int s = DrawHeading(page, settings.Title.trimmed(), settings.Subtitle.trimmed(),
                                   settings.TitleFontName);

@@ -230,13 +230,13 @@ TEST_F(PrintBoardTest, ThePrintedPageKeepsTheBoardsLayout) {
         PageOrientation orientation;
         bool ignoreFirstName;
     } cases[] = {
-        {1, PageOrientation::Paysage, false},  {1, PageOrientation::Portrait, true},
-        {7, PageOrientation::Paysage, true},   {7, PageOrientation::Portrait, false},
-        {25, PageOrientation::Paysage, false}, {25, PageOrientation::Portrait, true},
-        {30, PageOrientation::Paysage, true},  {30, PageOrientation::Portrait, false},
+        {1, PageOrientation::Landscape, false},  {1, PageOrientation::Portrait, true},
+        {7, PageOrientation::Landscape, true},   {7, PageOrientation::Portrait, false},
+        {25, PageOrientation::Landscape, false}, {25, PageOrientation::Portrait, true},
+        {30, PageOrientation::Landscape, true},  {30, PageOrientation::Portrait, false},
     };
     for (const auto& c : cases) {
-        const bool landscape = c.orientation == PageOrientation::Paysage;
+        const bool landscape = c.orientation == PageOrientation::Landscape;
         SCOPED_TRACE(QStringLiteral("%1 photos, %2, %3")
                          .arg(c.photos)
                          .arg(landscape ? "landscape" : "portrait",

@@ -56,7 +56,7 @@ inline QImage cell(const vizaro::GridLayout& grid, const vizaro::PhotoPairing& p
 // The whole board, one cell after the other with the reference drawing.
 inline QImage board(const vizaro::BoardSettings& settings, const QStringList& photoFiles,
                     const QList<QStringList>& rows, double ratio) {
-    QImage page = vizaro::CreatePage(settings.Orientation == vizaro::PageOrientation::Paysage);
+    QImage page = vizaro::CreatePage(settings.Orientation == vizaro::PageOrientation::Landscape);
     const int s =
         vizaro::DrawHeading(page, vizaro::trimLowCodes(settings.Title),
                             vizaro::trimLowCodes(settings.Subtitle), settings.TitleFontName);

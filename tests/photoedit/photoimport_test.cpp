@@ -94,7 +94,7 @@ protected:
     QString phone(const QString& name) const {
         return dir.filePath(QStringLiteral("phone/") + name);
     }
-    QString classe(const QString& name) const {
+    QString inClassFolder(const QString& name) const {
         return dir.filePath(QStringLiteral("classe/") + name);
     }
     QTemporaryDir dir;
@@ -126,17 +126,17 @@ TEST_F(PhotoImport, NamesNeverReplaceAnythingAndFollowTheContent) {
     writeAll(phone("a.jpg"), jpeg(16, 16));
     writeAll(phone("b.webp"), webp(16, 16));
     writeAll(phone("c.jpg"), jpeg(16, 16));
-    writeAll(classe("DUPONT Jean.jpg"), "already there");
+    writeAll(inClassFolder("DUPONT Jean.jpg"), "already there");
     const QList<ImportStep> steps = planImport(
         {phone("a.jpg"), phone("b.webp"), phone("c.jpg")}, dir.filePath(QStringLiteral("classe")),
         {QStringLiteral("DUPONT Jean"), QStringLiteral("MARTIN Zoé"),
          QStringLiteral("MARTIN Zoé")});
     ASSERT_EQ(steps.size(), 3);
-    EXPECT_EQ(steps[0].target, classe("DUPONT Jean (2).jpg"));
-    EXPECT_EQ(steps[1].target, classe("MARTIN Zoé.jpg"));
-    EXPECT_EQ(steps[2].target, classe("MARTIN Zoé (2).jpg"));
+    EXPECT_EQ(steps[0].target, inClassFolder("DUPONT Jean (2).jpg"));
+    EXPECT_EQ(steps[1].target, inClassFolder("MARTIN Zoé.jpg"));
+    EXPECT_EQ(steps[2].target, inClassFolder("MARTIN Zoé (2).jpg"));
     EXPECT_EQ(planImport({phone("b.webp")}, dir.filePath(QStringLiteral("classe")))[0].target,
-              classe("b.jpg"));
+              inClassFolder("b.jpg"));
 }
 
 TEST_F(PhotoImport, EachPhotoBecomesAnUprightJpegOrStaysAsItWas) {
@@ -177,12 +177,12 @@ TEST_F(PhotoImport, EachPhotoBecomesAnUprightJpegOrStaysAsItWas) {
         EXPECT_EQ(exifOrientation(imported), kOrientationUpright);
         EXPECT_EQ(readAll(source), before) << "the source is never changed";
     }
-    EXPECT_EQ(readAll(classe("upright.jpg")), upright) << "copied byte for byte";
+    EXPECT_EQ(readAll(inClassFolder("upright.jpg")), upright) << "copied byte for byte";
 
     // A target that appeared meanwhile is not replaced, and nothing is left beside it.
-    writeAll(classe("late.jpg"), "mine");
-    EXPECT_FALSE(importPhoto({phone("upright.jpg"), classe("late.jpg")}).ok());
-    EXPECT_EQ(readAll(classe("late.jpg")), QByteArray("mine"));
+    writeAll(inClassFolder("late.jpg"), "mine");
+    EXPECT_FALSE(importPhoto({phone("upright.jpg"), inClassFolder("late.jpg")}).ok());
+    EXPECT_EQ(readAll(inClassFolder("late.jpg")), QByteArray("mine"));
     EXPECT_EQ(
         QDir(dir.filePath(QStringLiteral("classe"))).entryList(QDir::Files | QDir::Hidden).size(),
         4);

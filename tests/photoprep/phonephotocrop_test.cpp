@@ -4,8 +4,8 @@
 // byte; what the file holds decides, not its name.
 #include "photoedit/photofolderrules.h"
 #include "photoedit/portraitframing.h"
-#include "photoprep/ficheexploration.h"
-#include "photoprep/imagecrop.h"
+#include "photoprep/cropviewer.h"
+#include "photoprep/imagemanagerwindow.h"
 #include "support/fakeprompts.h"
 #include "support/files.h"
 #include "support/phonephotos.h"
@@ -86,11 +86,11 @@ TEST_F(PhonePhotoCrop, TheImageManagerRefusesToCropAPhonePhoto) {
     const QString zoomed = write("IMG_0002.jpg", heic);
     const QString plain = write("IMG_0003.jpg", webp);
     FakePrompts prompts;
-    TFicheExploration manager(prompts, QStringLiteral("Vizaro"), nullptr);
+    ImageManagerWindow manager(prompts, QStringLiteral("Vizaro"), nullptr);
     manager.show();
     manager.setFolder(dir.path());
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager.photoCount() == 3; }, 10000));
-    auto* crop = manager.findChild<TImageCrop*>(QStringLiteral("ImageCrop"));
+    auto* crop = manager.findChild<CropViewer*>(QStringLiteral("ImageCrop"));
     ASSERT_NE(crop, nullptr);
 
     const struct {

@@ -10,7 +10,7 @@
 #include "photoedit/jpegturn.h"
 #include "photoedit/photofolderrules.h"
 #include "photoedit/photorotation.h"
-#include "photoprep/imagecrop.h"
+#include "photoprep/cropviewer.h"
 #include "photoview/thumbnailcache.h"
 #include "support/files.h"
 
@@ -30,7 +30,7 @@ using namespace vizaro;
 namespace {
 
 // Shows the photo and waits until it is read (in the background).
-void loadAndWait(vizaro::TImageCrop& crop, const QString& file) {
+void loadAndWait(vizaro::CropViewer& crop, const QString& file) {
     crop.loadPicture(file);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !crop.isLoading(); }, 10000));
 }
@@ -254,7 +254,7 @@ TEST_F(UprightPhotos, ACropOfATaggedPhotoIsTheCropOfTheUprightPicture) {
             writeFile(path(QStringLiteral("source.jpg")), tagged(stored, orientation));
         const QString file =
             writeFile(path(QStringLiteral("photo.jpg")), tagged(stored, orientation));
-        TImageCrop crop;
+        CropViewer crop;
         crop.resize(196, 196);
         loadAndWait(crop, file);
         ASSERT_EQ(crop.geometry().picture, orientation >= 5 ? QSize(750, 1000) : QSize(1000, 750));
@@ -263,7 +263,7 @@ TEST_F(UprightPhotos, ACropOfATaggedPhotoIsTheCropOfTheUprightPicture) {
         crop.setZoom(0.5, crop.thumb()->mapToGlobal(QPoint(0, 0)));
         crop.moveTo(-100, -50);
         QRect shownPart;
-        QObject::connect(&crop, &TImageCrop::validated, [&](QRect r) { shownPart = r; });
+        QObject::connect(&crop, &CropViewer::validated, [&](QRect r) { shownPart = r; });
         sendDoubleClick(crop.thumb(), {5, 5});
         const QRect part(200, 100, 392, 392); // the frame's part, in the upright picture
         ASSERT_EQ(shownPart, part);

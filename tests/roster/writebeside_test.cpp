@@ -2,7 +2,6 @@
 // the permissions, links, failures that leave everything as it was, and leftovers of processes
 // killed half-way.
 #include "roster/writebeside.h"
-
 #include "support/filesizelimit.h"
 
 #include <QDir>
@@ -46,10 +45,10 @@ TEST(WriteBeside, ReplacesOrRefusesAsAskedAndLeavesNothingBeside) {
         bool replace;
         bool written;
     };
-    for (const Case& c : {Case{"new, replace", false, true, true},
-                          Case{"new, never replace", false, false, true},
-                          Case{"present, replace", true, true, true},
-                          Case{"present, never replace", true, false, false}}) {
+    for (const Case& c :
+         {Case{"new, replace", false, true, true}, Case{"new, never replace", false, false, true},
+          Case{"present, replace", true, true, true},
+          Case{"present, never replace", true, false, false}}) {
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("Pépin Jean.jpg"));
         if (c.present)
@@ -84,8 +83,8 @@ TEST(WriteBeside, PermissionsOfANewFileOrOfTheReplacedOne) {
     const QString kept = dir.filePath(QStringLiteral("gardée.jpg"));
     write(kept, "old");
     ::chmod(QFile::encodeName(kept).constData(), 0604);
-    ASSERT_TRUE(
-        writeBytesBesideThenRename(kept, "new", WriteBesideOptions{.keepReplacedPermissions = true}));
+    ASSERT_TRUE(writeBytesBesideThenRename(kept, "new",
+                                           WriteBesideOptions{.keepReplacedPermissions = true}));
     EXPECT_EQ(modeOf(kept), mode_t(0604));
     ::umask(umask);
 }
@@ -96,7 +95,8 @@ TEST(WriteBeside, ALinkIsFollowedOnlyWhenAsked) {
     const QString link = dir.filePath(QStringLiteral("lien.jpg"));
     write(photo, "old");
     ASSERT_TRUE(QFile::link(photo, link));
-    ASSERT_TRUE(writeBytesBesideThenRename(link, "followed", WriteBesideOptions{.followLink = true}));
+    ASSERT_TRUE(
+        writeBytesBesideThenRename(link, "followed", WriteBesideOptions{.followLink = true}));
     EXPECT_EQ(contentOf(photo), QByteArray("followed"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 
@@ -153,8 +153,7 @@ TEST(WriteBeside, RemovesWhatKilledProcessesLeftButNotWhatRunningOnesWrite) {
     ASSERT_GT(gone, 0);
     int status = 0;
     ::waitpid(gone, &status, 0);
-    const QString abandoned =
-        dir.filePath(QStringLiteral(".vizaro-%1-photo.jpg-abc").arg(gone));
+    const QString abandoned = dir.filePath(QStringLiteral(".vizaro-%1-photo.jpg-abc").arg(gone));
     const QString ours = dir.filePath(QStringLiteral(".vizaro-%1-autre.jpg-abc").arg(::getpid()));
     const QString parents =
         dir.filePath(QStringLiteral(".vizaro-%1-autre.jpg-abc").arg(::getppid()));

@@ -1,5 +1,5 @@
 // The "Créer CSV" command of the main window: a roster written from the JPEG names of a folder.
-#include "app/fichevizaro.h"
+#include "app/mainwindow.h"
 #include "roster/photofiles.h"
 #include "roster/rostercreation.h"
 #include "ui/busycursor.h"
@@ -36,7 +36,7 @@ FileDialogOptions rosterSaveDialog(const QString& folder, const QString& lastFil
 
 } // namespace
 
-void TFicheVizaro::CreerCSVClick() {
+void MainWindow::createRosterFile() {
     const QString folder = m_prompts.chooseFolder(this, kFolderPrompt, dialogStartFolder());
     if (folder.isEmpty())
         return;

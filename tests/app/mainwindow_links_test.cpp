@@ -1,7 +1,7 @@
 // Help (F1) and the two links of the main window; the help as the user's manual, kept up to date
 // with the windows and the command line.
 #include "app/windowtestfixture.h"
-#include "photoprep/ficheexploration.h"
+#include "photoprep/imagemanagerwindow.h"
 #include "support/files.h"
 #include "support/runvizaro.h"
 
@@ -71,9 +71,9 @@ QStringList longOptionsIn(const QString& helpOutput) {
 } // namespace
 
 TEST_F(Help, F1WritesTheHelpOnceIntoThePrivateFolderAndOpensIt) {
-    TFicheVizaro& fiche = openShown();
+    MainWindow& mainWindow = openShown();
     const QString expectedPath = runtimeDir.filePath(QStringLiteral("vizaro/Vizaro.html"));
-    EXPECT_EQ(fiche.helpFilePath(), expectedPath);
+    EXPECT_EQ(mainWindow.helpFilePath(), expectedPath);
     EXPECT_FALSE(QFileInfo::exists(expectedPath)); // nothing is written before F1
 
     find<QLineEdit>("Titre")->setFocus(); // F1 works whichever control has the focus
@@ -91,7 +91,7 @@ TEST_F(Help, F1WritesTheHelpOnceIntoThePrivateFolderAndOpensIt) {
     EXPECT_EQ(readAll(expectedPath), QByteArray("vu"));
     EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Open).size(), 2);
 
-    fiche.close();
+    mainWindow.close();
     EXPECT_FALSE(QFileInfo::exists(expectedPath));
 }
 
@@ -106,10 +106,10 @@ TEST_F(Help, FolderPlantedAsALinkIsNeitherWrittenNorEmptied) {
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(), runtimeDir.filePath(QStringLiteral("vizaro"))));
     const QString planted = writeFile(elsewhere.path(), QStringLiteral("Vizaro.html"), "x");
-    TFicheVizaro& fiche = openShown();
-    QTest::keyClick(&fiche, Qt::Key_F1);
+    MainWindow& mainWindow = openShown();
+    QTest::keyClick(&mainWindow, Qt::Key_F1);
     EXPECT_EQ(readAll(planted), QByteArray("x"));
-    fiche.close();
+    mainWindow.close();
     EXPECT_TRUE(QFileInfo::exists(planted));
 }
 
@@ -135,7 +135,7 @@ TEST_F(Links, MailAndSiteOpenThroughTheDesktop) {
 }
 
 TEST_F(Links, MailSubjectNamesVizaroWhateverTheProgramFileIsCalled) {
-    window = std::make_unique<TFicheVizaro>(prompts, programDir.path(), QStringLiteral("Trombi"));
+    window = std::make_unique<MainWindow>(prompts, programDir.path(), QStringLiteral("Trombi"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Trombi 1.3.0.0"));
     QTest::mouseClick(find("Label_Mail"), Qt::LeftButton);
     const QList<PromptCall> opened = prompts.callsOf(PromptCall::Kind::Open);
@@ -165,12 +165,12 @@ TEST_F(Links, ADesktopThatCannotOpenThemIsReported) {
 // Without a viewer on the desktop (or without a private folder for the help file), F1 shows the
 // help in the program's own viewer, with the help document's text.
 TEST_F(Help, WithoutADesktopViewerF1ShowsTheBuiltInViewer) {
-    TFicheVizaro& fiche = openShown();
+    MainWindow& mainWindow = openShown();
     prompts.desktopOpens = false;
-    QTest::keyClick(&fiche, Qt::Key_F1);
-    ASSERT_NE(fiche.helpViewer(), nullptr);
-    EXPECT_TRUE(fiche.helpViewer()->isVisible());
-    auto* text = fiche.helpViewer()->findChild<QTextBrowser*>(QStringLiteral("Aide_Texte"));
+    QTest::keyClick(&mainWindow, Qt::Key_F1);
+    ASSERT_NE(mainWindow.helpViewer(), nullptr);
+    EXPECT_TRUE(mainWindow.helpViewer()->isVisible());
+    auto* text = mainWindow.helpViewer()->findChild<QTextBrowser*>(QStringLiteral("Aide_Texte"));
     ASSERT_NE(text, nullptr);
     EXPECT_FALSE(text->toPlainText().trimmed().isEmpty());
     EXPECT_TRUE(QTextDocumentFragment::fromHtml(QString::fromUtf8(helpResource()))
@@ -179,17 +179,17 @@ TEST_F(Help, WithoutADesktopViewerF1ShowsTheBuiltInViewer) {
     EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
 
     // A second F1 shows the same viewer again, not a second one.
-    QDialog* first = fiche.helpViewer();
+    QDialog* first = mainWindow.helpViewer();
     first->close();
-    QTest::keyClick(&fiche, Qt::Key_F1);
-    EXPECT_EQ(fiche.findChildren<QTextBrowser*>().size(), 1);
-    EXPECT_TRUE(fiche.helpViewer()->isVisible());
+    QTest::keyClick(&mainWindow, Qt::Key_F1);
+    EXPECT_EQ(mainWindow.findChildren<QTextBrowser*>().size(), 1);
+    EXPECT_TRUE(mainWindow.helpViewer()->isVisible());
 
     // A desktop that opens it: no viewer of our own.
-    fiche.helpViewer()->close();
+    mainWindow.helpViewer()->close();
     prompts.desktopOpens = true;
-    QTest::keyClick(&fiche, Qt::Key_F1);
-    EXPECT_TRUE(fiche.helpViewer() == nullptr || !fiche.helpViewer()->isVisible());
+    QTest::keyClick(&mainWindow, Qt::Key_F1);
+    EXPECT_TRUE(mainWindow.helpViewer() == nullptr || !mainWindow.helpViewer()->isVisible());
 }
 
 // The manual follows the command line: every command of `vizaro --help` has its line in the
@@ -228,20 +228,21 @@ TEST(HelpDocument, DocumentsEveryCommandAndEveryOptionOfTheCommandLine) {
 // hint of a button that shows only an icon), so that a control added or renamed without a word
 // in the help fails here.
 TEST_F(Help, NamesEveryControlOfTheMainWindowAndTheImageManager) {
-    TFicheVizaro& fiche = open();
-    ASSERT_NE(fiche.findChild<TFicheExploration*>(), nullptr); // searched with the main window's
+    MainWindow& mainWindow = open();
+    // searched with the main window's
+    ASSERT_NE(mainWindow.findChild<ImageManagerWindow*>(), nullptr);
     QStringList texts;
-    for (const QAbstractButton* button : fiche.findChildren<QAbstractButton*>()) {
+    for (const QAbstractButton* button : mainWindow.findChildren<QAbstractButton*>()) {
         QString shown = button->text().remove(u'&');
         if (shown.isEmpty())
             shown = button->toolTip();
         if (!shown.isEmpty())
             texts.append(shown);
     }
-    for (const QLabel* label : fiche.findChildren<QLabel*>())
+    for (const QLabel* label : mainWindow.findChildren<QLabel*>())
         if (label->objectName().endsWith(QStringLiteral("_Label")))
             texts.append(label->text().remove(QRegularExpression(QStringLiteral("\\s*:$"))));
-    for (const QGroupBox* group : fiche.findChildren<QGroupBox*>())
+    for (const QGroupBox* group : mainWindow.findChildren<QGroupBox*>())
         texts.append(group->title());
     // The buttons that show only an icon, whose hint appears once they can be used; the frame
     // button as everybody calls it; the save dialog's type for print; the import's option.

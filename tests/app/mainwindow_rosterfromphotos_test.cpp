@@ -15,7 +15,7 @@ using namespace vizaro::testing;
 
 namespace {
 
-class CreerCSV : public WindowTest {
+class RosterFromPhotosButton : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
@@ -41,7 +41,7 @@ protected:
     QString photos;
 };
 
-TEST_F(CreerCSV, WritesOneLinePerJpegInNaturalOrderAndSaysSo) {
+TEST_F(RosterFromPhotosButton, WritesOneLinePerJpegInNaturalOrderAndSaysSo) {
     addPhotos({QStringLiteral("ELEVE 10.jpg"), QStringLiteral("ELEVE 2.jpg"),
                QStringLiteral("BRUN Léo.jpg"), QStringLiteral("ADAM Luc.JPEG"),
                QStringLiteral("IMG_0042.jpg"), QStringLiteral("LEROY Paul.png")});
@@ -66,15 +66,15 @@ TEST_F(CreerCSV, WritesOneLinePerJpegInNaturalOrderAndSaysSo) {
 
     EXPECT_EQ(readAll(output), QByteArray("ADAM;Luc\r\nBRUN;L\xC3\xA9o\r\nELEVE;2\r\nELEVE;10\r\n"
                                           ";\r\n"));
-    const QList<PromptCall> infos = prompts.callsOf(PromptCall::Kind::Information);
-    ASSERT_EQ(infos.size(), 1);
-    EXPECT_EQ(infos[0].text, QStringLiteral("\rLe fichier a été créé."));
+    const QList<PromptCall> infoBoxes = prompts.callsOf(PromptCall::Kind::Information);
+    ASSERT_EQ(infoBoxes.size(), 1);
+    EXPECT_EQ(infoBoxes[0].text, QStringLiteral("\rLe fichier a été créé."));
     EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
     // The new roster is not loaded.
     EXPECT_TRUE(text("FichierCSV").isEmpty());
 }
 
-TEST_F(CreerCSV, CancelledDialogsAndFoldersWithoutJpegWriteNothing) {
+TEST_F(RosterFromPhotosButton, CancelledDialogsAndFoldersWithoutJpegWriteNothing) {
     // Folder dialog cancelled: nothing else is asked.
     click();
     EXPECT_EQ(prompts.calls.size(), 1);
@@ -100,7 +100,7 @@ TEST_F(CreerCSV, CancelledDialogsAndFoldersWithoutJpegWriteNothing) {
 
 // A folder that does not exist, and a named pipe: a roster is written into a regular file only
 // (a pipe would block the window until some other program read it).
-TEST_F(CreerCSV, AFileThatCannotBeCreatedShowsTheCause) {
+TEST_F(RosterFromPhotosButton, AFileThatCannotBeCreatedShowsTheCause) {
     addPhotos({QStringLiteral("MARTIN Léa.jpg")});
     const QString pipe = QDir(work.path()).filePath(QStringLiteral("pipe.csv"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -132,7 +132,7 @@ TEST_F(CreerCSV, AFileThatCannotBeCreatedShowsTheCause) {
     ::close(reader);
 }
 
-TEST_F(CreerCSV, SaveDialogRemembersTheLastFileName) {
+TEST_F(RosterFromPhotosButton, SaveDialogRemembersTheLastFileName) {
     addPhotos({QStringLiteral("MARTIN Léa.jpg")});
     const QString output = QDir(work.path()).filePath(QStringLiteral("classe.csv"));
     prompts.folders.enqueue(photos);
@@ -149,7 +149,7 @@ TEST_F(CreerCSV, SaveDialogRemembersTheLastFileName) {
 
 // A roster made from a folder, read back by the window and paired with the same folder, gives
 // every person their own photo.
-TEST_F(CreerCSV, RosterFromPhotosPairsEveryPersonWithTheirOwnPhoto) {
+TEST_F(RosterFromPhotosButton, RosterFromPhotosPairsEveryPersonWithTheirOwnPhoto) {
     const QStringList files = {
         QStringLiteral("MARTIN Léa.jpg"),         QStringLiteral("lefèvre élodie.jpg"),
         QStringLiteral("DUPONT Jean Pierre.jpg"), QStringLiteral("O'NEIL sean-PATRICK.jpg"),

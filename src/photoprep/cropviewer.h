@@ -22,18 +22,18 @@ class QLabel;
 
 namespace vizaro {
 
-enum class ImageCropTextType { Reading, Invalid, NoPicture };
+enum class CropViewerState { Reading, Invalid, NoPicture };
 
 // The text shown for each state before the owner may change it.
-QString defaultImageCropText(ImageCropTextType type);
+QString defaultCropViewerText(CropViewerState type);
 
-class TImageCrop;
+class CropViewer;
 
 // The picture inside the viewer, drawn stretched to its own bounds; the viewer moves and sizes it.
-class TImageThumb : public QWidget {
+class CropViewerPicture : public QWidget {
     Q_OBJECT
 public:
-    explicit TImageThumb(TImageCrop* crop);
+    explicit CropViewerPicture(CropViewer* crop);
 
     bool dragging() const { return m_dragging; }
     QPoint dragAnchor() const { return m_dragAnchor; }
@@ -54,27 +54,27 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    TImageCrop* m_crop;
+    CropViewer* m_crop;
     bool m_dragging = false;
     QPoint m_dragAnchor;
     QImage m_scaled; // smooth reduced copy for drawing below the photo's own size
 };
 
-class TImageCrop : public QWidget {
+class CropViewer : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
-    Q_PROPERTY(QColor CouleurFond READ couleurFond WRITE setCouleurFond)
+    Q_PROPERTY(QColor BackgroundColour READ backgroundColour WRITE setBackgroundColour)
     Q_PROPERTY(QString FileName READ fileName)
 public:
-    explicit TImageCrop(QWidget* parent = nullptr);
+    explicit CropViewer(QWidget* parent = nullptr);
 
     // The status text; writing it is ignored while a picture is shown.
     QString caption() const;
     void setCaption(const QString& text);
 
     // Colour around the picture while one is shown; an invalid colour means the parent's colour.
-    QColor couleurFond() const { return m_couleurFond; }
-    void setCouleurFond(const QColor& colour) { m_couleurFond = colour; }
+    QColor backgroundColour() const { return m_backgroundColour; }
+    void setBackgroundColour(const QColor& colour) { m_backgroundColour = colour; }
 
     // The proportions (width ÷ height) of the frame a portrait is framed to: a picture with a
     // face then opens zoomed and moved to the frame framing would cut (portraitframing.h), so
@@ -103,12 +103,12 @@ public:
     // One wheel step with the pointer where it is now.
     void zoomStep(int delta);
     void zoomStepAt(int delta, QPoint globalPointer);
-    void showStatusText(ImageCropTextType type);
+    void showStatusText(CropViewerState type);
 
     const CropGeometry& geometry() const { return m_geometry; }
     // What is drawn: the photo reduced for the screen (its own size is geometry().picture).
     const QImage& picture() const { return m_picture; }
-    TImageThumb* thumb() const { return m_thumb; }
+    CropViewerPicture* thumb() const { return m_thumb; }
     QLabel* statusLabel() const { return m_statusLabel; }
 
     // Sets the zoom keeping the picture point under the pointer (global coordinates) in place.
@@ -117,7 +117,7 @@ public:
 
 signals:
     // Connected directly: the receiver may replace *text.
-    void getText(vizaro::ImageCropTextType type, QString* text);
+    void getText(vizaro::CropViewerState type, QString* text);
     // The visible part of the photo, in its own upright pixels.
     void validated(QRect source);
     void imageLoaded();
@@ -146,8 +146,8 @@ private:
     // Used by one reading at a time (a reading starts once the last one has returned).
     std::shared_ptr<FaceFinder> m_faceFinder;
     BackgroundJob m_reading;
-    QColor m_couleurFond;
-    TImageThumb* m_thumb;
+    QColor m_backgroundColour;
+    CropViewerPicture* m_thumb;
     QLabel* m_statusLabel;
 };
 

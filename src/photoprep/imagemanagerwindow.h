@@ -1,5 +1,5 @@
 #pragma once
-// TFicheExploration: the image manager. One folder's JPEG and PNG photos as thumbnails, where
+// ImageManagerWindow: the image manager. One folder's JPEG and PNG photos as thumbnails, where
 // the user renames (F2), deletes (DEL, to the trash), rotates and crops them before building a
 // board. Created once, right after the main window, and shown modally again at each opening, so
 // the list, the selection, the size and the position persist. The folder goes back to the main
@@ -7,8 +7,8 @@
 // User-interface thread only. Dialogs go through the Prompts given at construction.
 //
 // The member functions live in two files:
-//   ficheexploration.cpp         construction, selection, rotation, crop saving, trash, keys
-//   ficheexploration_layout.cpp  the controls, their layout, and the placing of the right column
+//   imagemanagerwindow.cpp         construction, selection, rotation, crop saving, trash, keys
+//   imagemanagerwindow_layout.cpp  the controls, their layout, and the placing of the right column
 #include "photoedit/jpegturn.h"
 #include "photoprep/imageworker.h"
 #include "ui/backgroundjob.h"
@@ -33,9 +33,9 @@ namespace vizaro {
 class FolderChooser;
 class PhotoFolderModel;
 class Prompts;
-class TImageCrop;
+class CropViewer;
 class ThumbnailCache;
-enum class ImageCropTextType;
+enum class CropViewerState;
 
 // The texts of the window.
 inline const QString kImagesCaption = QStringLiteral("Gestionnaire d'images");
@@ -73,13 +73,13 @@ inline const QString kOkHint = QStringLiteral("Retour à la création du trombin
 inline const QString kCropFailedMessage = QStringLiteral(
     "Le recadrage n'a pas pu être enregistré ; l'image est restée telle qu'elle était.\r%1");
 
-class TFicheExploration : public QDialog, public RotationView {
+class ImageManagerWindow : public QDialog, public RotationView {
     Q_OBJECT
 public:
     // `prompts` must outlive the window; `mainWindow` gives the first size and place, and the
     // caption starts with `applicationTitle`.
-    TFicheExploration(Prompts& prompts, const QString& applicationTitle, QWidget* mainWindow);
-    ~TFicheExploration() override;
+    ImageManagerWindow(Prompts& prompts, const QString& applicationTitle, QWidget* mainWindow);
+    ~ImageManagerWindow() override;
 
     // Width ÷ height of the crop frame; takes effect at the next ArrangeLayout.
     double cropRatio() const { return m_cropRatio; }
@@ -108,7 +108,7 @@ public:
     void SetIdle(bool idle) override;
     bool isIdle() const { return m_idle; }
     // What depends on the selection: status text, rotate buttons, crop frame.
-    void ExplorateurItemSelectionChanged();
+    void updateForSelection();
 
     // The rotation worker's view of the window.
     void showProgress(int position, int maximum, bool visible) override;
@@ -120,7 +120,7 @@ public:
     // True while a rotation runs and was not asked to stop: the window refuses to close.
     bool rotationRunning() const { return m_imageWorker && !m_imageWorker->Terminated(); }
     // The current or last rotation worker, if any.
-    TThreadTraitementImage* imageWorker() const { return m_imageWorker.get(); }
+    PhotoBatchWorker* imageWorker() const { return m_imageWorker.get(); }
 
     ThumbnailCache& thumbnails() const { return *m_thumbnails; }
     PhotoFolderModel& photoModel() const { return *m_model; }
@@ -143,13 +143,13 @@ private:
     void connectControls();
     void updateCount();
     void setRotateButtonsEnabled(bool enabled);
-    void ImageCropGetText(ImageCropTextType type, QString* text);
-    void ImageCropImageLoaded();
-    void ImageCropValidate(QRect source);
-    void Pivoter_DroiteClick(TurnDirection direction);
-    void CadrerClick();
-    void ImporterClick();
-    void Progression_StopClick();
+    void adjustCropViewerText(CropViewerState type, QString* text);
+    void cropPictureShown();
+    void saveCrop(QRect source);
+    void rotateSelection(TurnDirection direction);
+    void frameSelection();
+    void importPhotos();
+    void stopWork();
     void moveSelectionToTrash();
     // An error in a message box, then the keyboard back to the list.
     void showMessage(const QString& text);
@@ -169,23 +169,23 @@ private:
 
     ThumbnailCache* m_thumbnails = nullptr;
     PhotoFolderModel* m_model = nullptr;
-    FolderChooser* m_repertoire = nullptr;
-    QListView* m_explorateur = nullptr;
-    QLabel* m_explorateurInfos = nullptr;
-    QWidget* m_panelDroite = nullptr;
-    QLabel* m_labelInfos = nullptr;
+    FolderChooser* m_folderChooser = nullptr;
+    QListView* m_photoList = nullptr;
+    QLabel* m_photoCountLine = nullptr;
+    QWidget* m_rightColumn = nullptr;
+    QLabel* m_cropSteps = nullptr;
     QFrame* m_panel = nullptr;
-    TImageCrop* m_imageCrop = nullptr;
-    QToolButton* m_pivoterGauche = nullptr;
-    QToolButton* m_pivoterDroite = nullptr;
-    QToolButton* m_cadrer = nullptr;
+    CropViewer* m_cropViewer = nullptr;
+    QToolButton* m_rotateLeftButton = nullptr;
+    QToolButton* m_rotateRightButton = nullptr;
+    QToolButton* m_frameButton = nullptr;
     QStringList m_importNames;
-    QToolButton* m_importer = nullptr;
-    QLabel* m_pivoterInfos = nullptr;
-    QProgressBar* m_progression = nullptr;
-    QToolButton* m_progressionStop = nullptr;
+    QToolButton* m_importButton = nullptr;
+    QLabel* m_rotateHint = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QToolButton* m_stopButton = nullptr;
     QToolButton* m_ok = nullptr;
-    QStatusBar* m_statut = nullptr;
+    QStatusBar* m_statusBar = nullptr;
 };
 
 } // namespace vizaro

@@ -4,8 +4,8 @@
 #include "board/imagecodecs.h"
 #include "photoedit/photofolderrules.h"
 #include "photoedit/portraitframing.h"
-#include "photoprep/ficheexploration.h"
-#include "photoprep/imagecrop.h"
+#include "photoprep/cropviewer.h"
+#include "photoprep/imagemanagerwindow.h"
 #include "photoprep/photofoldermodel.h"
 #include "photoview/thumbnailcache.h"
 #include "roster/nativenames.h"
@@ -63,7 +63,7 @@ class ImageManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        window = std::make_unique<TFicheExploration>(prompts, QStringLiteral("Vizaro"), nullptr);
+        window = std::make_unique<ImageManagerWindow>(prompts, QStringLiteral("Vizaro"), nullptr);
     }
     void TearDown() override { window.reset(); }
 
@@ -89,7 +89,7 @@ protected:
         return widget;
     }
     QListView* list() const { return find<QListView>("Explorateur"); }
-    TImageCrop* crop() const { return find<TImageCrop>("ImageCrop"); }
+    CropViewer* crop() const { return find<CropViewer>("ImageCrop"); }
     QString status() const { return find<QStatusBar>("Statut")->currentMessage(); }
     QString countText() const { return find<QLabel>("Explorateur_Infos")->text(); }
 
@@ -129,7 +129,7 @@ protected:
 
     QTemporaryDir dir;
     FakePrompts prompts;
-    std::unique_ptr<TFicheExploration> window;
+    std::unique_ptr<ImageManagerWindow> window;
 };
 
 } // namespace
@@ -262,8 +262,8 @@ TEST_F(ImageManagerTest, TheRotateButtonsWaitForThePictureToBeShown) {
     showFolder(1);
     auto* right = find<QToolButton>("Pivoter_Droite");
     bool enabledWhileLoading = true;
-    QObject::connect(crop(), &TImageCrop::getText, [&](ImageCropTextType type, QString*) {
-        if (type == ImageCropTextType::Reading)
+    QObject::connect(crop(), &CropViewer::getText, [&](CropViewerState type, QString*) {
+        if (type == CropViewerState::Reading)
             enabledWhileLoading = right->isEnabled();
     });
     select({"a.jpg"});
@@ -447,7 +447,7 @@ TEST_F(ImageManagerTest, ValidatingACropWritesThePhotoInItsFormat) {
         select({name});
         ASSERT_TRUE(waitFor([&] { return crop()->fileName() == dir.filePath(name); }));
         QRect validated;
-        QObject::connect(crop(), &TImageCrop::validated, [&](QRect source) { validated = source; });
+        QObject::connect(crop(), &CropViewer::validated, [&](QRect source) { validated = source; });
         crop()->setZoom(crop()->geometry().maxZoom, crop()->mapToGlobal(QPoint(10, 10)));
         crop()->validate();
         ASSERT_FALSE(validated.isEmpty());
@@ -523,14 +523,14 @@ TEST_F(ImageManagerTest, DoubleClickOpensThePhotoWithTheDesktop) {
               QUrl::fromLocalFile(dir.filePath("a.jpg")));
 }
 
-TEST_F(ImageManagerTest, FermerOrEscapeGiveTheFolderBackTheCloseBoxDoesNot) {
+TEST_F(ImageManagerTest, CloseButtonOrEscapeGiveTheFolderBackTheCloseBoxDoesNot) {
     QTemporaryDir other;
-    enum class Leave { Fermer, Escape, CloseBox };
+    enum class Leave { CloseButton, Escape, CloseBox };
     const struct {
         Leave leave;
         bool folderBack;
     } cases[] = {
-        {Leave::Fermer, true},
+        {Leave::CloseButton, true},
         {Leave::Escape, true},
         {Leave::CloseBox, false},
     };
@@ -539,7 +539,7 @@ TEST_F(ImageManagerTest, FermerOrEscapeGiveTheFolderBackTheCloseBoxDoesNot) {
         QTimer::singleShot(0, window.get(), [&] {
             window->setFolder(other.path());
             switch (c.leave) {
-            case Leave::Fermer:
+            case Leave::CloseButton:
                 find<QToolButton>("OK")->click();
                 break;
             case Leave::Escape:
@@ -557,7 +557,7 @@ TEST_F(ImageManagerTest, FermerOrEscapeGiveTheFolderBackTheCloseBoxDoesNot) {
         }
         EXPECT_FALSE(window->isVisible());
     }
-    EXPECT_EQ(crop()->couleurFond(), QColor(Qt::red));
+    EXPECT_EQ(crop()->backgroundColour(), QColor(Qt::red));
 }
 
 TEST_F(ImageManagerTest, RotatingSeveralPhotosShowsProgressAndRefusesToCloseUntilStopped) {
@@ -780,7 +780,7 @@ protected:
 
     QTemporaryDir dir;
     QtPrompts prompts;
-    TFicheExploration window{prompts, QStringLiteral("Vizaro"), nullptr};
+    ImageManagerWindow window{prompts, QStringLiteral("Vizaro"), nullptr};
     QListView* list = nullptr;
 };
 
@@ -882,7 +882,7 @@ TEST_F(ImageManagerTest, EveryButtonIsReachedInOrderAndPressedFromTheKeyboard) {
         return decodePhotoFile(dir.filePath("b.jpg"))->size() == QSize(48, 64);
     })) << "Enter turned the photos";
 
-    QSignalSpy help(window.get(), &TFicheExploration::helpRequested);
+    QSignalSpy help(window.get(), &ImageManagerWindow::helpRequested);
     QTest::keyClick(list(), Qt::Key_F1);
     EXPECT_EQ(help.count(), 1);
 }
@@ -949,7 +949,7 @@ TEST_F(ImageManagerTest, NamesThatAreNotUtf8AreEditedUnderTheirOwnName) {
 
         ASSERT_TRUE(waitFor([&] { return crop()->fileName() == path; }));
         QRect validated;
-        const auto connection = QObject::connect(crop(), &TImageCrop::validated,
+        const auto connection = QObject::connect(crop(), &CropViewer::validated,
                                                  [&](QRect source) { validated = source; });
         crop()->validate();
         QObject::disconnect(connection);
@@ -1042,7 +1042,7 @@ TEST_F(ImageManagerTest, APhotoRewrittenAtTheSameSizeGetsANewThumbnail) {
     window->openOn(dir.path(), Qt::white);
 }
 
-TEST_F(ImageManagerTest, CadrerFramesTheSelectedPhotosOnTheirFacesAndSaysWhatItDid) {
+TEST_F(ImageManagerTest, FramingFramesTheSelectedPhotosOnTheirFacesAndSaysWhatItDid) {
     if (!QFile::exists(vizaro::testing::kTestPortrait))
         GTEST_SKIP() << vizaro::testing::kNoTestPortrait;
     const QImage portrait(vizaro::testing::kTestPortrait);
@@ -1079,7 +1079,7 @@ TEST_F(ImageManagerTest, CadrerFramesTheSelectedPhotosOnTheirFacesAndSaysWhatItD
     EXPECT_EQ(vizaro::testing::readAll(dir.filePath("c.jpg")), faceless);
 }
 
-TEST_F(ImageManagerTest, ACropOpensAtTheFaceAndADoubleClickCutsWhatCadrerWould) {
+TEST_F(ImageManagerTest, ACropOpensAtTheFaceAndADoubleClickCutsWhatFramingWould) {
     if (!QFile::exists(vizaro::testing::kTestPortrait))
         GTEST_SKIP() << vizaro::testing::kNoTestPortrait;
     const QImage portrait(vizaro::testing::kTestPortrait);
@@ -1123,7 +1123,7 @@ QPoint codedPosition(QRgb pixel) {
 
 // The frame zoomed by `notches` of the wheel at `at` (in the frame), then double-clicked there,
 // as the window system delivers them; waits until the crop is saved.
-void zoomAndDoubleClick(TFicheExploration& window, TImageCrop& crop, QPoint at, int notches) {
+void zoomAndDoubleClick(ImageManagerWindow& window, CropViewer& crop, QPoint at, int notches) {
     const QPoint global = crop.mapToGlobal(at);
     for (int i = 0; i < notches; ++i) {
         QWheelEvent wheel(QPointF(window.mapFromGlobal(global)), QPointF(global), QPoint(),
@@ -1146,7 +1146,7 @@ TEST_F(ImageManagerTest, EveryDoubleClickSavesWhatTheFrameShows) {
     select({"codes.png"});
     ASSERT_TRUE(waitFor([&] { return crop()->fileName() == path; }));
     QRect validated;
-    QObject::connect(crop(), &TImageCrop::validated, [&](QRect source) { validated = source; });
+    QObject::connect(crop(), &CropViewer::validated, [&](QRect source) { validated = source; });
     const QList<QPoint> pointers{{60, 80}, {100, 120}, {40, 150}};
     QRect previous;
     for (const QPoint& at : pointers) {
@@ -1183,7 +1183,7 @@ TEST_F(ImageManagerTest, AfterTheProposedFrameTheNextCropsAreCutFromThePhotoShow
     ASSERT_TRUE(waitFor([&] { return crop()->fileName() == path; }));
     ASSERT_FALSE(crop()->proposedFrame().isEmpty());
     QRect validated;
-    QObject::connect(crop(), &TImageCrop::validated, [&](QRect source) { validated = source; });
+    QObject::connect(crop(), &CropViewer::validated, [&](QRect source) { validated = source; });
     QTemporaryDir twins;
     ASSERT_TRUE(twins.isValid());
     int round = 0;
@@ -1202,7 +1202,7 @@ TEST_F(ImageManagerTest, AfterTheProposedFrameTheNextCropsAreCutFromThePhotoShow
     EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
 }
 
-TEST_F(ImageManagerTest, ImporterBringsAPhonesPhotosIntoTheFolderAsUprightJpegs) {
+TEST_F(ImageManagerTest, ImportBringsAPhonesPhotosIntoTheFolderAsUprightJpegs) {
     QTemporaryDir phone;
     ASSERT_TRUE(phone.isValid());
     ASSERT_TRUE(encodeJpegFile(patterned(40, 30), phone.filePath("IMG_0001.jpg"), 90).ok());
@@ -1223,7 +1223,7 @@ TEST_F(ImageManagerTest, ImporterBringsAPhonesPhotosIntoTheFolderAsUprightJpegs)
     EXPECT_TRUE(QFile::exists(phone.filePath("IMG_0001.jpg"))) << "the sources stay";
 }
 
-TEST_F(ImageManagerTest, ImporterNamesThePhotosAfterTheListInTheOrderTheyWereTaken) {
+TEST_F(ImageManagerTest, ImportNamesThePhotosAfterTheListInTheOrderTheyWereTaken) {
     QTemporaryDir phone;
     ASSERT_TRUE(phone.isValid());
     ASSERT_TRUE(encodeJpegFile(patterned(40, 30), phone.filePath("IMG_0001.jpg"), 90).ok());

@@ -29,7 +29,7 @@ const QString kSuccessQuestion =
     QStringLiteral("Trombinoscope correctement enregistré !\r\rSouhaitez-vous l'ouvrir ?");
 
 // A class of two with their two photos, every row selected, a title with blanks around it.
-class Generer : public WindowTest {
+class GenerateButton : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
@@ -42,9 +42,9 @@ protected:
             ASSERT_TRUE(encodeJpegFile(photo, folder + u'/' + QLatin1String(name), 90));
         const QString roster =
             writeFile(programDir.path(), QStringLiteral("classe.csv"), "MARTIN;Zoé\nDUPONT;Jean\n");
-        TFicheVizaro& fiche = open();
+        MainWindow& mainWindow = open();
         chooseRosterFile(roster);
-        fiche.setPhotoFolder(folder);
+        mainWindow.setPhotoFolder(folder);
         find<QComboBox>("ChampPrenom")->setCurrentIndex(1); // a load picks column 1 for both
         find<QTreeView>("Liste")->selectAll();
         find<QLineEdit>("Titre")->setText(QStringLiteral("  Classe de 5e3 \t"));
@@ -56,7 +56,7 @@ protected:
     }
     // Presses the button and waits until the run (if one started) has ended and its boxes
     // have been answered.
-    void clickGenerer() {
+    void clickGenerate() {
         QAbstractButton* button = find<QAbstractButton>("Generer");
         ASSERT_TRUE(button->isEnabled());
         button->click();
@@ -70,10 +70,10 @@ protected:
     }
 };
 
-TEST_F(Generer, CancellingTheSaveDialogWritesNothingNotEvenTheCopiesFolder) {
+TEST_F(GenerateButton, CancellingTheSaveDialogWritesNothingNotEvenTheCopiesFolder) {
     prompts.answers.enqueue(true); // copies wanted, then the save dialog is cancelled
 
-    clickGenerer();
+    clickGenerate();
 
     using K = PromptCall::Kind;
     EXPECT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile}));
@@ -91,11 +91,11 @@ TEST_F(Generer, CancellingTheSaveDialogWritesNothingNotEvenTheCopiesFolder) {
     EXPECT_TRUE(find("Generer")->isEnabled());
 }
 
-TEST_F(Generer, AnOutputThatCannotBeWrittenShowsTheSavingError) {
+TEST_F(GenerateButton, AnOutputThatCannotBeWrittenShowsTheSavingError) {
     prompts.answers.enqueue(false);
     prompts.saveFiles.enqueue(out(QStringLiteral("missing/board.pdf")));
 
-    clickGenerer();
+    clickGenerate();
 
     using K = PromptCall::Kind;
     EXPECT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Error}));
@@ -105,12 +105,12 @@ TEST_F(Generer, AnOutputThatCannotBeWrittenShowsTheSavingError) {
     EXPECT_EQ(text("Titre"), QStringLiteral("Classe de 5e3")); // trimmed and written back
 }
 
-TEST_F(Generer, SuccessAsksThenOpensTheBoardAndTheDialogKeepsItsName) {
+TEST_F(GenerateButton, SuccessAsksThenOpensTheBoardAndTheDialogKeepsItsName) {
     const QString board = out(QStringLiteral("board.png"));
     prompts.answers << true << true; // copies, then open
     prompts.saveFiles.enqueue(board);
 
-    clickGenerer();
+    clickGenerate();
 
     using K = PromptCall::Kind;
     ASSERT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Question, K::Open}));
@@ -125,14 +125,14 @@ TEST_F(Generer, SuccessAsksThenOpensTheBoardAndTheDialogKeepsItsName) {
     // A second run: no to the question of opening; the dialog offers the last name.
     prompts.calls.clear();
     prompts.answers << false << false;
-    clickGenerer();
+    clickGenerate();
     EXPECT_EQ(prompts.callsOf(K::SaveFile).value(0).options.fileName, board);
     EXPECT_TRUE(prompts.callsOf(K::Open).isEmpty());
 }
 
 // The file type chosen in the save dialog: the print type writes the print PDF (an A4 page in
 // points, the names as text), the others the page image, with the same questions either way.
-TEST_F(Generer, ThePrintTypeWritesThePrintPdfWithTheSameSteps) {
+TEST_F(GenerateButton, ThePrintTypeWritesThePrintPdfWithTheSameSteps) {
     const QString printType = QStringLiteral("PDF pour impression (*.pdf)");
     const struct {
         const char* type;
@@ -154,7 +154,7 @@ TEST_F(Generer, ThePrintTypeWritesThePrintPdfWithTheSameSteps) {
         prompts.saveFiles.enqueue(board);
         prompts.saveFilters.enqueue(QString::fromLatin1(c.type));
 
-        clickGenerer();
+        clickGenerate();
 
         using K = PromptCall::Kind;
         ASSERT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Question}));
@@ -173,7 +173,7 @@ TEST_F(Generer, ThePrintTypeWritesThePrintPdfWithTheSameSteps) {
     }
 }
 
-TEST_F(Generer, RefusalsComeBeforeAnyQuestion) {
+TEST_F(GenerateButton, RefusalsComeBeforeAnyQuestion) {
     openShown();
     // open() made a new window: load the class again.
     chooseRosterFile(programDir.filePath(QStringLiteral("classe.csv")));
@@ -183,7 +183,7 @@ TEST_F(Generer, RefusalsComeBeforeAnyQuestion) {
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     prompts.calls.clear();
 
-    clickGenerer(); // one row, two photos
+    clickGenerate(); // one row, two photos
     ASSERT_EQ(prompts.calls.size(), 1);
     EXPECT_EQ(prompts.calls[0].kind, PromptCall::Kind::Error);
     EXPECT_EQ(prompts.calls[0].text, photoCountMessage(1, 2));
@@ -192,14 +192,14 @@ TEST_F(Generer, RefusalsComeBeforeAnyQuestion) {
     find<QLineEdit>("Ratio")->setText(QStringLiteral("5,01"));
     find<QAbstractButton>("Generer")->setFocus();
     prompts.calls.clear();
-    clickGenerer();
+    clickGenerate();
     ASSERT_EQ(prompts.calls.size(), 1);
     EXPECT_EQ(prompts.calls[0].text, kRatioRangeMessage);
     EXPECT_TRUE(find("Ratio")->hasFocus());
 }
 
 // The run is held on its first cell until the test lets it go: meanwhile the window answers.
-TEST_F(Generer, TheWindowAnswersWhileTheBoardIsDrawnAndASecondPressIsImpossible) {
+TEST_F(GenerateButton, TheWindowAnswersWhileTheBoardIsDrawnAndASecondPressIsImpossible) {
     QSemaphore release;
     std::atomic<bool> holding = false;
     std::atomic<int> steps = 0;
@@ -226,7 +226,7 @@ TEST_F(Generer, TheWindowAnswersWhileTheBoardIsDrawnAndASecondPressIsImpossible)
     EXPECT_FALSE(find("Photos_Outils")->isEnabled());          // the photo tools wait for the run
     // A second press, even one that reaches the command, starts nothing and asks nothing.
     find<QAbstractButton>("Generer")->click();
-    window->GenererClick();
+    window->startGeneration();
     using K = PromptCall::Kind;
     EXPECT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile}));
 
@@ -243,7 +243,7 @@ TEST_F(Generer, TheWindowAnswersWhileTheBoardIsDrawnAndASecondPressIsImpossible)
 
 // Closing the window while the board is drawn stops the run: no board file, no box, no wait
 // for the end of the drawing.
-TEST_F(Generer, ClosingTheWindowDuringARunStopsItAndWritesNothing) {
+TEST_F(GenerateButton, ClosingTheWindowDuringARunStopsItAndWritesNothing) {
     struct Case {
         const char* output;
         bool copies;
@@ -282,7 +282,7 @@ TEST_F(Generer, ClosingTheWindowDuringARunStopsItAndWritesNothing) {
 }
 
 // The save dialog only asks before replacing a file: the board never replaces one of its photos.
-TEST_F(Generer, AnOutputNamingOneOfThePhotosIsRefusedBeforeAnythingIsDrawn) {
+TEST_F(GenerateButton, AnOutputNamingOneOfThePhotosIsRefusedBeforeAnythingIsDrawn) {
     const QString photo = programDir.filePath(QStringLiteral("photos/eleve2.jpg"));
     const QByteArray before = [&] {
         QFile file(photo);
@@ -293,7 +293,7 @@ TEST_F(Generer, AnOutputNamingOneOfThePhotosIsRefusedBeforeAnythingIsDrawn) {
     prompts.answers << true;
     prompts.saveFiles.enqueue(photo);
 
-    clickGenerer();
+    clickGenerate();
 
     using K = PromptCall::Kind;
     ASSERT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Error}));
@@ -309,18 +309,18 @@ TEST_F(Generer, AnOutputNamingOneOfThePhotosIsRefusedBeforeAnythingIsDrawn) {
     // The dialog does not offer the refused name again.
     prompts.calls.clear();
     prompts.answers << false;
-    clickGenerer();
+    clickGenerate();
     EXPECT_NE(prompts.callsOf(K::SaveFile).value(0).options.fileName, photo);
 }
 
 // The board is saved but the desktop cannot open it: the user is told, in French.
-TEST_F(Generer, ABoardTheDesktopCannotOpenIsReported) {
+TEST_F(GenerateButton, ABoardTheDesktopCannotOpenIsReported) {
     const QString board = out(QStringLiteral("board.bmp"));
     prompts.desktopOpens = false;
     prompts.answers << false << true;
     prompts.saveFiles.enqueue(board);
 
-    clickGenerer();
+    clickGenerate();
 
     using K = PromptCall::Kind;
     ASSERT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Question, K::Open, K::Error}));
@@ -334,7 +334,7 @@ TEST_F(Generer, ABoardTheDesktopCannotOpenIsReported) {
 // "Associer les photos par nom": the photos' names decide, not their order; before any other
 // question the window says who has no photo and which photo no one took, and the board is
 // made with the placeholder although there are more photos than rows.
-TEST_F(Generer, PairedByNameTheWindowSaysWhoAndWhatIsLeftOverBeforeSaving) {
+TEST_F(GenerateButton, PairedByNameTheWindowSaysWhoAndWhatIsLeftOverBeforeSaving) {
     const QString folder = programDir.filePath(QStringLiteral("photos"));
     QImage photo(30, 40, QImage::Format_RGB32);
     photo.fill(Qt::darkYellow);
@@ -345,7 +345,7 @@ TEST_F(Generer, PairedByNameTheWindowSaysWhoAndWhatIsLeftOverBeforeSaving) {
     prompts.answers << true << false; // copies, then do not open
     prompts.saveFiles.enqueue(board);
 
-    clickGenerer();
+    clickGenerate();
 
     using K = PromptCall::Kind;
     ASSERT_EQ(kinds(), (QList<K>{K::Information, K::Question, K::SaveFile, K::Question}));
@@ -360,7 +360,7 @@ TEST_F(Generer, PairedByNameTheWindowSaysWhoAndWhatIsLeftOverBeforeSaving) {
 
 // With a class column, "&Générer" makes a board per class (photos from each class's
 // sub-folder) into one PDF, and the preview shows the class of the first selected row.
-TEST_F(Generer, WithAClassColumnEveryClassHasItsPage) {
+TEST_F(GenerateButton, WithAClassColumnEveryClassHasItsPage) {
     const QString folder = programDir.filePath(QStringLiteral("ecole"));
     QImage photo(30, 40, QImage::Format_RGB32);
     photo.fill(Qt::darkCyan);
@@ -385,7 +385,7 @@ TEST_F(Generer, WithAClassColumnEveryClassHasItsPage) {
     prompts.calls.clear();
     prompts.answers << false << false; // no copies, do not open
     prompts.saveFiles.enqueue(board);
-    clickGenerer();
+    clickGenerate();
 
     using K = PromptCall::Kind;
     EXPECT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Question}));
@@ -397,10 +397,10 @@ TEST_F(Generer, WithAClassColumnEveryClassHasItsPage) {
 
 // Both names read from one column (the choice right after a load) would print every name twice:
 // "&Générer" asks first, and a "no" leaves everything as it was.
-TEST_F(Generer, BothNamesFromOneColumnAreQuestionedBeforeAnything) {
+TEST_F(GenerateButton, BothNamesFromOneColumnAreQuestionedBeforeAnything) {
     find<QComboBox>("ChampPrenom")->setCurrentIndex(0);
     prompts.answers << false;
-    clickGenerer();
+    clickGenerate();
     using K = PromptCall::Kind;
     ASSERT_EQ(kinds(), (QList<K>{K::Question}));
     EXPECT_EQ(prompts.calls[0].text,
@@ -412,23 +412,23 @@ TEST_F(Generer, BothNamesFromOneColumnAreQuestionedBeforeAnything) {
     // Asked again, the answer "yes" goes on as usual; with first names ignored nothing is asked.
     prompts.calls.clear();
     prompts.answers << true << false;
-    clickGenerer();
+    clickGenerate();
     EXPECT_EQ(kinds(), (QList<K>{K::Question, K::Question, K::SaveFile}));
     prompts.calls.clear();
     find<QCheckBox>("ChampPrenom_Ignorer")->setChecked(true);
     prompts.answers << false;
-    clickGenerer();
+    clickGenerate();
     EXPECT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile}));
     EXPECT_EQ(prompts.calls[0].text, kCopyQuestion);
 }
 
 // A photo that cannot be read leaves its cell empty; the question after saving names it, as the
 // command line does, instead of a plain "correctement enregistré".
-TEST_F(Generer, TheMessageAfterSavingNamesThePhotosThatCouldNotBeRead) {
+TEST_F(GenerateButton, TheMessageAfterSavingNamesThePhotosThatCouldNotBeRead) {
     writeFile(programDir.filePath(QStringLiteral("photos")), QStringLiteral("eleve2.jpg"), {});
     prompts.answers << false << false;
     prompts.saveFiles.enqueue(out(QStringLiteral("board.png")));
-    clickGenerer();
+    clickGenerate();
     using K = PromptCall::Kind;
     ASSERT_EQ(kinds(), (QList<K>{K::Question, K::SaveFile, K::Question}));
     EXPECT_EQ(prompts.calls[2].text,
@@ -440,7 +440,7 @@ TEST_F(Generer, TheMessageAfterSavingNamesThePhotosThatCouldNotBeRead) {
 
 // A school paired by name: before saving, the window lists what the command line lists, class by
 // class: who has no photo, the photos of a class's folder no one took, those of the shared folder.
-TEST_F(Generer, ASchoolPairedByNameIsToldAsTheCommandLineTellsIt) {
+TEST_F(GenerateButton, ASchoolPairedByNameIsToldAsTheCommandLineTellsIt) {
     const QString folder = programDir.filePath(QStringLiteral("ecole"));
     QImage photo(30, 40, QImage::Format_RGB32);
     photo.fill(Qt::darkCyan);
@@ -459,7 +459,7 @@ TEST_F(Generer, ASchoolPairedByNameIsToldAsTheCommandLineTellsIt) {
     find<QCheckBox>("AssocierParNom")->setChecked(true);
     find<QTreeView>("Liste")->selectAll();
     prompts.calls.clear();
-    clickGenerer(); // the copies question answered "no", the save dialog cancelled
+    clickGenerate(); // the copies question answered "no", the save dialog cancelled
     using K = PromptCall::Kind;
     ASSERT_EQ(kinds(), (QList<K>{K::Information, K::Question, K::SaveFile}));
     const QStringList expected{QStringLiteral("5e1 : sans photo : LEROY Paul"),

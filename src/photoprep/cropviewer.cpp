@@ -1,4 +1,4 @@
-#include "photoprep/imagecrop.h"
+#include "photoprep/cropviewer.h"
 
 #include "board/codecfile.h"
 #include "board/imagecodecs.h"
@@ -20,13 +20,13 @@
 
 namespace vizaro {
 
-QString defaultImageCropText(ImageCropTextType type) {
+QString defaultCropViewerText(CropViewerState type) {
     switch (type) {
-    case ImageCropTextType::Reading:
+    case CropViewerState::Reading:
         return QStringLiteral("Lecture en cours...");
-    case ImageCropTextType::Invalid:
+    case CropViewerState::Invalid:
         return QStringLiteral("Image invalide");
-    case ImageCropTextType::NoPicture:
+    case CropViewerState::NoPicture:
         return QStringLiteral("Aucune image à recadrer");
     }
     return {};
@@ -40,11 +40,11 @@ constexpr int kShownPixelsPerViewPixel = 4;
 
 } // namespace
 
-// ---- TImageThumb
+// ---- CropViewerPicture
 
-TImageThumb::TImageThumb(TImageCrop* crop) : QWidget(crop), m_crop(crop) {}
+CropViewerPicture::CropViewerPicture(CropViewer* crop) : QWidget(crop), m_crop(crop) {}
 
-void TImageThumb::paintEvent(QPaintEvent* event) {
+void CropViewerPicture::paintEvent(QPaintEvent* event) {
     const QImage& picture = m_crop->picture();
     if (picture.isNull() || width() <= 0 || height() <= 0)
         return;
@@ -66,21 +66,21 @@ void TImageThumb::paintEvent(QPaintEvent* event) {
     painter.drawImage(target, picture, source);
 }
 
-void TImageThumb::pictureChanged() {
+void CropViewerPicture::pictureChanged() {
     m_scaled = QImage();
     update();
 }
 
-void TImageThumb::mousePressEvent(QMouseEvent* event) {
+void CropViewerPicture::mousePressEvent(QMouseEvent* event) {
     m_dragging = true;
     m_dragAnchor = event->position().toPoint();
 }
 
-void TImageThumb::mouseReleaseEvent(QMouseEvent*) {
+void CropViewerPicture::mouseReleaseEvent(QMouseEvent*) {
     m_dragging = false;
 }
 
-void TImageThumb::mouseMoveEvent(QMouseEvent* event) {
+void CropViewerPicture::mouseMoveEvent(QMouseEvent* event) {
     // While the button is held the picture gets every move, inside it or not (the window system
     // sends no enter or leave then): the drag pauses while the pointer is off the picture and
     // resumes from the point where it comes back.
@@ -99,13 +99,13 @@ void TImageThumb::mouseMoveEvent(QMouseEvent* event) {
     m_crop->moveTo(p.x() - m_dragAnchor.x() + x(), p.y() - m_dragAnchor.y() + y());
 }
 
-void TImageThumb::mouseDoubleClickEvent(QMouseEvent* event) {
+void CropViewerPicture::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         m_crop->validate();
 }
 
-void TImageThumb::enterEvent(QEnterEvent* event) {
+void CropViewerPicture::enterEvent(QEnterEvent* event) {
     // Coming back with the left button still held resumes the drag from the entry point.
     if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
         m_dragging = true;
@@ -115,18 +115,18 @@ void TImageThumb::enterEvent(QEnterEvent* event) {
     }
 }
 
-void TImageThumb::leaveEvent(QEvent*) {
+void CropViewerPicture::leaveEvent(QEvent*) {
     m_dragging = false;
 }
 
-// ---- TImageCrop
+// ---- CropViewer
 
-TImageCrop::TImageCrop(QWidget* parent)
-    : QWidget(parent), m_thumb(new TImageThumb(this)), m_statusLabel(new QLabel(this)) {
+CropViewer::CropViewer(QWidget* parent)
+    : QWidget(parent), m_thumb(new CropViewerPicture(this)), m_statusLabel(new QLabel(this)) {
     // Every wheel event the application takes is seen here, whichever window it is for.
     qApp->installEventFilter(this);
     m_thumb->resize(0, 0);
-    showStatusText(ImageCropTextType::NoPicture);
+    showStatusText(CropViewerState::NoPicture);
     m_statusLabel->setAlignment(Qt::AlignCenter);
     m_statusLabel->setWordWrap(true);
     m_statusLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -134,26 +134,26 @@ TImageCrop::TImageCrop(QWidget* parent)
     setAutoFillBackground(true);
 }
 
-QString TImageCrop::caption() const {
+QString CropViewer::caption() const {
     return m_statusLabel->text();
 }
 
-void TImageCrop::setCaption(const QString& text) {
+void CropViewer::setCaption(const QString& text) {
     if (!m_geometry.hasPicture())
         m_statusLabel->setText(text);
 }
 
-void TImageCrop::showStatusText(ImageCropTextType type) {
-    QString text = defaultImageCropText(type);
+void CropViewer::showStatusText(CropViewerState type) {
+    QString text = defaultCropViewerText(type);
     emit getText(type, &text);
     m_statusLabel->setText(text);
 }
 
-void TImageCrop::restoreColours() {
+void CropViewer::restoreColours() {
     setPalette(QPalette()); // the parent's colours again
 }
 
-void TImageCrop::clearPicture() {
+void CropViewer::clearPicture() {
     m_picture = QImage();
     m_pictureBytes = QByteArray();
     m_proposedFrame = QRect();
@@ -163,7 +163,7 @@ void TImageCrop::clearPicture() {
     applyGeometry();
 }
 
-void TImageCrop::loadPicture(const QString& fileName) {
+void CropViewer::loadPicture(const QString& fileName) {
     restoreColours();
     m_thumb->resetDrag();
     if (fileName.isEmpty()) {
@@ -173,14 +173,14 @@ void TImageCrop::loadPicture(const QString& fileName) {
         unsetCursor();
         m_fileName.clear();
         m_statusLabel->show();
-        showStatusText(ImageCropTextType::NoPicture);
+        showStatusText(CropViewerState::NoPicture);
         return;
     }
     clearPicture();
     m_fileName.clear();
     unsetCursor();
     m_statusLabel->show();
-    showStatusText(ImageCropTextType::Reading);
+    showStatusText(CropViewerState::Reading);
     if (m_reading.isRunning()) {
         m_nextFile = fileName; // read once the current reading has returned
         m_loadingFile = fileName;
@@ -189,7 +189,7 @@ void TImageCrop::loadPicture(const QString& fileName) {
     startReading(fileName);
 }
 
-void TImageCrop::startReading(QString fileName) {
+void CropViewer::startReading(QString fileName) {
     m_loadingFile = fileName;
     m_nextFile.clear();
     const QSize target = size() * kShownPixelsPerViewPixel;
@@ -203,7 +203,7 @@ void TImageCrop::startReading(QString fileName) {
         [this, fileName](Result<CropPicture> read) { showRead(fileName, std::move(read)); });
 }
 
-void TImageCrop::showRead(const QString& fileName, Result<CropPicture> read) {
+void CropViewer::showRead(const QString& fileName, Result<CropPicture> read) {
     if (!m_nextFile.isEmpty()) {
         startReading(m_nextFile);
         return;
@@ -212,9 +212,9 @@ void TImageCrop::showRead(const QString& fileName, Result<CropPicture> read) {
         return; // cleared meanwhile
     m_loadingFile.clear();
     if (read) {
-        if (m_couleurFond.isValid()) {
+        if (m_backgroundColour.isValid()) {
             QPalette p = palette();
-            p.setColor(QPalette::Window, m_couleurFond);
+            p.setColor(QPalette::Window, m_backgroundColour);
             setPalette(p);
         }
         setCursor(Qt::PointingHandCursor);
@@ -236,46 +236,46 @@ void TImageCrop::showRead(const QString& fileName, Result<CropPicture> read) {
     }
     clearPicture();
     m_statusLabel->show();
-    showStatusText(ImageCropTextType::Invalid);
+    showStatusText(CropViewerState::Invalid);
     if (const QString& reason = read.error().message; !reason.isEmpty()) {
         const QString heading = m_statusLabel->text();
         m_statusLabel->setText(heading.isEmpty() ? reason : heading + u'\n' + reason);
     }
 }
 
-void TImageCrop::applyGeometry() {
+void CropViewer::applyGeometry() {
     if (m_thumb->geometry() != m_geometry.thumb)
         m_thumb->setGeometry(m_geometry.thumb);
     m_thumb->update();
 }
 
-void TImageCrop::setZoom(double zoom, QPoint globalPointer) {
+void CropViewer::setZoom(double zoom, QPoint globalPointer) {
     m_showingProposal = false;
     m_geometry.viewport = size();
     m_geometry.setZoom(zoom, m_thumb->mapFromGlobal(globalPointer));
     applyGeometry();
 }
 
-void TImageCrop::moveTo(int left, int top) {
+void CropViewer::moveTo(int left, int top) {
     m_showingProposal = false;
     m_geometry.viewport = size();
     m_geometry.moveTo(left, top);
     applyGeometry();
 }
 
-void TImageCrop::zoomStep(int delta) {
+void CropViewer::zoomStep(int delta) {
     zoomStepAt(delta, QCursor::pos());
 }
 
-void TImageCrop::zoomStepAt(int delta, QPoint globalPointer) {
+void CropViewer::zoomStepAt(int delta, QPoint globalPointer) {
     if (!m_geometry.hasPicture())
         return;
     setZoom(CropGeometry::steppedZoom(m_geometry.zoom, delta), globalPointer);
 }
 
-void TImageCrop::validate() {
+void CropViewer::validate() {
     if (!m_geometry.hasPicture() || m_picture.isNull() ||
-        !isSignalConnected(QMetaMethod::fromSignal(&TImageCrop::validated)))
+        !isSignalConnected(QMetaMethod::fromSignal(&CropViewer::validated)))
         return;
     m_geometry.viewport = size();
     // Shown whole screen pixels apart, the proposal is still the frame accepted.
@@ -284,7 +284,7 @@ void TImageCrop::validate() {
         emit validated(source);
 }
 
-bool TImageCrop::eventFilter(QObject* watched, QEvent* event) {
+bool CropViewer::eventFilter(QObject* watched, QEvent* event) {
     // A wheel event reaches the filter once for its window, then again for each widget it is
     // passed on to: only the first counts. It is never consumed.
     if (event->type() == QEvent::Wheel && watched->isWindowType() && isVisible()) {
@@ -299,13 +299,13 @@ bool TImageCrop::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TImageCrop::mouseDoubleClickEvent(QMouseEvent* event) {
+void CropViewer::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         validate();
 }
 
-void TImageCrop::resizeEvent(QResizeEvent* event) {
+void CropViewer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_statusLabel->setGeometry(rect());
     // A picture loaded while the frame had another size (the window laid out hidden, the crop

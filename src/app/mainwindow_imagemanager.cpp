@@ -1,9 +1,9 @@
 // The image manager button beside the photo folder.
-#include "app/fichevizaro.h"
+#include "app/mainwindow.h"
 #include "board/boardgeneration.h"
 #include "photoedit/photofolderrules.h"
 #include "photoedit/photoimport.h"
-#include "photoprep/ficheexploration.h"
+#include "photoprep/imagemanagerwindow.h"
 #include "roster/textrules.h"
 #include "ui/folderchooser.h"
 
@@ -12,13 +12,13 @@
 
 namespace vizaro {
 
-void TFicheVizaro::Photos_OutilsClick() {
+void MainWindow::showImageManager() {
     if (m_generating)
         return;
     // The ratio is read as typed: the button does not take the focus from the ratio box, so its
     // text has not been normalised yet.
     m_imageManager->setCropRatio(
-        cropRatioForCellRatio(m_ratio->text(), m_champPrenomIgnorer->isChecked()));
+        cropRatioForCellRatio(m_ratio->text(), m_ignoreFirstName->isChecked()));
     m_imageManager->setImportNames(importNames());
     const std::optional<QString> folder =
         m_imageManager->openOn(m_photos->path(), boardSettings().PhotoBackground);
@@ -30,7 +30,7 @@ void TFicheVizaro::Photos_OutilsClick() {
     RefreshCounts(true);
 }
 
-QStringList TFicheVizaro::importNames() const {
+QStringList MainWindow::importNames() const {
     const BoardSettings settings = boardSettings();
     QStringList names;
     for (const QStringList& fields : selectedRowsInDisplayOrder())

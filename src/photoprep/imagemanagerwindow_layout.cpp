@@ -2,8 +2,8 @@
 // right-hand column: folder box, thumbnail list and count line on the left; crop steps, crop
 // frame, rotate and frame buttons, progress and "&Fermer" on the right; the status bar below.
 #include "photoedit/photofolderrules.h"
-#include "photoprep/ficheexploration.h"
-#include "photoprep/imagecrop.h"
+#include "photoprep/cropviewer.h"
+#include "photoprep/imagemanagerwindow.h"
 #include "photoprep/photofoldermodel.h"
 #include "photoprep/photoicons.h"
 #include "photoview/thumbnailcache.h"
@@ -88,69 +88,69 @@ void fitTextToHeight(QLabel* label) {
 
 } // namespace
 
-void TFicheExploration::buildControls() {
-    m_repertoire = named(new FolderChooser(m_prompts, kFolderDialogPrompt, this), "Repertoire");
-    m_repertoire->setRefusal([](const QString& path) {
+void ImageManagerWindow::buildControls() {
+    m_folderChooser = named(new FolderChooser(m_prompts, kFolderDialogPrompt, this), "Repertoire");
+    m_folderChooser->setRefusal([](const QString& path) {
         return path.isEmpty() || QFileInfo(path).isDir() ? QString()
                                                          : kNoSuchFolderMessage.arg(path);
     });
-    QPalette boxPalette = m_repertoire->lineEdit()->palette();
+    QPalette boxPalette = m_folderChooser->lineEdit()->palette();
     boxPalette.setColor(QPalette::Base, kFolderBoxColor);
-    m_repertoire->lineEdit()->setPalette(boxPalette);
+    m_folderChooser->lineEdit()->setPalette(boxPalette);
 
-    m_explorateur = named(new QListView(this), "Explorateur");
-    m_explorateur->setViewMode(QListView::IconMode);
-    m_explorateur->setGridSize(QSize(kThumbnailCellWidth, kThumbnailCellHeight));
-    m_explorateur->setIconSize(m_thumbnails->box());
-    m_explorateur->setUniformItemSizes(true);
-    m_explorateur->setMovement(QListView::Static);
-    m_explorateur->setResizeMode(QListView::Adjust);
-    m_explorateur->setLayoutMode(QListView::Batched);
-    m_explorateur->setBatchSize(200);
-    m_explorateur->setWrapping(true);
-    m_explorateur->setWordWrap(true);
-    m_explorateur->setTextElideMode(Qt::ElideMiddle);
-    m_explorateur->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_explorateur->setSelectionRectVisible(true);
-    m_explorateur->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    m_photoList = named(new QListView(this), "Explorateur");
+    m_photoList->setViewMode(QListView::IconMode);
+    m_photoList->setGridSize(QSize(kThumbnailCellWidth, kThumbnailCellHeight));
+    m_photoList->setIconSize(m_thumbnails->box());
+    m_photoList->setUniformItemSizes(true);
+    m_photoList->setMovement(QListView::Static);
+    m_photoList->setResizeMode(QListView::Adjust);
+    m_photoList->setLayoutMode(QListView::Batched);
+    m_photoList->setBatchSize(200);
+    m_photoList->setWrapping(true);
+    m_photoList->setWordWrap(true);
+    m_photoList->setTextElideMode(Qt::ElideMiddle);
+    m_photoList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_photoList->setSelectionRectVisible(true);
+    m_photoList->setEditTriggers(QAbstractItemView::EditKeyPressed);
     // Photos can be dragged out to other programs as files; nothing is dropped in.
-    m_explorateur->setDragEnabled(true);
-    m_explorateur->setDragDropMode(QAbstractItemView::DragOnly);
-    m_explorateur->setDefaultDropAction(Qt::CopyAction);
-    m_explorateur->setAcceptDrops(false);
-    m_explorateur->viewport()->setAcceptDrops(false);
+    m_photoList->setDragEnabled(true);
+    m_photoList->setDragDropMode(QAbstractItemView::DragOnly);
+    m_photoList->setDefaultDropAction(Qt::CopyAction);
+    m_photoList->setAcceptDrops(false);
+    m_photoList->viewport()->setAcceptDrops(false);
     // Selected items keep their colours when the list loses the focus.
-    QPalette listPalette = m_explorateur->palette();
+    QPalette listPalette = m_photoList->palette();
     listPalette.setColor(QPalette::Inactive, QPalette::Highlight,
                          listPalette.color(QPalette::Active, QPalette::Highlight));
     listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
     listPalette.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
-    m_explorateur->setPalette(listPalette);
-    m_explorateur->setModel(m_model);
-    m_explorateur->setItemDelegate(new PhotoNameDelegate(m_explorateur));
-    m_explorateur->setMinimumWidth(kThumbnailCellWidth + 8 +
-                                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                                   2 * m_explorateur->frameWidth());
+    m_photoList->setPalette(listPalette);
+    m_photoList->setModel(m_model);
+    m_photoList->setItemDelegate(new PhotoNameDelegate(m_photoList));
+    m_photoList->setMinimumWidth(kThumbnailCellWidth + 8 +
+                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                 2 * m_photoList->frameWidth());
 
-    m_explorateurInfos = named(new QLabel(this), "Explorateur_Infos");
-    m_explorateurInfos->setAlignment(Qt::AlignCenter);
-    m_explorateurInfos->setWordWrap(true); // a folder that cannot be read says why on two lines
+    m_photoCountLine = named(new QLabel(this), "Explorateur_Infos");
+    m_photoCountLine->setAlignment(Qt::AlignCenter);
+    m_photoCountLine->setWordWrap(true); // a folder that cannot be read says why on two lines
 
-    m_statut = named(new QStatusBar(this), "Statut");
-    m_statut->setSizeGripEnabled(true);
+    m_statusBar = named(new QStatusBar(this), "Statut");
+    m_statusBar->setSizeGripEnabled(true);
 
-    m_importer = named(new QToolButton(this), "Importer");
-    m_importer->setText(QStringLiteral("Importer…"));
-    m_importer->setToolTip(kImportHint);
+    m_importButton = named(new QToolButton(this), "Importer");
+    m_importButton->setText(QStringLiteral("Importer…"));
+    m_importButton->setToolTip(kImportHint);
     auto* foot = new QHBoxLayout;
     foot->setSpacing(4);
-    foot->addWidget(m_explorateurInfos, 1);
-    foot->addWidget(m_importer);
+    foot->addWidget(m_photoCountLine, 1);
+    foot->addWidget(m_importButton);
 
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
-    left->addWidget(m_repertoire);
-    left->addWidget(m_explorateur, 1);
+    left->addWidget(m_folderChooser);
+    left->addWidget(m_photoList, 1);
     left->addLayout(foot);
 
     auto* body = new QHBoxLayout;
@@ -163,62 +163,62 @@ void TFicheExploration::buildControls() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addLayout(body, 1);
-    outer->addWidget(m_statut);
+    outer->addWidget(m_statusBar);
 
     // Tab goes as the eye does: down the left side, then down the right column, the buttons from
     // left to right.
-    const QList<QWidget*> tabOrder{m_repertoire,      m_explorateur, m_importer,
-                                   m_pivoterGauche,   m_cadrer,      m_pivoterDroite,
-                                   m_progressionStop, m_ok};
+    const QList<QWidget*> tabOrder{m_folderChooser,    m_photoList,   m_importButton,
+                                   m_rotateLeftButton, m_frameButton, m_rotateRightButton,
+                                   m_stopButton,       m_ok};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 }
 
-QWidget* TFicheExploration::buildRightColumn() {
-    m_panelDroite = named(new QWidget(this), "PanelDroite");
-    m_panelDroite->setFixedWidth(kRightColumnWidth);
+QWidget* ImageManagerWindow::buildRightColumn() {
+    m_rightColumn = named(new QWidget(this), "PanelDroite");
+    m_rightColumn->setFixedWidth(kRightColumnWidth);
 
-    m_labelInfos = named(new QLabel(m_panelDroite), "Label_Infos");
-    m_labelInfos->setGeometry(12, 0, kRightColumnWidth - 12, 71);
-    m_labelInfos->setWordWrap(true);
-    m_labelInfos->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_cropSteps = named(new QLabel(m_rightColumn), "Label_Infos");
+    m_cropSteps->setGeometry(12, 0, kRightColumnWidth - 12, 71);
+    m_cropSteps->setWordWrap(true);
+    m_cropSteps->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_panel = named(new QFrame(m_panelDroite), "Panel");
+    m_panel = named(new QFrame(m_rightColumn), "Panel");
     m_panel->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_panel->setLineWidth(1);
     auto* panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(1, 1, 1, 1);
-    m_imageCrop = named(new TImageCrop(m_panel), "ImageCrop");
-    m_imageCrop->setCouleurFond(Qt::black);
-    panelLayout->addWidget(m_imageCrop);
+    m_cropViewer = named(new CropViewer(m_panel), "ImageCrop");
+    m_cropViewer->setBackgroundColour(Qt::black);
+    panelLayout->addWidget(m_cropViewer);
 
-    m_pivoterGauche =
-        flatButton(m_panelDroite, "Pivoter_Gauche", {kRotateButtonSide, kRotateButtonSide});
-    m_pivoterGauche->setIcon(rotateIcon(false));
-    m_pivoterGauche->setIconSize({32, 32});
-    m_pivoterDroite =
-        flatButton(m_panelDroite, "Pivoter_Droite", {kRotateButtonSide, kRotateButtonSide});
-    m_pivoterDroite->setIcon(rotateIcon(true));
-    m_pivoterDroite->setIconSize({32, 32});
+    m_rotateLeftButton =
+        flatButton(m_rightColumn, "Pivoter_Gauche", {kRotateButtonSide, kRotateButtonSide});
+    m_rotateLeftButton->setIcon(rotateIcon(false));
+    m_rotateLeftButton->setIconSize({32, 32});
+    m_rotateRightButton =
+        flatButton(m_rightColumn, "Pivoter_Droite", {kRotateButtonSide, kRotateButtonSide});
+    m_rotateRightButton->setIcon(rotateIcon(true));
+    m_rotateRightButton->setIconSize({32, 32});
 
-    m_cadrer = flatButton(m_panelDroite, "Cadrer", {kRotateButtonSide, kRotateButtonSide});
-    m_cadrer->setIcon(frameIcon());
-    m_cadrer->setIconSize({32, 32});
+    m_frameButton = flatButton(m_rightColumn, "Cadrer", {kRotateButtonSide, kRotateButtonSide});
+    m_frameButton->setIcon(frameIcon());
+    m_frameButton->setIconSize({32, 32});
 
-    m_pivoterInfos = named(new QLabel(m_panelDroite), "Pivoter_Infos");
-    m_pivoterInfos->resize(249, 41);
-    m_pivoterInfos->setAlignment(Qt::AlignCenter);
-    m_pivoterInfos->setWordWrap(true);
+    m_rotateHint = named(new QLabel(m_rightColumn), "Pivoter_Infos");
+    m_rotateHint->resize(249, 41);
+    m_rotateHint->setAlignment(Qt::AlignCenter);
+    m_rotateHint->setWordWrap(true);
 
-    m_progression = named(new QProgressBar(m_panelDroite), "Progression");
-    m_progression->resize(174, kProgressHeight);
-    m_progression->hide();
-    m_progressionStop = flatButton(m_panelDroite, "Progression_Stop", {21, 21});
-    m_progressionStop->setIcon(stopIcon());
-    m_progressionStop->hide();
-    m_progressionStop->setEnabled(false);
+    m_progressBar = named(new QProgressBar(m_rightColumn), "Progression");
+    m_progressBar->resize(174, kProgressHeight);
+    m_progressBar->hide();
+    m_stopButton = flatButton(m_rightColumn, "Progression_Stop", {21, 21});
+    m_stopButton->setIcon(stopIcon());
+    m_stopButton->hide();
+    m_stopButton->setEnabled(false);
 
-    m_ok = flatButton(m_panelDroite, "OK", {137, kOkHeight});
+    m_ok = flatButton(m_rightColumn, "OK", {137, kOkHeight});
     m_ok->setText(QStringLiteral("&Fermer"));
     m_ok->setIcon(closeIcon());
     m_ok->setIconSize({32, 32});
@@ -226,35 +226,35 @@ QWidget* TFicheExploration::buildRightColumn() {
     m_ok->setToolTip(kOkHint);
 
     setRotateButtonsEnabled(false);
-    return m_panelDroite;
+    return m_rightColumn;
 }
 
-void TFicheExploration::ArrangeLayout() {
+void ImageManagerWindow::ArrangeLayout() {
     const QSize frame = cropFrameSize(m_cropRatio);
-    m_imageCrop->setFramingRatio(m_cropRatio);
+    m_cropViewer->setFramingRatio(m_cropRatio);
     m_panel->setGeometry((kRightColumnWidth - frame.width()) / 2, kCropFrameTop, frame.width(),
                          frame.height());
     const int rotateTop = kCropFrameTop + frame.height() + 10;
-    m_pivoterGauche->move(69, rotateTop);
-    m_pivoterDroite->move(157, rotateTop);
-    m_cadrer->move(113, rotateTop); // between the two turns
+    m_rotateLeftButton->move(69, rotateTop);
+    m_rotateRightButton->move(157, rotateTop);
+    m_frameButton->move(113, rotateTop); // between the two turns
     const int progressTop = rotateTop + kRotateButtonSide + 10;
-    m_progression->move(31, progressTop);
-    m_progressionStop->move(214, progressTop);
-    m_pivoterInfos->move(8, progressTop - 5);
+    m_progressBar->move(31, progressTop);
+    m_stopButton->move(214, progressTop);
+    m_rotateHint->move(8, progressTop - 5);
     const int okTop = progressTop + kProgressHeight + 30;
     m_ok->move(65, okTop);
     // The column's height sets the window's smallest height; the list's smallest width (one
     // thumbnail cell and its scroll bar) with the column sets the smallest width.
-    m_panelDroite->setMinimumHeight(okTop + kOkHeight + 10);
+    m_rightColumn->setMinimumHeight(okTop + kOkHeight + 10);
 
     // "ci-dessous" is never cut at its hyphen.
-    m_labelInfos->setText(
+    m_cropSteps->setText(
         displayText(kCropStepsText)
             .replace(QStringLiteral("ci-dessous"), QStringLiteral("ci\u2011dessous")));
-    fitTextToHeight(m_labelInfos);
-    m_pivoterInfos->setText(displayText(kRotateHintText));
-    ExplorateurItemSelectionChanged();
+    fitTextToHeight(m_cropSteps);
+    m_rotateHint->setText(displayText(kRotateHintText));
+    updateForSelection();
 }
 
 } // namespace vizaro

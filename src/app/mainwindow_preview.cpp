@@ -2,10 +2,10 @@
 // parameter a board is made from; and the opening of a photo double-clicked in it.
 #include "app/appidentity.h"
 #include "app/colorsquare.h"
-#include "app/fichevizaro.h"
+#include "app/mainwindow.h"
 #include "app/previewwindow.h"
 #include "app/rosterlistview.h"
-#include "photoprep/ficheexploration.h"
+#include "photoprep/imagemanagerwindow.h"
 #include "ui/folderchooser.h"
 #include "ui/windowplacement.h"
 
@@ -20,11 +20,11 @@
 
 namespace vizaro {
 
-int TFicheVizaro::classColumn() const {
-    return m_champClasse->currentIndex() - 1;
+int MainWindow::classColumn() const {
+    return m_classColumnChooser->currentIndex() - 1;
 }
 
-PreviewInputs TFicheVizaro::previewInputs() const {
+PreviewInputs MainWindow::previewInputs() const {
     PreviewInputs inputs{boardSettings(), selectedRowsInDisplayOrder(), {}, {}};
     const int column = classColumn();
     if (column < 0 || inputs.rows.isEmpty())
@@ -39,34 +39,33 @@ PreviewInputs TFicheVizaro::previewInputs() const {
     return inputs;
 }
 
-void TFicheVizaro::connectBoardInputs() {
+void MainWindow::connectBoardInputs() {
     const auto changed = [this] { emit boardInputsChanged(); };
-    connect(m_liste->selectionModel(), &QItemSelectionModel::selectionChanged, this, changed);
+    connect(m_rosterList->selectionModel(), &QItemSelectionModel::selectionChanged, this, changed);
     connect(&m_roster, &QAbstractItemModel::layoutChanged, this, changed); // a sort
     connect(&m_roster, &QAbstractItemModel::modelReset, this, changed);    // a reload
-    connect(m_liste, &RosterListView::refreshRequested, this, changed);
-    connect(m_champNom, &QComboBox::currentIndexChanged, this, changed);
-    connect(m_champPrenom, &QComboBox::currentIndexChanged, this, changed);
-    connect(m_champPrenomIgnorer, &QCheckBox::toggled, this, changed);
-    connect(m_associerParNom, &QCheckBox::toggled, this, changed);
-    connect(m_champClasse, &QComboBox::currentIndexChanged, this, changed);
+    connect(m_rosterList, &RosterListView::refreshRequested, this, changed);
+    connect(m_nameColumnChooser, &QComboBox::currentIndexChanged, this, changed);
+    connect(m_firstNameColumnChooser, &QComboBox::currentIndexChanged, this, changed);
+    connect(m_ignoreFirstName, &QCheckBox::toggled, this, changed);
+    connect(m_pairByName, &QCheckBox::toggled, this, changed);
+    connect(m_classColumnChooser, &QComboBox::currentIndexChanged, this, changed);
     connect(m_ratio, &QLineEdit::textChanged, this, changed);
-    connect(m_paysage, &QRadioButton::toggled, this, changed);
-    connect(m_titre, &QLineEdit::textChanged, this, changed);
-    connect(m_sousTitre, &QLineEdit::textChanged, this, changed);
-    connect(m_remplissage, &ColorSquare::colorChanged, this, changed);
+    connect(m_landscape, &QRadioButton::toggled, this, changed);
+    connect(m_title, &QLineEdit::textChanged, this, changed);
+    connect(m_subtitle, &QLineEdit::textChanged, this, changed);
+    connect(m_photoBackground, &ColorSquare::colorChanged, this, changed);
     connect(m_photos, &FolderChooser::pathChanged, this, changed);
     connect(m_photos->lineEdit(), &QLineEdit::textChanged, this, changed);
 }
 
-void TFicheVizaro::ApercuClick() {
+void MainWindow::showPreview() {
     if (!m_preview) {
         m_preview = new PreviewWindow([this] { return previewInputs(); },
                                       windowCaption(m_programTitle) + kPreviewCaptionSuffix, this);
-        connect(this, &TFicheVizaro::boardInputsChanged, m_preview,
-                &PreviewWindow::scheduleRefresh);
+        connect(this, &MainWindow::boardInputsChanged, m_preview, &PreviewWindow::scheduleRefresh);
         connect(m_preview, &PreviewWindow::photoActivated, this,
-                &TFicheVizaro::openPhotoInImageManager);
+                &MainWindow::openPhotoInImageManager);
         // The first time beside the main window, inside the screen (placed once shown, when its
         // frame is known); later where the user left it.
         m_preview->show();
@@ -81,7 +80,7 @@ void TFicheVizaro::ApercuClick() {
     m_preview->activateWindow();
 }
 
-void TFicheVizaro::openPhotoInImageManager(const QString& path) {
+void MainWindow::openPhotoInImageManager(const QString& path) {
     const QString photo = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     // The image manager opens on the main window's photo folder; it is not opened while a
     // board is being saved, nor a second time from inside itself.
@@ -89,7 +88,7 @@ void TFicheVizaro::openPhotoInImageManager(const QString& path) {
         QFileInfo(photo).path() ==
             QDir::cleanPath(QFileInfo(m_photos->path()).absoluteFilePath())) {
         m_imageManager->selectPhoto(photo);
-        Photos_OutilsClick();
+        showImageManager();
         return;
     }
     openOrSay(QUrl::fromLocalFile(photo), QStringLiteral("\rImpossible d'ouvrir la photo \"%1\".")

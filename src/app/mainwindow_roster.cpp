@@ -1,6 +1,6 @@
 // The roster side of the main window: the roster file name, its reading into the list, the
 // list's sorting and selection, and the count line under it.
-#include "app/fichevizaro.h"
+#include "app/mainwindow.h"
 #include "app/rosterlistview.h"
 #include "photoedit/photoimport.h"
 #include "roster/nativenames.h"
@@ -61,11 +61,11 @@ bool isExistingFile(const QString& path) {
 
 } // namespace
 
-void TFicheVizaro::setRosterFileName(const QString& path) {
-    m_fichierCSV->setText(path); // reloads only when the text changes
+void MainWindow::setRosterFileName(const QString& path) {
+    m_rosterFile->setText(path); // reloads only when the text changes
 }
 
-void TFicheVizaro::FichierCSV_BoutonClick() {
+void MainWindow::browseRosterFile() {
     FileDialogOptions options;
     options.title = QStringLiteral("Choix d'un fichier CSV de données");
     options.nameFilters = {QStringLiteral("Fichiers CSV et TXT  (*.csv *.txt)"),
@@ -78,7 +78,7 @@ void TFicheVizaro::FichierCSV_BoutonClick() {
     openRosterFile(m_prompts.openFileName(this, options)); // a cancelled dialog empties the roster
 }
 
-void TFicheVizaro::openRosterFile(const QString& path) {
+void MainWindow::openRosterFile(const QString& path) {
     if (!path.isEmpty()) {
         m_lastRosterFile = path;
         rememberFolderOf(path);
@@ -86,26 +86,26 @@ void TFicheVizaro::openRosterFile(const QString& path) {
     setRosterFileName(path);
 }
 
-void TFicheVizaro::FichierCSV_ActualiserClick() {
-    FichierCSVChange();
+void MainWindow::reloadRoster() {
+    rosterFileChanged();
 }
 
-void TFicheVizaro::FichierCSV_SeparateurSelect() {
-    FichierCSVChange();
+void MainWindow::separatorChosen() {
+    rosterFileChanged();
 }
 
-void TFicheVizaro::FichierCSVChange() {
+void MainWindow::rosterFileChanged() {
     updateActions(); // the refresh button follows the file name
     LoadRoster();
 }
 
-void TFicheVizaro::LoadRoster() {
+void MainWindow::LoadRoster() {
     // What survives the reload: sort state and the two column choices.
     const int rememberedSort = m_roster.sortColumn();
     const SortDirection rememberedDirection = m_roster.sortDirection();
-    const int rememberedName = m_champNom->currentIndex();
-    const int rememberedFirstName = m_champPrenom->currentIndex();
-    const int rememberedClass = m_champClasse->currentIndex();
+    const int rememberedName = m_nameColumnChooser->currentIndex();
+    const int rememberedFirstName = m_firstNameColumnChooser->currentIndex();
+    const int rememberedClass = m_classColumnChooser->currentIndex();
 
     bool unreadable = false;
     bool emptyFile = false;
@@ -113,47 +113,47 @@ void TFicheVizaro::LoadRoster() {
     {
         const BusyCursor busy; // a long roster takes a moment to read, sort and show
         m_roster.clear();
-        m_champNom->clear();
-        m_champPrenom->clear();
-        m_champClasse->clear();
+        m_nameColumnChooser->clear();
+        m_firstNameColumnChooser->clear();
+        m_classColumnChooser->clear();
         RefreshCounts(false); // the rows went, and their selection with them
 
-        const QChar separator = SeparatorChar(m_separateur->currentIndex());
-        const auto read = readRosterFile(m_fichierCSV->text(), separator);
+        const QChar separator = SeparatorChar(m_separatorChooser->currentIndex());
+        const auto read = readRosterFile(m_rosterFile->text(), separator);
         unreadable = !read.ok();
         if (!unreadable) {
             const RosterFileContent& content = *read;
             m_roster.setRoster(content.lines, separator, content.columnCount);
             fitColumnsToList();
             const QStringList choices = fieldChoices(content.lines, separator, content.columnCount);
-            fillChoiceList(*m_champNom, choices, rememberedName);
-            fillChoiceList(*m_champPrenom, choices, rememberedFirstName);
-            fillChoiceList(*m_champClasse, QStringList{kNoClassChoice} + choices,
+            fillChoiceList(*m_nameColumnChooser, choices, rememberedName);
+            fillChoiceList(*m_firstNameColumnChooser, choices, rememberedFirstName);
+            fillChoiceList(*m_classColumnChooser, QStringList{kNoClassChoice} + choices,
                            std::max(rememberedClass, 0));
 
             m_roster.SortRoster(restoredSortColumn(rememberedSort, content.columnCount),
                                 rememberedDirection);
             showSortIndicator();
-            emptyFile = content.lines.isEmpty() && isExistingFile(m_fichierCSV->text());
+            emptyFile = content.lines.isEmpty() && isExistingFile(m_rosterFile->text());
         } else {
             // Which file, and why: the message alone says neither.
             openError = read.error().message +
                         QStringLiteral("\r%1 : %2.")
-                            .arg(quotedPath(m_fichierCSV->text()), read.error().detail);
+                            .arg(quotedPath(m_rosterFile->text()), read.error().detail);
         }
         RefreshCounts(false); // the count line and every enabled state for the new rows
         if (m_roster.rowCount() == 0)
-            m_listeInfos->clear(); // an empty roster has no count line
+            m_countLine->clear(); // an empty roster has no count line
     }
     if (unreadable) {
         m_prompts.showError(this, openError);
-        m_fichierCSV->clear(); // reloads with no file
+        m_rosterFile->clear(); // reloads with no file
     } else if (emptyFile) {
-        m_prompts.showInformation(this, kEmptyRosterMessage.arg(quotedPath(m_fichierCSV->text())));
+        m_prompts.showInformation(this, kEmptyRosterMessage.arg(quotedPath(m_rosterFile->text())));
     }
 }
 
-void TFicheVizaro::fitColumnsToList() {
+void MainWindow::fitColumnsToList() {
     const int columnCount = m_roster.columnCount();
     if (columnCount <= 0)
         return;
@@ -162,47 +162,47 @@ void TFicheVizaro::fitColumnsToList() {
     // before the bar appears would push the last column out and bring a horizontal bar). The
     // last column stretches to the right edge. One call sizes every column: sizing them one by
     // one would take a time that grows with the square of their number.
-    const QSize inside = m_liste->maximumViewportSize();
+    const QSize inside = m_rosterList->maximumViewportSize();
     int width = inside.width();
     const int rowCount = m_roster.rowCount();
-    if (rowCount > 0 && m_liste->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
-        const qint64 rowsHeight = qint64(m_liste->sizeHintForRow(0)) * rowCount;
-        if (m_liste->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+    if (rowCount > 0 && m_rosterList->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        const qint64 rowsHeight = qint64(m_rosterList->sizeHintForRow(0)) * rowCount;
+        if (m_rosterList->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
             rowsHeight > inside.height())
-            width -= m_liste->verticalScrollBar()->sizeHint().width();
+            width -= m_rosterList->verticalScrollBar()->sizeHint().width();
     }
     // The stretched last column remembers the width it had before it was stretched and never
     // gets narrower than that: stretching is switched off while the widths change, so that it
     // remembers the new width.
-    QHeaderView* header = m_liste->header();
+    QHeaderView* header = m_rosterList->header();
     header->setStretchLastSection(false);
     header->setDefaultSectionSize(std::max(header->minimumSectionSize(), width / columnCount));
     header->setStretchLastSection(true);
 }
 
-void TFicheVizaro::ListeHeaderClick(int column) {
+void MainWindow::sortRosterBy(int column) {
     const SortDirection direction =
         nextSortDirection(column, m_roster.sortColumn(), m_roster.sortDirection());
     m_roster.SortRoster(column >= 0 ? column : m_roster.sortColumn(), direction);
     showSortIndicator();
 }
 
-void TFicheVizaro::showSortIndicator() {
+void MainWindow::showSortIndicator() {
     const Qt::SortOrder order = m_roster.sortDirection() == SortDirection::Ascending
                                     ? Qt::AscendingOrder
                                     : Qt::DescendingOrder;
-    m_liste->header()->setSortIndicator(m_roster.sortColumn(), order);
+    m_rosterList->header()->setSortIndicator(m_roster.sortColumn(), order);
 }
 
-int TFicheVizaro::selectedCount() const {
+int MainWindow::selectedCount() const {
     const std::vector<bool> marks =
-        selectedRowMarks(*m_liste->selectionModel(), m_roster.rowCount());
+        selectedRowMarks(*m_rosterList->selectionModel(), m_roster.rowCount());
     return int(std::count(marks.begin(), marks.end(), true));
 }
 
-QList<QStringList> TFicheVizaro::selectedRowsInDisplayOrder() const {
+QList<QStringList> MainWindow::selectedRowsInDisplayOrder() const {
     const std::vector<bool> marks =
-        selectedRowMarks(*m_liste->selectionModel(), m_roster.rowCount());
+        selectedRowMarks(*m_rosterList->selectionModel(), m_roster.rowCount());
     QList<QStringList> rows;
     for (std::size_t row = 0; row < marks.size(); ++row) {
         if (marks[row])
@@ -211,11 +211,11 @@ QList<QStringList> TFicheVizaro::selectedRowsInDisplayOrder() const {
     return rows;
 }
 
-void TFicheVizaro::PhotosPathChange() {
+void MainWindow::PhotosPathChange() {
     RefreshCounts(true);
 }
 
-void TFicheVizaro::RefreshCounts(bool rescan) {
+void MainWindow::RefreshCounts(bool rescan) {
     if (rescan) {
         BusyCursor busy;
         const QString folder = m_photos->path();
@@ -241,12 +241,12 @@ void TFicheVizaro::RefreshCounts(bool rescan) {
     // The line stays short enough for the window; the tooltip says how.
     if (m_phonePhotoCount > 0)
         line += QStringLiteral(" - HEIC/WebP à importer : %1").arg(m_phonePhotoCount);
-    m_listeInfos->setText(line);
-    m_listeInfos->setToolTip(m_phonePhotoCount > 0 ? kPhonePhotosHint : QString());
+    m_countLine->setText(line);
+    m_countLine->setToolTip(m_phonePhotoCount > 0 ? kPhonePhotosHint : QString());
     updateActions();
 }
 
-QStringList TFicheVizaro::classPhotoFolders(const QString& folder) const {
+QStringList MainWindow::classPhotoFolders(const QString& folder) const {
     const int column = classColumn();
     if (column < 0)
         return {};
@@ -264,19 +264,20 @@ QStringList TFicheVizaro::classPhotoFolders(const QString& folder) const {
     return folders;
 }
 
-void TFicheVizaro::updateActions() {
+void MainWindow::updateActions() {
     const bool hasRows = m_roster.rowCount() > 0;
-    m_actualiser->setEnabled(!m_fichierCSV->text().isEmpty());
+    m_reloadButton->setEnabled(!m_rosterFile->text().isEmpty());
     for (QWidget* control : std::as_const(m_fieldChoiceControls))
         control->setEnabled(hasRows);
-    m_liste->setEnabled(hasRows);
-    m_infos->setEnabled(hasRows);
-    m_listeInfos->setEnabled(hasRows);
+    m_rosterList->setEnabled(hasRows);
+    m_instructions->setEnabled(hasRows);
+    m_countLine->setEnabled(hasRows);
     // A run works on copies of everything it needs; only a second run and the tools that
     // rewrite photos wait for it.
-    m_generer->setEnabled(!m_generating && selectedCount() > 0);
-    m_apercu->setEnabled(m_generer->isEnabled()); // the preview shows what "&Générer" would do
-    m_photosOutils->setEnabled(!m_generating);
+    m_generateButton->setEnabled(!m_generating && selectedCount() > 0);
+    // the preview shows what "&Générer" would do
+    m_previewButton->setEnabled(m_generateButton->isEnabled());
+    m_imageManagerButton->setEnabled(!m_generating);
 }
 
 } // namespace vizaro

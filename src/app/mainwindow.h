@@ -1,5 +1,5 @@
 #pragma once
-// TFicheVizaro: the main window. It holds every board parameter in its controls (nothing is
+// MainWindow: the main window. It holds every board parameter in its controls (nothing is
 // saved between runs), the roster list, the help (F1) and the two links. Its controls carry the
 // names the rest of the program and the tests know them by (objectName). Dialogs, message boxes
 // and "open with the desktop" go through the Prompts given at construction.
@@ -7,14 +7,14 @@
 // copies of what it needs, and its outcome comes back to the window thread.
 //
 // The member functions live in several files, one per concern:
-//   fichevizaro.cpp          construction, board parameters, keys, closing
-//   fichevizaro_layout.cpp   the controls and their layout
-//   fichevizaro_roster.cpp   roster file, roster list, counts
-//   fichevizaro_links.cpp    help, mail and site links, photo background colour
-//   fichevizaro_generer.cpp  the "&Générer" command
-//   fichevizaro_creercsv.cpp the "Créer CSV" command
-//   fichevizaro_outils.cpp   the image manager button
-//   fichevizaro_apercu.cpp   the "&Aperçu" button and its preview window
+//   mainwindow.cpp                  construction, board parameters, keys, closing
+//   mainwindow_layout.cpp           the controls and their layout
+//   mainwindow_roster.cpp           roster file, roster list, counts
+//   mainwindow_links.cpp            help, mail and site links, photo background colour
+//   mainwindow_generate.cpp         the "&Générer" command
+//   mainwindow_rosterfromphotos.cpp the "Créer CSV" command
+//   mainwindow_imagemanager.cpp     the image manager button
+//   mainwindow_preview.cpp          the "&Aperçu" button and its preview window
 #include "board/boardgeneration.h"
 #include "board/boardsettings.h"
 #include "board/schoolgeneration.h"
@@ -47,7 +47,7 @@ class LinkLabel;
 class PreviewWindow;
 class Prompts;
 class RosterListView;
-class TFicheExploration;
+class ImageManagerWindow;
 
 // The first choice of "ChampClasse": no class column, one board for the whole selection.
 inline const QString kNoClassChoice = QStringLiteral("Aucune");
@@ -56,15 +56,15 @@ inline const QString kPhonePhotosHint = QStringLiteral(
     "Le trombinoscope ne prend que les photos JPEG et PNG : importez les photos HEIC/WebP avec le "
     "bouton « Importer… » du gestionnaire d'images (ou vizaro import).");
 
-class TFicheVizaro : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // `prompts` must outlive the window. `programFolder` is the first folder of the roster file
     // dialog and the first photo folder. `programTitle` names the window ("<title> <version>")
     // and the help file ("<title>.html").
-    TFicheVizaro(Prompts& prompts, const QString& programFolder,
-                 const QString& programTitle = QStringLiteral("Vizaro"), QWidget* parent = nullptr);
-    ~TFicheVizaro() override;
+    MainWindow(Prompts& prompts, const QString& programFolder,
+               const QString& programTitle = QStringLiteral("Vizaro"), QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The board parameters as the controls hold them now.
     BoardSettings boardSettings() const;
@@ -107,7 +107,7 @@ public:
         m_generationStepHook = std::move(hook);
     }
     // The image manager, made with the window and shown by the photo-tools button.
-    TFicheExploration* imageManager() const { return m_imageManager; }
+    ImageManagerWindow* imageManager() const { return m_imageManager; }
     // The built-in help viewer, once F1 had to show the help itself (the desktop could not).
     QDialog* helpViewer() const { return m_helpViewer; }
     // The preview window, once "&Aperçu" has opened it.
@@ -124,17 +124,17 @@ signals:
 
 public slots:
     // Commands of the buttons.
-    void GenererClick();
+    void startGeneration();
     // Opens (or brings forward) the preview window.
-    void ApercuClick();
-    void CreerCSVClick();
-    void Photos_OutilsClick();
-    void FichierCSV_BoutonClick();
-    void FichierCSV_ActualiserClick();
-    void FichierCSV_SeparateurSelect();
+    void showPreview();
+    void createRosterFile();
+    void showImageManager();
+    void browseRosterFile();
+    void reloadRoster();
+    void separatorChosen();
 
     // Sorts the list by `column` (ascending on a new column, alternating on the same one).
-    void ListeHeaderClick(int column);
+    void sortRosterBy(int column);
     // Rewrites the count line and enables "&Générer" while rows are selected; with `rescan`,
     // recounts the photo files of the photo folder first (busy pointer).
     void RefreshCounts(bool rescan);
@@ -144,7 +144,7 @@ public slots:
 
     // Normalises the ratio text: "," or "." read alike, clamped to 0.2 ... 5, French form.
     void RatioExit();
-    void RemplissageMouseDown();
+    void choosePhotoBackground();
     void Label_MailClick();
     void Label_SiteClick();
     // F1: writes the help document to the private temporary folder once, then opens it.
@@ -165,7 +165,7 @@ private:
     void connectControls();
     void connectBoardInputs();
 
-    void FichierCSVChange();
+    void rosterFileChanged();
     void LoadRoster();
     void fitColumnsToList();
     void showSortIndicator();
@@ -213,38 +213,38 @@ private:
     QPointer<QDialog> m_helpViewer;
 
     // Roster file group.
-    QLineEdit* m_fichierCSV = nullptr;
-    QToolButton* m_fichierCSVBouton = nullptr;
-    QComboBox* m_separateur = nullptr;
-    QToolButton* m_actualiser = nullptr;
-    QComboBox* m_champNom = nullptr;
-    QComboBox* m_champPrenom = nullptr;
-    QComboBox* m_champClasse = nullptr;
+    QLineEdit* m_rosterFile = nullptr;
+    QToolButton* m_rosterFileButton = nullptr;
+    QComboBox* m_separatorChooser = nullptr;
+    QToolButton* m_reloadButton = nullptr;
+    QComboBox* m_nameColumnChooser = nullptr;
+    QComboBox* m_firstNameColumnChooser = nullptr;
+    QComboBox* m_classColumnChooser = nullptr;
     QList<QWidget*> m_fieldChoiceControls; // enabled exactly while the roster has rows
-    QCheckBox* m_champPrenomIgnorer = nullptr;
-    QCheckBox* m_associerParNom = nullptr;
-    QPushButton* m_creerCSV = nullptr;
+    QCheckBox* m_ignoreFirstName = nullptr;
+    QCheckBox* m_pairByName = nullptr;
+    QPushButton* m_rosterFromPhotosButton = nullptr;
     // Display group.
     QLineEdit* m_ratio = nullptr;
-    QRadioButton* m_paysage = nullptr;
+    QRadioButton* m_landscape = nullptr;
     QRadioButton* m_portrait = nullptr;
-    ColorSquare* m_remplissage = nullptr;
+    ColorSquare* m_photoBackground = nullptr;
     // Board group.
-    QLineEdit* m_titre = nullptr;
-    QLineEdit* m_sousTitre = nullptr;
+    QLineEdit* m_title = nullptr;
+    QLineEdit* m_subtitle = nullptr;
     FolderChooser* m_photos = nullptr;
-    QToolButton* m_photosOutils = nullptr;
+    QToolButton* m_imageManagerButton = nullptr;
     // List and foot.
-    RosterListView* m_liste = nullptr;
-    QLabel* m_listeInfos = nullptr;
-    QLabel* m_infos = nullptr;
-    QString m_infosWhileIdle; // the instructions, given back when a school's run ends
-    QPushButton* m_generer = nullptr;
-    QPushButton* m_apercu = nullptr;
+    RosterListView* m_rosterList = nullptr;
+    QLabel* m_countLine = nullptr;
+    QLabel* m_instructions = nullptr;
+    QString m_idleInstructions; // the instructions, given back when a school's run ends
+    QPushButton* m_generateButton = nullptr;
+    QPushButton* m_previewButton = nullptr;
     PreviewWindow* m_preview = nullptr; // a child window of ours, made at the first "&Aperçu"
     LinkLabel* m_mail = nullptr;
     LinkLabel* m_site = nullptr;
-    TFicheExploration* m_imageManager = nullptr;
+    ImageManagerWindow* m_imageManager = nullptr;
 
     // Last member: destroyed first, it stops a running generation before anything else goes.
     BackgroundJob m_generation;

@@ -1,7 +1,7 @@
 // The crop viewer widget, offscreen: loading by content whatever the extension, the status texts,
 // wheel zooming from anywhere over the view, dragging, and the validated part of the photo.
 #include "board/imagecodecs.h"
-#include "photoprep/imagecrop.h"
+#include "photoprep/cropviewer.h"
 #include "support/portraits.h"
 
 #include <QApplication>
@@ -19,13 +19,13 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-using vizaro::ImageCropTextType;
-using vizaro::TImageCrop;
+using vizaro::CropViewer;
+using vizaro::CropViewerState;
 
 namespace {
 
 // Shows the photo and waits until it is read (in the background).
-void loadAndWait(vizaro::TImageCrop& crop, const QString& file) {
+void loadAndWait(vizaro::CropViewer& crop, const QString& file) {
     crop.loadPicture(file);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !crop.isLoading(); }, 10000));
 }
@@ -39,7 +39,7 @@ QImage patterned(int w, int h) {
     return image;
 }
 
-class ImageCropTest : public testing::Test {
+class CropViewerTest : public testing::Test {
 protected:
     QTemporaryDir dir;
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -70,7 +70,7 @@ void sendWheel(QWidget* window, QPoint globalPos, int delta) {
 
 } // namespace
 
-TEST_F(ImageCropTest, ShowsThePictureWhateverItsExtensionSays) {
+TEST_F(CropViewerTest, ShowsThePictureWhateverItsExtensionSays) {
     const QImage image = patterned(100, 75);
     struct Case {
         QString file;
@@ -87,10 +87,10 @@ TEST_F(ImageCropTest, ShowsThePictureWhateverItsExtensionSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        TImageCrop crop;
+        CropViewer crop;
         crop.resize(196, 196);
-        crop.setCouleurFond(Qt::red);
-        QSignalSpy loaded(&crop, &TImageCrop::imageLoaded);
+        crop.setBackgroundColour(Qt::red);
+        QSignalSpy loaded(&crop, &CropViewer::imageLoaded);
         loadAndWait(crop, c.file);
         EXPECT_EQ(loaded.count(), 1);
         EXPECT_EQ(crop.fileName(), c.file);
@@ -104,7 +104,7 @@ TEST_F(ImageCropTest, ShowsThePictureWhateverItsExtensionSays) {
     }
 }
 
-TEST_F(ImageCropTest, StatusTexts) {
+TEST_F(CropViewerTest, StatusTexts) {
     QFile garbage(path("garbage.jpg"));
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write("this is no picture at all");
@@ -135,12 +135,12 @@ TEST_F(ImageCropTest, StatusTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         QWidget parent;
-        TImageCrop* crop = new TImageCrop(&parent);
+        CropViewer* crop = new CropViewer(&parent);
         crop->resize(196, 196);
-        crop->setCouleurFond(Qt::red);
+        crop->setBackgroundColour(Qt::red);
         loadAndWait(*crop, good); // leaving a shown picture
         ASSERT_FALSE(crop->fileName().isEmpty());
-        QSignalSpy loaded(crop, &TImageCrop::imageLoaded);
+        QSignalSpy loaded(crop, &CropViewer::imageLoaded);
         loadAndWait(*crop, c.file);
         EXPECT_EQ(loaded.count(), 0);
         if (c.whole)
@@ -157,10 +157,10 @@ TEST_F(ImageCropTest, StatusTexts) {
         EXPECT_EQ(crop->cursor().shape(), Qt::ArrowCursor);
     }
 
-    TImageCrop crop;
+    CropViewer crop;
     EXPECT_EQ(crop.caption(), "Aucune image à recadrer");
-    QObject::connect(&crop, &TImageCrop::getText, [](ImageCropTextType type, QString* text) {
-        if (type == ImageCropTextType::Invalid)
+    QObject::connect(&crop, &CropViewer::getText, [](CropViewerState type, QString* text) {
+        if (type == CropViewerState::Invalid)
             *text = "Photo illisible";
     });
     loadAndWait(crop, path("missing.jpg"));
@@ -177,7 +177,7 @@ TEST_F(ImageCropTest, StatusTexts) {
 
 // The reason is read in the frame as the image manager sizes it: shown, every line within the
 // frame's width, the whole text within its height, and no folder path in it.
-TEST_F(ImageCropTest, WhyAPhotoCannotBeShownFitsInTheFrame) {
+TEST_F(CropViewerTest, WhyAPhotoCannotBeShownFitsInTheFrame) {
     QDir().mkpath(path("un dossier aux noms longs, photos de la classe de cinquième 3"));
     const QString folder = path("un dossier aux noms longs, photos de la classe de cinquième 3");
     const auto write = [&](const QString& name, const QByteArray& bytes) {
@@ -194,7 +194,7 @@ TEST_F(ImageCropTest, WhyAPhotoCannotBeShownFitsInTheFrame) {
     };
     QWidget window;
     window.resize(300, 300);
-    auto* crop = new TImageCrop(&window);
+    auto* crop = new CropViewer(&window);
     crop->setGeometry(10, 10, 146, 196); // the frame of a 3:4 cell
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -215,13 +215,13 @@ TEST_F(ImageCropTest, WhyAPhotoCannotBeShownFitsInTheFrame) {
     }
 }
 
-TEST_F(ImageCropTest, WheelZoomsWheneverThePointerIsOverTheView) {
+TEST_F(CropViewerTest, WheelZoomsWheneverThePointerIsOverTheView) {
     const QString file = writePng("photo.jpg", patterned(1000, 750));
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* edit = new QLineEdit;
     layout->addWidget(edit);
-    auto* crop = new TImageCrop;
+    auto* crop = new CropViewer;
     crop->setFixedSize(196, 196);
     layout->addWidget(crop);
     window.show();
@@ -256,9 +256,9 @@ TEST_F(ImageCropTest, WheelZoomsWheneverThePointerIsOverTheView) {
     EXPECT_EQ(crop->thumb()->geometry(), QRect(0, 24, 196, 147));
 }
 
-TEST_F(ImageCropTest, DragMovesAndStopsAtTheEdges) {
+TEST_F(CropViewerTest, DragMovesAndStopsAtTheEdges) {
     const QString file = writePng("photo.png", patterned(1000, 750));
-    TImageCrop crop;
+    CropViewer crop;
     crop.resize(196, 196);
     loadAndWait(crop, file);
     crop.setZoom(0.5, crop.thumb()->mapToGlobal(QPoint(0, 0)));
@@ -293,7 +293,7 @@ TEST_F(ImageCropTest, DragMovesAndStopsAtTheEdges) {
     EXPECT_EQ(thumb->geometry(), QRect(0, 24, 196, 147));
 }
 
-TEST_F(ImageCropTest, ValidateGivesTheVisiblePartOfThePhoto) {
+TEST_F(CropViewerTest, ValidateGivesTheVisiblePartOfThePhoto) {
     const QImage image = patterned(1000, 750);
     const QString file = writePng("photo.jpg", image);
     struct Case {
@@ -308,14 +308,14 @@ TEST_F(ImageCropTest, ValidateGivesTheVisiblePartOfThePhoto) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom);
-        TImageCrop crop;
+        CropViewer crop;
         crop.resize(196, 196);
         loadAndWait(crop, file);
         crop.setZoom(c.zoom, crop.thumb()->mapToGlobal(QPoint(0, 0)));
         crop.moveTo(c.at.x(), c.at.y());
         QRect received;
         int calls = 0;
-        QObject::connect(&crop, &TImageCrop::validated, [&](QRect source) {
+        QObject::connect(&crop, &CropViewer::validated, [&](QRect source) {
             received = source;
             ++calls;
         });
@@ -328,10 +328,10 @@ TEST_F(ImageCropTest, ValidateGivesTheVisiblePartOfThePhoto) {
     }
 
     // Around the picture, on the view itself, it validates too; without a picture nothing comes.
-    TImageCrop crop;
+    CropViewer crop;
     crop.resize(196, 196);
     int calls = 0;
-    QObject::connect(&crop, &TImageCrop::validated, [&](QRect) { ++calls; });
+    QObject::connect(&crop, &CropViewer::validated, [&](QRect) { ++calls; });
     sendMouse(&crop, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(calls, 0);
     loadAndWait(crop, file);
@@ -341,11 +341,11 @@ TEST_F(ImageCropTest, ValidateGivesTheVisiblePartOfThePhoto) {
 
 // A large photo is read in the background, reduced for the screen: the window thread goes on
 // (the status says it is reading), the geometry counts the photo's own pixels.
-TEST_F(ImageCropTest, ALargePhotoIsReadInTheBackgroundReducedForTheScreen) {
+TEST_F(CropViewerTest, ALargePhotoIsReadInTheBackgroundReducedForTheScreen) {
     const QString file = writeJpeg("large.jpg", patterned(3200, 2400));
-    TImageCrop crop;
+    CropViewer crop;
     crop.resize(196, 196);
-    QSignalSpy loaded(&crop, &TImageCrop::imageLoaded);
+    QSignalSpy loaded(&crop, &CropViewer::imageLoaded);
     crop.loadPicture(file);
     EXPECT_TRUE(crop.isLoading());
     EXPECT_EQ(crop.caption(), "Lecture en cours...");
@@ -368,10 +368,10 @@ TEST_F(ImageCropTest, ALargePhotoIsReadInTheBackgroundReducedForTheScreen) {
 
 // Through the window system, as a mouse gives them: while the button is held every move goes to
 // the picture, inside the view or not, and no enter or leave comes.
-TEST_F(ImageCropTest, DragResumesWhenThePointerComesBackWithTheButtonHeld) {
+TEST_F(CropViewerTest, DragResumesWhenThePointerComesBackWithTheButtonHeld) {
     const QString file = writePng("photo.png", patterned(1000, 750));
     QWidget window;
-    auto* crop = new TImageCrop(&window);
+    auto* crop = new CropViewer(&window);
     crop->setGeometry(10, 10, 196, 196);
     window.resize(300, 300);
     window.show();
@@ -406,11 +406,11 @@ TEST_F(ImageCropTest, DragResumesWhenThePointerComesBackWithTheButtonHeld) {
 
 // A picture loaded while the view had another size (a window laid out hidden, a crop ratio
 // changed since) is fitted to the view it is shown in: a double-click saves what is shown.
-TEST_F(ImageCropTest, APictureLoadedAtAnotherViewSizeIsFittedAgain) {
+TEST_F(CropViewerTest, APictureLoadedAtAnotherViewSizeIsFittedAgain) {
     const QImage image = patterned(1000, 750);
     const QString file = writePng("photo.png", image);
     QWidget window;
-    auto* crop = new TImageCrop(&window);
+    auto* crop = new CropViewer(&window);
     crop->setGeometry(10, 10, 198, 131); // the frame of a crop ratio of 1.5
     loadAndWait(*crop, file);
     crop->setGeometry(10, 10, 148, 198); // then 0.75, before the window is shown
@@ -419,25 +419,25 @@ TEST_F(ImageCropTest, APictureLoadedAtAnotherViewSizeIsFittedAgain) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(crop->thumb()->geometry(), QRect(0, 43, 148, 111)) << "the whole photo, fitted";
     QRect received;
-    QObject::connect(crop, &TImageCrop::validated, [&](QRect source) { received = source; });
+    QObject::connect(crop, &CropViewer::validated, [&](QRect source) { received = source; });
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(80, 100));
     EXPECT_EQ(received, QRect(0, 0, 1000, 750));
 }
 
 // With a framing ratio, a face photo opens at the frame framing proposes, and a double-click
 // gives exactly that frame until the view is moved; a photo without a face opens whole.
-TEST_F(ImageCropTest, AFacePhotoOpensAtItsProposedFrame) {
+TEST_F(CropViewerTest, AFacePhotoOpensAtItsProposedFrame) {
     if (!QFile::exists(vizaro::testing::kTestPortrait))
         GTEST_SKIP() << vizaro::testing::kNoTestPortrait;
     const QImage portrait(vizaro::testing::kTestPortrait);
     const QString face = writeJpeg(
         "face.jpg", vizaro::testing::pastedPortrait(portrait, {1600, 1200}, 0.8, {600, 200}));
     const QString plain = writeJpeg("plain.jpg", vizaro::testing::gradient({800, 600}));
-    TImageCrop crop;
+    CropViewer crop;
     crop.resize(187, 200);
     crop.setFramingRatio(0.9375);
     QRect received;
-    QObject::connect(&crop, &TImageCrop::validated, [&](QRect source) { received = source; });
+    QObject::connect(&crop, &CropViewer::validated, [&](QRect source) { received = source; });
 
     loadAndWait(crop, face);
     const QRect proposal = crop.proposedFrame();

@@ -9,7 +9,7 @@
 #include "board/boardgeneration.h"
 #include "board/exiffixtures.h"
 #include "board/imagecodecs.h"
-#include "photoprep/ficheexploration.h"
+#include "photoprep/imagemanagerwindow.h"
 #include "support/jpegbytes.h"
 #include "ui/folderchooser.h"
 
@@ -40,7 +40,7 @@ QString describe(QRgb pixel) {
     return QStringLiteral("(%1, %2, %3)").arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel));
 }
 
-class Apercu : public WindowTest {
+class PreviewButton : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
@@ -127,13 +127,14 @@ protected:
     QString folder;
 };
 
-TEST_F(Apercu, TheButtonIsEnabledExactlyLikeGenerer) {
+TEST_F(PreviewButton, TheButtonIsEnabledExactlyLikeGenerate) {
     addPhoto(folder, "1.jpg", Qt::red);
     open();
-    auto* apercu = find<QAbstractButton>("Apercu");
-    auto* generer = find<QAbstractButton>("Generer");
-    EXPECT_EQ(apercu->text(), QStringLiteral("&Aperçu"));
-    EXPECT_EQ(apercu->toolTip(), QStringLiteral("Voir le trombinoscope avant de l'enregistrer"));
+    auto* previewButton = find<QAbstractButton>("Apercu");
+    auto* generateButton = find<QAbstractButton>("Generer");
+    EXPECT_EQ(previewButton->text(), QStringLiteral("&Aperçu"));
+    EXPECT_EQ(previewButton->toolTip(),
+              QStringLiteral("Voir le trombinoscope avant de l'enregistrer"));
 
     const struct {
         const char* step;
@@ -151,8 +152,8 @@ TEST_F(Apercu, TheButtonIsEnabledExactlyLikeGenerer) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
         step.act();
-        EXPECT_EQ(apercu->isEnabled(), step.enabled);
-        EXPECT_EQ(apercu->isEnabled(), generer->isEnabled());
+        EXPECT_EQ(previewButton->isEnabled(), step.enabled);
+        EXPECT_EQ(previewButton->isEnabled(), generateButton->isEnabled());
     }
 
     // While a board is being saved, both wait for it.
@@ -167,16 +168,16 @@ TEST_F(Apercu, TheButtonIsEnabledExactlyLikeGenerer) {
         release.acquire();
     });
     prompts.saveFiles.enqueue(programDir.filePath("board.png"));
-    generer->click();
+    generateButton->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return inRun.load(); }, 20000));
-    EXPECT_FALSE(generer->isEnabled());
-    EXPECT_FALSE(apercu->isEnabled());
+    EXPECT_FALSE(generateButton->isEnabled());
+    EXPECT_FALSE(previewButton->isEnabled());
     release.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isGenerating(); }, 20000));
-    EXPECT_TRUE(apercu->isEnabled());
+    EXPECT_TRUE(previewButton->isEnabled());
 }
 
-TEST_F(Apercu, OneWindowNonModalTitledAfterTheMainWindow) {
+TEST_F(PreviewButton, OneWindowNonModalTitledAfterTheMainWindow) {
     addPhoto(folder, "1.jpg", Qt::red);
     openOn("DUPONT;Jean\n");
     PreviewWindow& preview = openPreview();
@@ -198,7 +199,7 @@ TEST_F(Apercu, OneWindowNonModalTitledAfterTheMainWindow) {
     EXPECT_FALSE(preview.isVisible()) << "the preview goes with the main window";
 }
 
-TEST_F(Apercu, FollowsTheSortTheSelectionTheSettingsAndThePhotoFolder) {
+TEST_F(PreviewButton, FollowsTheSortTheSelectionTheSettingsAndThePhotoFolder) {
     addPhoto(folder, "1.jpg", Qt::red);
     addPhoto(folder, "2.jpg", Qt::green);
     addPhoto(folder, "3.jpg", Qt::blue);
@@ -214,7 +215,7 @@ TEST_F(Apercu, FollowsTheSortTheSelectionTheSettingsAndThePhotoFolder) {
 
     // The sort: the names change places, the photos keep theirs.
     const QImage before = preview.currentPage();
-    window->ListeHeaderClick(0); // descending
+    window->sortRosterBy(0); // descending
     waitSettled();
     EXPECT_EQ(cells(), (QList<Shown>{{"MARTIN", "Zoé", "1.jpg"},
                                      {"LEROY", "Léa", "2.jpg"},
@@ -271,7 +272,7 @@ TEST_F(Apercu, FollowsTheSortTheSelectionTheSettingsAndThePhotoFolder) {
 
 // A photo's transparent parts show the photo background colour, as on the saved board, and
 // follow a change of that colour.
-TEST_F(Apercu, TransparentPartsOfAPhotoShowTheBackgroundColour) {
+TEST_F(PreviewButton, TransparentPartsOfAPhotoShowTheBackgroundColour) {
     QImage clear(40, 30, QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
     ASSERT_TRUE(clear.save(QDir(folder).filePath("1.png"))); // keeps its alpha channel
@@ -290,7 +291,7 @@ TEST_F(Apercu, TransparentPartsOfAPhotoShowTheBackgroundColour) {
 
 // A phone photo's own small picture (of another colour here) stands in while the photo is
 // decoded; the settled board shows the photo, also after a refresh that reuses what was drawn.
-TEST_F(Apercu, APhonePhotosSmallPictureStandsInUntilThePhotoIsDrawn) {
+TEST_F(PreviewButton, APhonePhotosSmallPictureStandsInUntilThePhotoIsDrawn) {
     const QByteArray smallJpeg = vizaro::testing::solidJpegBytes({16, 12}, qRgb(200, 30, 200));
     for (const char* name : {"1.jpg", "2.jpg"}) {
         addPhoto(folder, name, Qt::red);
@@ -313,7 +314,7 @@ TEST_F(Apercu, APhonePhotosSmallPictureStandsInUntilThePhotoIsDrawn) {
         EXPECT_TRUE(near(photoPixel(i), Qt::red)) << describe(photoPixel(i)).toStdString();
 }
 
-TEST_F(Apercu, ShowsWhatGenererWouldSayInsteadOfABoard) {
+TEST_F(PreviewButton, ShowsWhatGenerateWouldSayInsteadOfABoard) {
     addPhoto(folder, "1.jpg", Qt::red);
     addPhoto(folder, "2.jpg", Qt::green);
     openOn("DUPONT;Jean\nMARTIN;Zoé\n");
@@ -347,7 +348,7 @@ TEST_F(Apercu, ShowsWhatGenererWouldSayInsteadOfABoard) {
     EXPECT_TRUE(prompts.calls.isEmpty()) << "the preview never shows a box";
 }
 
-TEST_F(Apercu, SuspectPairsAreOutlinedInRedOverTheBoardAndCounted) {
+TEST_F(PreviewButton, SuspectPairsAreOutlinedInRedOverTheBoardAndCounted) {
     // No photo is red: red on screen can only be the outline.
     addPhoto(folder, "BERNARD Léa.jpg", Qt::darkGreen);
     addPhoto(folder, "DUPONT Jean.jpg", Qt::blue);
@@ -364,10 +365,10 @@ TEST_F(Apercu, SuspectPairsAreOutlinedInRedOverTheBoardAndCounted) {
         QString text;
     } steps[] = {
         {"descending: the first and the last swapped",
-         [&] { window->ListeHeaderClick(0); },
+         [&] { window->sortRosterBy(0); },
          {true, false, true},
          QStringLiteral("2 photos semblent ne pas correspondre aux noms")},
-        {"ascending again", [&] { window->ListeHeaderClick(0); }, {false, false, false}, QString()},
+        {"ascending again", [&] { window->sortRosterBy(0); }, {false, false, false}, QString()},
         {"a photo renamed after someone else on disk",
          [&] {
              QFile::rename(QDir(folder).filePath("MARTIN Zoé.jpg"),
@@ -424,7 +425,7 @@ TEST_F(Apercu, SuspectPairsAreOutlinedInRedOverTheBoardAndCounted) {
     }
 }
 
-TEST_F(Apercu, HoverShowsThePhotoAndTheRosterLine) {
+TEST_F(PreviewButton, HoverShowsThePhotoAndTheRosterLine) {
     addPhoto(folder, "1.jpg", Qt::red);
     addPhoto(folder, "DUPONT Jean.jpg", Qt::green);
     openOn("MARTIN;Zoé;5e3\nLEROY;Léa;5e3\n", /*shown=*/true);
@@ -455,7 +456,7 @@ TEST_F(Apercu, HoverShowsThePhotoAndTheRosterLine) {
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
 }
 
-TEST_F(Apercu, DoubleClickOpensThePhotoInTheImageManagerSelected) {
+TEST_F(PreviewButton, DoubleClickOpensThePhotoInTheImageManagerSelected) {
     addPhoto(folder, "1.jpg", Qt::red);
     addPhoto(folder, "2.jpg", Qt::green);
     addPhoto(folder, "3.jpg", Qt::blue);
@@ -464,7 +465,7 @@ TEST_F(Apercu, DoubleClickOpensThePhotoInTheImageManagerSelected) {
 
     QStringList selected;
     QTimer::singleShot(0, window.get(), [&] {
-        TFicheExploration* manager = window->imageManager();
+        ImageManagerWindow* manager = window->imageManager();
         EXPECT_TRUE(manager->isVisible() && manager->isModal());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !manager->selectedPaths().isEmpty(); }, 10000));
         selected = manager->selectedPaths();
@@ -490,7 +491,7 @@ TEST_F(Apercu, DoubleClickOpensThePhotoInTheImageManagerSelected) {
     EXPECT_FALSE(window->imageManager()->isVisible());
 }
 
-TEST_F(Apercu, TheSavedBoardIsTheSameWithThePreviewOpenAndMatchesItOutsideThePhotos) {
+TEST_F(PreviewButton, TheSavedBoardIsTheSameWithThePreviewOpenAndMatchesItOutsideThePhotos) {
     addPhoto(folder, "1.jpg", Qt::red);
     addPhoto(folder, "2.jpg", Qt::green);
     addPhoto(folder, "3.jpg", Qt::blue);
@@ -541,7 +542,7 @@ TEST_F(Apercu, TheSavedBoardIsTheSameWithThePreviewOpenAndMatchesItOutsideThePho
     EXPECT_EQ(files, (QStringList{"1.jpg", "2.jpg", "3.jpg"})) << "the preview writes nothing";
 }
 
-TEST_F(Apercu, EveryPhotoOfALargeBoardIsDrawn) {
+TEST_F(PreviewButton, EveryPhotoOfALargeBoardIsDrawn) {
     // More photos than the thumbnail cache keeps requests waiting (256).
     constexpr int count = 300;
     QByteArray roster;
@@ -567,7 +568,7 @@ namespace {
 
 // A photo that cannot be read: the board will leave its cell without photo, and the preview
 // says so, with a cross over the empty photo area and a line in the cell's hint.
-TEST_F(Apercu, AnUnreadablePhotoIsMarkedOnItsCell) {
+TEST_F(PreviewButton, AnUnreadablePhotoIsMarkedOnItsCell) {
     addPhoto(folder, "1.jpg", Qt::darkGreen);
     writeFile(folder, QStringLiteral("2.jpg"), QByteArray("\xFF\xD8\xFF\xE0 pas une photo"));
     openOn("DUPONT;Jean\nMARTIN;Léa\n", /*shown=*/true);
@@ -596,7 +597,7 @@ TEST_F(Apercu, AnUnreadablePhotoIsMarkedOnItsCell) {
 
 // A school paired by name from one shared folder: the preview shows the first class, and what
 // is left over is counted for that class, the photos the other classes take not among them.
-TEST_F(Apercu, LeftOversOfASchoolPairedByNameAreCountedForTheClassShown) {
+TEST_F(PreviewButton, LeftOversOfASchoolPairedByNameAreCountedForTheClassShown) {
     for (const char* name : {"DUPONT Jean.jpg", "MARTIN Zoé.jpg", "PETIT Luc.jpg", "IMG_0042.jpg"})
         addPhoto(folder, QString::fromUtf8(name), Qt::darkGreen);
     openOn("MARTIN;Zoé;5e2\nDUPONT;Jean;5e1\nLEROY;Paul;5e1\nPETIT;Luc;5e2\n", true);

@@ -1,11 +1,11 @@
-#include "photoprep/ficheexploration.h"
+#include "photoprep/imagemanagerwindow.h"
 
 #include "board/boardgeneration.h"
 #include "photoedit/photofolderrules.h"
 #include "photoedit/portraitframing.h"
 #include "photoedit/trash.h"
 #include "photoedit/workingfolder.h"
-#include "photoprep/imagecrop.h"
+#include "photoprep/cropviewer.h"
 #include "photoprep/photofoldermodel.h"
 #include "photoview/thumbnailcache.h"
 #include "roster/nativenames.h"
@@ -42,8 +42,8 @@ const QSize kThumbnailBox(120, 100);
 
 } // namespace
 
-TFicheExploration::TFicheExploration(Prompts& prompts, const QString& applicationTitle,
-                                     QWidget* mainWindow)
+ImageManagerWindow::ImageManagerWindow(Prompts& prompts, const QString& applicationTitle,
+                                       QWidget* mainWindow)
     : QDialog(mainWindow), m_prompts(prompts) {
     // Installed before the crop viewer's own filter, so that the viewer sees a wheel turn (and
     // zooms) before this window decides where the turn goes.
@@ -77,22 +77,22 @@ TFicheExploration::TFicheExploration(Prompts& prompts, const QString& applicatio
     ArrangeLayout();
 }
 
-TFicheExploration::~TFicheExploration() {
+ImageManagerWindow::~ImageManagerWindow() {
     // A rotation still running finishes its current photo (each is replaced whole) and stops.
     StopWorker(m_imageWorker);
     qApp->removeEventFilter(this);
 }
 
-void TFicheExploration::connectControls() {
-    connect(m_repertoire, &FolderChooser::pathChanged, this, [this](const QString& path) {
-        m_explorateur->clearSelection();
-        m_explorateur->setRootIndex(m_model->setFolder(path));
+void ImageManagerWindow::connectControls() {
+    connect(m_folderChooser, &FolderChooser::pathChanged, this, [this](const QString& path) {
+        m_photoList->clearSelection();
+        m_photoList->setRootIndex(m_model->setFolder(path));
         updateCount();
-        ExplorateurItemSelectionChanged();
+        updateForSelection();
     });
-    connect(m_explorateur->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TFicheExploration::ExplorateurItemSelectionChanged);
-    connect(m_explorateur, &QListView::doubleClicked, this, &TFicheExploration::openWithDesktop);
+    connect(m_photoList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ImageManagerWindow::updateForSelection);
+    connect(m_photoList, &QListView::doubleClicked, this, &ImageManagerWindow::openWithDesktop);
     // The folder model reports many changes in a row while it reads a large folder: they are
     // looked at once, when the window thread is next free.
     connect(m_model, &PhotoFolderModel::contentChanged, this, [this] {
@@ -104,57 +104,56 @@ void TFicheExploration::connectControls() {
             diskContentChanged();
         });
     });
-    connect(m_repertoire, &FolderChooser::refused, this, [this] { m_explorateur->setFocus(); });
+    connect(m_folderChooser, &FolderChooser::refused, this, [this] { m_photoList->setFocus(); });
     connect(m_model, &PhotoFolderModel::renameFailed, this,
             [this](const QString& message) { showMessage(message); });
     connect(m_model, &PhotoFolderModel::renamed, this,
             [this](const QString& newPath) { m_selectAfterRename = newPath; });
-    connect(m_imageCrop, &TImageCrop::getText, this, &TFicheExploration::ImageCropGetText,
+    connect(m_cropViewer, &CropViewer::getText, this, &ImageManagerWindow::adjustCropViewerText,
             Qt::DirectConnection);
-    connect(m_imageCrop, &TImageCrop::imageLoaded, this, &TFicheExploration::ImageCropImageLoaded);
-    connect(m_imageCrop, &TImageCrop::validated, this, &TFicheExploration::ImageCropValidate);
-    connect(m_pivoterGauche, &QToolButton::clicked, this,
-            [this] { Pivoter_DroiteClick(TurnDirection::CounterClockwise); });
-    connect(m_pivoterDroite, &QToolButton::clicked, this,
-            [this] { Pivoter_DroiteClick(TurnDirection::Clockwise); });
-    connect(m_cadrer, &QToolButton::clicked, this, &TFicheExploration::CadrerClick);
-    connect(m_importer, &QToolButton::clicked, this, &TFicheExploration::ImporterClick);
-    connect(m_progressionStop, &QToolButton::clicked, this,
-            &TFicheExploration::Progression_StopClick);
+    connect(m_cropViewer, &CropViewer::imageLoaded, this, &ImageManagerWindow::cropPictureShown);
+    connect(m_cropViewer, &CropViewer::validated, this, &ImageManagerWindow::saveCrop);
+    connect(m_rotateLeftButton, &QToolButton::clicked, this,
+            [this] { rotateSelection(TurnDirection::CounterClockwise); });
+    connect(m_rotateRightButton, &QToolButton::clicked, this,
+            [this] { rotateSelection(TurnDirection::Clockwise); });
+    connect(m_frameButton, &QToolButton::clicked, this, &ImageManagerWindow::frameSelection);
+    connect(m_importButton, &QToolButton::clicked, this, &ImageManagerWindow::importPhotos);
+    connect(m_stopButton, &QToolButton::clicked, this, &ImageManagerWindow::stopWork);
     connect(m_ok, &QToolButton::clicked, this, &QDialog::accept);
     // F1 opens the help, as in the main window.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, &TFicheExploration::helpRequested);
+    connect(help, &QShortcut::activated, this, &ImageManagerWindow::helpRequested);
 }
 
-std::optional<QString> TFicheExploration::openOn(const QString& folder, QColor background) {
+std::optional<QString> ImageManagerWindow::openOn(const QString& folder, QColor background) {
     // The same folder is read again: it may have come back since (a USB stick plugged in again).
     if (folder == this->folder())
         m_model->reload();
     setFolder(folder);
-    m_imageCrop->setCouleurFond(background);
+    m_cropViewer->setBackgroundColour(background);
     ArrangeLayout();
     if (exec() == QDialog::Accepted)
         return this->folder();
     return std::nullopt;
 }
 
-QString TFicheExploration::folder() const {
-    return m_repertoire->path();
+QString ImageManagerWindow::folder() const {
+    return m_folderChooser->path();
 }
 
-void TFicheExploration::setFolder(const QString& folder) {
-    m_repertoire->setPath(folder);
+void ImageManagerWindow::setFolder(const QString& folder) {
+    m_folderChooser->setPath(folder);
 }
 
-void TFicheExploration::selectPhoto(const QString& path) {
+void ImageManagerWindow::selectPhoto(const QString& path) {
     m_selectAfterRename = path; // the same wait as for a renamed photo
     diskContentChanged();
 }
 
-QStringList TFicheExploration::selectedPaths() const {
-    QModelIndexList selected = m_explorateur->selectionModel()->selectedIndexes();
+QStringList ImageManagerWindow::selectedPaths() const {
+    QModelIndexList selected = m_photoList->selectionModel()->selectedIndexes();
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList paths;
@@ -165,122 +164,122 @@ QStringList TFicheExploration::selectedPaths() const {
     return paths;
 }
 
-int TFicheExploration::photoCount() const {
+int ImageManagerWindow::photoCount() const {
     return m_model->photoCount();
 }
 
-void TFicheExploration::setRotateButtonsEnabled(bool enabled) {
-    m_pivoterGauche->setEnabled(enabled);
-    m_pivoterDroite->setEnabled(enabled);
-    m_pivoterGauche->setToolTip(enabled ? kRotateLeftHint : QString());
-    m_pivoterDroite->setToolTip(enabled ? kRotateRightHint : QString());
-    m_cadrer->setEnabled(enabled);
-    m_cadrer->setToolTip(enabled ? kFrameHint : QString());
+void ImageManagerWindow::setRotateButtonsEnabled(bool enabled) {
+    m_rotateLeftButton->setEnabled(enabled);
+    m_rotateRightButton->setEnabled(enabled);
+    m_rotateLeftButton->setToolTip(enabled ? kRotateLeftHint : QString());
+    m_rotateRightButton->setToolTip(enabled ? kRotateRightHint : QString());
+    m_frameButton->setEnabled(enabled);
+    m_frameButton->setToolTip(enabled ? kFrameHint : QString());
     // Drawn in their new state before a picture starts loading.
-    if (m_pivoterGauche->isVisible()) {
-        m_pivoterGauche->repaint();
-        m_pivoterDroite->repaint();
-        m_cadrer->repaint();
+    if (m_rotateLeftButton->isVisible()) {
+        m_rotateLeftButton->repaint();
+        m_rotateRightButton->repaint();
+        m_frameButton->repaint();
     }
 }
 
-void TFicheExploration::ExplorateurItemSelectionChanged() {
-    m_progression->hide();
+void ImageManagerWindow::updateForSelection() {
+    m_progressBar->hide();
     const QStringList paths = selectedPaths();
     setRotateButtonsEnabled(paths.size() > 1);
     if (paths.isEmpty()) {
-        m_statut->showMessage(kNoSelectionText);
-        m_imageCrop->loadPicture(QString());
+        m_statusBar->showMessage(kNoSelectionText);
+        m_cropViewer->loadPicture(QString());
     } else if (paths.size() == 1) {
-        m_statut->showMessage(kOneSelectedText);
+        m_statusBar->showMessage(kOneSelectedText);
         if (m_idle)
-            m_imageCrop->loadPicture(paths.first());
+            m_cropViewer->loadPicture(paths.first());
     } else {
-        m_statut->showMessage(kSeveralSelectedText);
-        m_imageCrop->loadPicture(QString());
+        m_statusBar->showMessage(kSeveralSelectedText);
+        m_cropViewer->loadPicture(QString());
     }
     if (!m_idle) {
         // Nothing can be renamed or deleted meanwhile: the status bar says what is going on.
-        m_statut->showMessage(m_busyCaption);
+        m_statusBar->showMessage(m_busyCaption);
         setRotateButtonsEnabled(false);
-        m_imageCrop->loadPicture(QString());
-        m_imageCrop->setCaption(m_busyCaption);
+        m_cropViewer->loadPicture(QString());
+        m_cropViewer->setCaption(m_busyCaption);
     }
 }
 
-void TFicheExploration::SetIdle(bool idle) {
+void ImageManagerWindow::SetIdle(bool idle) {
     m_idle = idle;
-    m_repertoire->setEnabled(idle);
-    m_explorateur->setEnabled(idle);
-    m_labelInfos->setEnabled(idle);
+    m_folderChooser->setEnabled(idle);
+    m_photoList->setEnabled(idle);
+    m_cropSteps->setEnabled(idle);
     m_panel->setEnabled(idle);
     m_ok->setEnabled(idle);
-    m_importer->setEnabled(idle);
+    m_importButton->setEnabled(idle);
     m_ok->setToolTip(idle ? kOkHint : QString());
-    m_pivoterInfos->setVisible(idle);
+    m_rotateHint->setVisible(idle);
     if (idle) {
-        ExplorateurItemSelectionChanged();
-        m_progression->hide();
-        m_progressionStop->hide();
-        if (m_explorateur->isVisible())
-            m_explorateur->setFocus();
+        updateForSelection();
+        m_progressBar->hide();
+        m_stopButton->hide();
+        if (m_photoList->isVisible())
+            m_photoList->setFocus();
     } else {
-        m_statut->showMessage(m_busyCaption);
-        m_imageCrop->loadPicture(QString());
-        m_imageCrop->setCaption(m_busyCaption);
-        m_imageCrop->repaint();
+        m_statusBar->showMessage(m_busyCaption);
+        m_cropViewer->loadPicture(QString());
+        m_cropViewer->setCaption(m_busyCaption);
+        m_cropViewer->repaint();
         setRotateButtonsEnabled(false);
     }
 }
 
-void TFicheExploration::updateCount() {
+void ImageManagerWindow::updateCount() {
     QString text = kImageCountText + QString::number(m_model->photoCount());
     // A folder that cannot be read is not an empty one.
     if (const QString problem = folderListingProblem(folder()); !problem.isEmpty())
         text += QStringLiteral(" (dossier illisible : %1)").arg(problem);
-    m_explorateurInfos->setText(text);
+    m_photoCountLine->setText(text);
 }
 
-void TFicheExploration::diskContentChanged() {
+void ImageManagerWindow::diskContentChanged() {
     updateCount();
     if (!m_selectAfterRename.isEmpty()) {
         const QModelIndex renamed = m_model->indexOfPath(m_selectAfterRename);
         if (renamed.isValid()) {
             m_selectAfterRename.clear();
-            m_explorateur->selectionModel()->setCurrentIndex(renamed,
-                                                             QItemSelectionModel::ClearAndSelect);
-            m_explorateur->scrollTo(renamed);
+            m_photoList->selectionModel()->setCurrentIndex(renamed,
+                                                           QItemSelectionModel::ClearAndSelect);
+            m_photoList->scrollTo(renamed);
         }
     }
     // A photo shown in the crop frame that was removed or renamed on disk is not kept on show.
-    const QString shown = m_imageCrop->fileName();
+    const QString shown = m_cropViewer->fileName();
     struct stat status {};
     if (!shown.isEmpty() && ::stat(toNativePath(shown).constData(), &status) != 0)
-        ExplorateurItemSelectionChanged();
+        updateForSelection();
 }
 
-void TFicheExploration::ImageCropGetText(ImageCropTextType type, QString* text) {
-    if (type != ImageCropTextType::NoPicture)
+void ImageManagerWindow::adjustCropViewerText(CropViewerState type, QString* text) {
+    if (type != CropViewerState::NoPicture)
         return;
     const qsizetype selected = selectedPaths().size();
     if (selected > 1)
         *text = QString::number(selected) + kSeveralImagesSuffix;
 }
 
-void TFicheExploration::ImageCropImageLoaded() {
+void ImageManagerWindow::cropPictureShown() {
     setRotateButtonsEnabled(!m_cropSaving->isRunning());
 }
 
-void TFicheExploration::ImageCropValidate(QRect source) {
-    const QString path = m_imageCrop->fileName();
+void ImageManagerWindow::saveCrop(QRect source) {
+    const QString path = m_cropViewer->fileName();
     if (path.isEmpty() || m_cropSaving->isRunning())
         return;
     // Cut from the picture as it was read for the frame, not from the file as it is now: a crop
     // validated before has changed the file, while the frame still shows the picture it had.
     // Decoded whole and written back off the window thread; meanwhile the photo is not turned.
     const bool started = m_cropSaving->start(
-        [path, source, proposal = m_imageCrop->proposedFrame(),
-         shown = m_imageCrop->pictureBytes()](const JobControl&) {
+        [path, source, proposal = m_cropViewer->proposedFrame(),
+         shown = m_cropViewer->pictureBytes()](const JobControl&) {
             // The frame proposed from the face is cut as "Cadrer" cuts it.
             if (source != proposal)
                 return cropPhotoData(path, shown, source);
@@ -290,7 +289,7 @@ void TFicheExploration::ImageCropValidate(QRect source) {
         [this, path](const Result<void>& saved) {
             QApplication::restoreOverrideCursor();
             setRotateButtonsEnabled(
-                m_idle && (selectedPaths().size() > 1 || !m_imageCrop->fileName().isEmpty()));
+                m_idle && (selectedPaths().size() > 1 || !m_cropViewer->fileName().isEmpty()));
             m_model->refreshThumbnail(path);
             if (!saved)
                 showMessage(kCropFailedMessage.arg(saved.error().message));
@@ -301,7 +300,7 @@ void TFicheExploration::ImageCropValidate(QRect source) {
     }
 }
 
-void TFicheExploration::Pivoter_DroiteClick(TurnDirection direction) {
+void ImageManagerWindow::rotateSelection(TurnDirection direction) {
     const QStringList paths = selectedPaths();
     if (paths.isEmpty() || m_cropSaving->isRunning())
         return;
@@ -309,7 +308,7 @@ void TFicheExploration::Pivoter_DroiteClick(TurnDirection direction) {
     startRotation(m_imageWorker, paths, direction == TurnDirection::Clockwise ? 1 : -1, this, this);
 }
 
-void TFicheExploration::CadrerClick() {
+void ImageManagerWindow::frameSelection() {
     const QStringList paths = selectedPaths();
     if (paths.isEmpty() || m_cropSaving->isRunning())
         return;
@@ -317,7 +316,7 @@ void TFicheExploration::CadrerClick() {
     startFraming(m_imageWorker, paths, m_cropRatio, this, this);
 }
 
-void TFicheExploration::ImporterClick() {
+void ImageManagerWindow::importPhotos() {
     if (folder().isEmpty() || m_cropSaving->isRunning() || !m_idle)
         return;
     FileDialogOptions options;
@@ -344,39 +343,39 @@ void TFicheExploration::ImporterClick() {
     startImport(m_imageWorker, chosen.paths, folder(), names, this, this);
 }
 
-void TFicheExploration::showWorkSummary(const QString& text, bool failures) {
+void ImageManagerWindow::showWorkSummary(const QString& text, bool failures) {
     // A photo that could not be done is an error, not a piece of information.
     if (failures)
         m_prompts.showError(this, text);
     else
         m_prompts.showInformation(this, text);
-    m_explorateur->setFocus();
+    m_photoList->setFocus();
 }
 
-void TFicheExploration::Progression_StopClick() {
+void ImageManagerWindow::stopWork() {
     if (m_imageWorker)
         m_imageWorker->Terminate();
 }
 
-void TFicheExploration::showProgress(int position, int maximum, bool visible) {
-    m_progression->setRange(0, maximum);
-    m_progression->setValue(position);
-    m_progression->setVisible(visible);
+void ImageManagerWindow::showProgress(int position, int maximum, bool visible) {
+    m_progressBar->setRange(0, maximum);
+    m_progressBar->setValue(position);
+    m_progressBar->setVisible(visible);
 }
 
-void TFicheExploration::showStopButton(bool visible, bool enabled) {
-    m_progressionStop->setVisible(visible);
-    m_progressionStop->setEnabled(enabled);
-    m_progressionStop->setToolTip(enabled ? QStringLiteral("Annuler") : QString());
+void ImageManagerWindow::showStopButton(bool visible, bool enabled) {
+    m_stopButton->setVisible(visible);
+    m_stopButton->setEnabled(enabled);
+    m_stopButton->setToolTip(enabled ? QStringLiteral("Annuler") : QString());
 }
 
-void TFicheExploration::refreshThumbnails(int count) {
+void ImageManagerWindow::refreshThumbnails(int count) {
     const QStringList paths = selectedPaths();
     for (qsizetype i = 0; i < paths.size() && i < count; ++i)
         m_model->refreshThumbnail(paths[i]);
 }
 
-void TFicheExploration::moveSelectionToTrash() {
+void ImageManagerWindow::moveSelectionToTrash() {
     const QStringList paths = selectedPaths();
     if (paths.isEmpty())
         return;
@@ -397,44 +396,43 @@ void TFicheExploration::moveSelectionToTrash() {
         showMessage(kTrashFailedMessage.arg(failed.join(u'\r')));
 }
 
-void TFicheExploration::showMessage(const QString& text) {
+void ImageManagerWindow::showMessage(const QString& text) {
     m_prompts.showError(this, text);
     // The message took the keyboard: it goes back to the list, for F2, DEL and the arrows.
-    m_explorateur->setFocus();
+    m_photoList->setFocus();
 }
 
-void TFicheExploration::openWithDesktop(const QModelIndex& index) {
+void ImageManagerWindow::openWithDesktop(const QModelIndex& index) {
     if (index.isValid())
         m_prompts.openWithDesktop(QUrl::fromLocalFile(m_model->filePath(index)));
 }
 
-bool TFicheExploration::isInThisWindow(QObject* object) const {
+bool ImageManagerWindow::isInThisWindow(QObject* object) const {
     const auto* widget = qobject_cast<QWidget*>(object);
     return widget && widget->window() == this;
 }
 
-bool TFicheExploration::eventFilter(QObject* watched, QEvent* event) {
+bool ImageManagerWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Wheel:
         // In this window the wheel scrolls the list only (the crop viewer has zoomed already).
         if (!isInThisWindow(watched))
             return false;
-        return watched != m_explorateur &&
-               !m_explorateur->isAncestorOf(static_cast<QWidget*>(watched));
+        return watched != m_photoList && !m_photoList->isAncestorOf(static_cast<QWidget*>(watched));
     case QEvent::KeyPress: {
         if (!isInThisWindow(watched))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         auto* target = static_cast<QWidget*>(watched);
         const bool editingName =
-            qobject_cast<QLineEdit*>(target) && m_explorateur->isAncestorOf(target);
+            qobject_cast<QLineEdit*>(target) && m_photoList->isAncestorOf(target);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !editingName) {
             // Escape leaves the window as "&Fermer" does, when it may.
             if (m_ok->isEnabled())
                 m_ok->click();
             return true;
         }
-        if (key->key() == Qt::Key_Delete && watched == m_explorateur && !editingName) {
+        if (key->key() == Qt::Key_Delete && watched == m_photoList && !editingName) {
             moveSelectionToTrash();
             return true;
         }
@@ -453,13 +451,13 @@ bool TFicheExploration::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void TFicheExploration::done(int result) {
+void ImageManagerWindow::done(int result) {
     if (rotationRunning())
         return;
     QDialog::done(result);
 }
 
-void TFicheExploration::closeEvent(QCloseEvent* event) {
+void ImageManagerWindow::closeEvent(QCloseEvent* event) {
     if (rotationRunning()) {
         event->ignore();
         return;
@@ -467,7 +465,7 @@ void TFicheExploration::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void TFicheExploration::showEvent(QShowEvent* event) {
+void ImageManagerWindow::showEvent(QShowEvent* event) {
     if (!m_shownOnce) {
         // Centred on the desktop the first time; later openings leave it where the user put it.
         m_shownOnce = true;
@@ -476,7 +474,7 @@ void TFicheExploration::showEvent(QShowEvent* event) {
     }
     QDialog::showEvent(event);
     // The list has the keyboard at every opening, not the folder box.
-    m_explorateur->setFocus();
+    m_photoList->setFocus();
 }
 
 } // namespace vizaro

@@ -1,7 +1,7 @@
 // Help (F1), the mail and site links, and the photo background colour of the main window.
 #include "app/appidentity.h"
 #include "app/colorsquare.h"
-#include "app/fichevizaro.h"
+#include "app/mainwindow.h"
 #include "photoedit/workingfolder.h"
 #include "ui/busycursor.h"
 #include "ui/prompts.h"
@@ -28,7 +28,7 @@ QByteArray helpDocument() {
 
 } // namespace
 
-void TFicheVizaro::ShowHelp() {
+void MainWindow::ShowHelp() {
     if (m_helpFilePath.isEmpty()) {
         showBuiltInHelp(); // no private folder to write the help into
         return;
@@ -50,7 +50,7 @@ void TFicheVizaro::ShowHelp() {
         showBuiltInHelp();
 }
 
-void TFicheVizaro::showBuiltInHelp() {
+void MainWindow::showBuiltInHelp() {
     if (!m_helpViewer) {
         auto* viewer = new QDialog(this);
         viewer->setObjectName(QStringLiteral("Aide"));
@@ -75,7 +75,7 @@ void TFicheVizaro::showBuiltInHelp() {
     m_helpViewer->activateWindow();
 }
 
-void TFicheVizaro::openOrSay(const QUrl& url, const QString& failureText) {
+void MainWindow::openOrSay(const QUrl& url, const QString& failureText) {
     bool opened = false;
     {
         const BusyCursor busy;
@@ -85,22 +85,23 @@ void TFicheVizaro::openOrSay(const QUrl& url, const QString& failureText) {
         m_prompts.showError(this, failureText);
 }
 
-void TFicheVizaro::Label_MailClick() {
+void MainWindow::Label_MailClick() {
     const QUrl mail = mailLinkUrl();
     openOrSay(mail, QStringLiteral("\rImpossible d'ouvrir le programme de messagerie pour écrire à "
                                    "%1.")
                         .arg(mail.path()));
 }
 
-void TFicheVizaro::Label_SiteClick() {
+void MainWindow::Label_SiteClick() {
     const QUrl site = siteLinkUrl();
     openOrSay(site,
               QStringLiteral("\rImpossible d'ouvrir le site %1.").arg(site.toDisplayString()));
 }
 
-void TFicheVizaro::RemplissageMouseDown() {
-    if (const std::optional<QColor> chosen = m_prompts.chooseColor(this, m_remplissage->color()))
-        m_remplissage->setColor(*chosen);
+void MainWindow::choosePhotoBackground() {
+    if (const std::optional<QColor> chosen =
+            m_prompts.chooseColor(this, m_photoBackground->color()))
+        m_photoBackground->setColor(*chosen);
 }
 
 } // namespace vizaro

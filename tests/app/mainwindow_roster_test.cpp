@@ -65,7 +65,7 @@ void clickHeader(QTreeView* view, int section) {
 
 TEST_F(RosterFile, ChosenFileFillsTheListColumnsAndFieldChoices) {
     const QString path = writeFile(programDir.path(), QStringLiteral("classe.csv"), kClass);
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     chooseRosterFile(path);
 
     const QList<PromptCall> dialogs = prompts.callsOf(PromptCall::Kind::OpenFile);
@@ -83,7 +83,7 @@ TEST_F(RosterFile, ChosenFileFillsTheListColumnsAndFieldChoices) {
     EXPECT_EQ(headerTitles(find<QTreeView>("Liste")),
               QStringList({QStringLiteral("Champ 1"), QStringLiteral("Champ 2")}));
     // The header line is an ordinary row; the first load sorts ascending by the first column.
-    EXPECT_EQ(column(fiche.roster(), 0),
+    EXPECT_EQ(column(mainWindow.roster(), 0),
               QStringList({"Bernard", "DUPONT", "DURAND", "martin", "NOM", "PETIT"}));
     auto* names = find<QComboBox>("ChampNom");
     auto* firstNames = find<QComboBox>("ChampPrenom");
@@ -102,20 +102,20 @@ TEST_F(RosterFile, ChosenFileFillsTheListColumnsAndFieldChoices) {
         EXPECT_TRUE(find(name)->isEnabled()) << name;
     EXPECT_FALSE(find("Generer")->isEnabled());
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 0"));
-    EXPECT_EQ(fiche.boardSettings().NameColumn, 0);
-    EXPECT_EQ(fiche.boardSettings().FirstNameColumn, 0);
+    EXPECT_EQ(mainWindow.boardSettings().NameColumn, 0);
+    EXPECT_EQ(mainWindow.boardSettings().FirstNameColumn, 0);
 }
 
 TEST_F(RosterFile, CancelledDialogEmptiesTheRosterAndTheDialogRemembersTheLastFile) {
     const QString path = writeFile(programDir.path(), QStringLiteral("classe.csv"), kClass);
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     chooseRosterFile(path);
-    ASSERT_EQ(fiche.roster().rowCount(), 6);
+    ASSERT_EQ(mainWindow.roster().rowCount(), 6);
 
     chooseRosterFile(QString()); // cancelled
     EXPECT_EQ(text("FichierCSV"), QString());
-    EXPECT_EQ(fiche.roster().rowCount(), 0);
-    EXPECT_EQ(fiche.roster().columnCount(), 0);
+    EXPECT_EQ(mainWindow.roster().rowCount(), 0);
+    EXPECT_EQ(mainWindow.roster().columnCount(), 0);
     EXPECT_EQ(find<QComboBox>("ChampNom")->count(), 0);
     EXPECT_FALSE(find("FichierCSV_Actualiser")->isEnabled());
     EXPECT_FALSE(find("Liste")->isEnabled());
@@ -125,25 +125,25 @@ TEST_F(RosterFile, CancelledDialogEmptiesTheRosterAndTheDialogRemembersTheLastFi
 
 TEST_F(RosterFile, SameFileAgainRereadsNothingButRefreshDoes) {
     const QString path = writeFile(programDir.path(), QStringLiteral("classe.csv"), kClass);
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     chooseRosterFile(path);
     writeFile(programDir.path(), QStringLiteral("classe.csv"), "A;1\nB;2\n");
 
     chooseRosterFile(path);
-    EXPECT_EQ(fiche.roster().rowCount(), 6);
+    EXPECT_EQ(mainWindow.roster().rowCount(), 6);
 
     find<QAbstractButton>("FichierCSV_Actualiser")->click();
-    EXPECT_EQ(fiche.roster().rowCount(), 2);
-    EXPECT_EQ(column(fiche.roster(), 0), QStringList({"A", "B"}));
+    EXPECT_EQ(mainWindow.roster().rowCount(), 2);
+    EXPECT_EQ(column(mainWindow.roster(), 0), QStringList({"A", "B"}));
 }
 
 TEST_F(RosterFile, UnreadableFileShowsTheErrorAndEmptiesTheName) {
     const QString path = writeFile(programDir.path(), QStringLiteral("classe.csv"), kClass);
     const QString folder = programDir.filePath(QStringLiteral("pas-un-fichier.csv"));
     ASSERT_TRUE(QDir().mkdir(folder));
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     chooseRosterFile(path);
-    ASSERT_EQ(fiche.roster().rowCount(), 6);
+    ASSERT_EQ(mainWindow.roster().rowCount(), 6);
 
     chooseRosterFile(folder);
     const QList<PromptCall> errors = prompts.callsOf(PromptCall::Kind::Error);
@@ -151,8 +151,8 @@ TEST_F(RosterFile, UnreadableFileShowsTheErrorAndEmptiesTheName) {
     EXPECT_EQ(errors[0].text,
               kOpenError + QStringLiteral("\r« %1 » : ce n'est pas un fichier.").arg(folder));
     EXPECT_EQ(text("FichierCSV"), QString());
-    EXPECT_EQ(fiche.roster().rowCount(), 0);
-    EXPECT_EQ(fiche.roster().columnCount(), 0);
+    EXPECT_EQ(mainWindow.roster().rowCount(), 0);
+    EXPECT_EQ(mainWindow.roster().columnCount(), 0);
     EXPECT_EQ(find<QComboBox>("ChampNom")->count(), 0);
     EXPECT_EQ(find<QComboBox>("ChampPrenom")->count(), 0);
     EXPECT_FALSE(find("FichierCSV_Actualiser")->isEnabled());
@@ -163,14 +163,14 @@ TEST_F(RosterFile, UnreadableFileShowsTheErrorAndEmptiesTheName) {
 // A file that cannot be read is named with the cause, in French; an empty one is said to be.
 TEST_F(RosterFile, UnreadableOrEmptyFilesAreSaidWithTheFileAndWhy) {
     const QString empty = writeFile(programDir.path(), QStringLiteral("vide.csv"), {});
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     chooseRosterFile(empty);
     EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
     ASSERT_EQ(prompts.callsOf(PromptCall::Kind::Information).size(), 1);
     EXPECT_EQ(prompts.callsOf(PromptCall::Kind::Information).first().text,
               QStringLiteral("Le fichier « %1 » ne contient aucune ligne : la liste reste vide.")
                   .arg(empty));
-    EXPECT_EQ(fiche.roster().rowCount(), 0);
+    EXPECT_EQ(mainWindow.roster().rowCount(), 0);
 
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
@@ -185,7 +185,7 @@ TEST_F(RosterFile, UnreadableOrEmptyFilesAreSaidWithTheFileAndWhy) {
     const QString photos = programDir.filePath(QStringLiteral("photos"));
     ASSERT_TRUE(QDir().mkpath(photos));
     ASSERT_TRUE(QFile::setPermissions(photos, QFileDevice::WriteOwner));
-    fiche.setPhotoFolder(photos);
+    mainWindow.setPhotoFolder(photos);
     EXPECT_TRUE(countLine().endsWith(
         QStringLiteral("Photos trouvées : 0 (dossier illisible : permission refusée)")))
         << countLine().toStdString();
@@ -195,38 +195,38 @@ TEST_F(RosterFile, UnreadableOrEmptyFilesAreSaidWithTheFileAndWhy) {
 
 TEST_F(RosterFile, MissingFileIsNoErrorAndKeepsItsName) {
     const QString path = programDir.filePath(QStringLiteral("absent.csv"));
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     chooseRosterFile(path);
     EXPECT_TRUE(prompts.callsOf(PromptCall::Kind::Error).isEmpty());
     EXPECT_EQ(text("FichierCSV"), path);
     EXPECT_TRUE(find("FichierCSV_Actualiser")->isEnabled());
-    EXPECT_EQ(fiche.roster().rowCount(), 0);
+    EXPECT_EQ(mainWindow.roster().rowCount(), 0);
 }
 
 TEST_F(RosterFile, SeparatorChangeRereadsAndClampsTheChoices) {
     // Four fields with ";", two with ",".
     const QString path =
         writeFile(programDir.path(), QStringLiteral("mixte.csv"), "a,b;c;d;e\nf,g;h;i;j\n");
-    TFicheVizaro& fiche = openShown();
+    MainWindow& mainWindow = openShown();
     chooseRosterFile(path);
-    ASSERT_EQ(fiche.roster().columnCount(), 4);
+    ASSERT_EQ(mainWindow.roster().columnCount(), 4);
     auto* names = find<QComboBox>("ChampNom");
     names->setCurrentIndex(3);
     auto* list = find<QTreeView>("Liste");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-    ASSERT_EQ(fiche.selectedCount(), 2);
+    ASSERT_EQ(mainWindow.selectedCount(), 2);
     ASSERT_TRUE(find("Generer")->isEnabled());
 
     auto* separator = find<QComboBox>("FichierCSV_Separateur");
     separator->setFocus();
     QTest::keyClick(separator, Qt::Key_Down); // picks ","
     ASSERT_EQ(separator->currentIndex(), 1);
-    EXPECT_EQ(fiche.roster().columnCount(), 2);
-    EXPECT_EQ(column(fiche.roster(), 1), QStringList({"b;c;d;e", "g;h;i;j"}));
+    EXPECT_EQ(mainWindow.roster().columnCount(), 2);
+    EXPECT_EQ(column(mainWindow.roster(), 1), QStringList({"b;c;d;e", "g;h;i;j"}));
     EXPECT_EQ(names->currentIndex(), 1);
     EXPECT_EQ(find<QComboBox>("ChampPrenom")->currentIndex(), 0);
-    EXPECT_EQ(fiche.selectedCount(), 0);
+    EXPECT_EQ(mainWindow.selectedCount(), 0);
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 0"));
     EXPECT_FALSE(find("Generer")->isEnabled());
 }
@@ -234,22 +234,22 @@ TEST_F(RosterFile, SeparatorChangeRereadsAndClampsTheChoices) {
 TEST_F(RosterList, HeaderClicksAlternateOnOneColumnAndStartAscendingOnAnother) {
     const QString path = writeFile(programDir.path(), QStringLiteral("eleves.csv"),
                                    "C;élève 2\nA;Élève 10\nB;Élève 1\n");
-    TFicheVizaro& fiche = openShown();
+    MainWindow& mainWindow = openShown();
     chooseRosterFile(path);
     auto* list = find<QTreeView>("Liste");
     const QStringList ascending = {"Élève 1", "élève 2", "Élève 10"};
     const QStringList descending = {"Élève 10", "élève 2", "Élève 1"};
 
     clickHeader(list, 1);
-    EXPECT_EQ(column(fiche.roster(), 1), ascending);
+    EXPECT_EQ(column(mainWindow.roster(), 1), ascending);
     clickHeader(list, 1);
-    EXPECT_EQ(column(fiche.roster(), 1), descending);
+    EXPECT_EQ(column(mainWindow.roster(), 1), descending);
     EXPECT_EQ(list->header()->sortIndicatorSection(), 1);
     EXPECT_EQ(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
     clickHeader(list, 1);
-    EXPECT_EQ(column(fiche.roster(), 1), ascending);
+    EXPECT_EQ(column(mainWindow.roster(), 1), ascending);
     clickHeader(list, 0);
-    EXPECT_EQ(column(fiche.roster(), 0), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(column(mainWindow.roster(), 0), QStringList({"A", "B", "C"}));
     EXPECT_EQ(list->header()->sortIndicatorSection(), 0);
     EXPECT_EQ(list->header()->sortIndicatorOrder(), Qt::AscendingOrder);
 
@@ -257,35 +257,35 @@ TEST_F(RosterList, HeaderClicksAlternateOnOneColumnAndStartAscendingOnAnother) {
     clickHeader(list, 1);
     clickHeader(list, 1);
     find<QAbstractButton>("FichierCSV_Actualiser")->click();
-    EXPECT_EQ(column(fiche.roster(), 1), descending);
+    EXPECT_EQ(column(mainWindow.roster(), 1), descending);
 }
 
 TEST_F(RosterList, CtrlAExactlySelectsEveryRowInDisplayOrder) {
     const QString path = writeFile(programDir.path(), QStringLiteral("classe.csv"), kClass);
     writeFile(programDir.path(), QStringLiteral("p1.jpg"), "x");
-    TFicheVizaro& fiche = openShown();
+    MainWindow& mainWindow = openShown();
     chooseRosterFile(path);
     auto* list = find<QTreeView>("Liste");
     list->setFocus();
 
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(fiche.selectedCount(), 0);
+    EXPECT_EQ(mainWindow.selectedCount(), 0);
     EXPECT_FALSE(find("Generer")->isEnabled());
 
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(fiche.selectedCount(), 6);
+    EXPECT_EQ(mainWindow.selectedCount(), 6);
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 6 - Photos trouvées : 1"));
     EXPECT_TRUE(find("Generer")->isEnabled());
 
     clickHeader(list, 0); // loaded ascending: now descending, and the selection follows the rows
-    const QList<QStringList> rows = fiche.selectedRowsInDisplayOrder();
+    const QList<QStringList> rows = mainWindow.selectedRowsInDisplayOrder();
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows.first(), QStringList({"PETIT", "Marie"}));
     EXPECT_EQ(rows.last(), QStringList({"Bernard", "Anne"}));
     // The names the image manager's import offers, in the same order.
     find<QComboBox>("ChampPrenom")->setCurrentIndex(1); // a first load points both at column 1
-    const QStringList names = fiche.importNames();
+    const QStringList names = mainWindow.importNames();
     ASSERT_EQ(names.size(), 6);
     EXPECT_EQ(names.first(), "PETIT Marie");
     EXPECT_EQ(names.last(), "Bernard Anne");
@@ -297,7 +297,7 @@ TEST_F(RosterList, CtrlAExactlySelectsEveryRowInDisplayOrder) {
 
 TEST_F(RosterList, SelectedRowsFollowTheListOrderNotTheClickOrder) {
     const QString path = writeFile(programDir.path(), QStringLiteral("classe.csv"), kClass);
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     chooseRosterFile(path);
     auto* list = find<QTreeView>("Liste");
     QItemSelectionModel* selection = list->selectionModel();
@@ -305,20 +305,20 @@ TEST_F(RosterList, SelectedRowsFollowTheListOrderNotTheClickOrder) {
     selection->select(list->model()->index(4, 0), flags);
     selection->select(list->model()->index(1, 0), flags);
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 2 - Photos trouvées : 0"));
-    const QList<QStringList> rows = fiche.selectedRowsInDisplayOrder();
+    const QList<QStringList> rows = mainWindow.selectedRowsInDisplayOrder();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], fiche.roster().rowFields(1));
-    EXPECT_EQ(rows[1], fiche.roster().rowFields(4));
+    EXPECT_EQ(rows[0], mainWindow.roster().rowFields(1));
+    EXPECT_EQ(rows[1], mainWindow.roster().rowFields(4));
 }
 
 TEST_F(RosterList, F5RecountsThePhotosWhichOtherwiseStayCounted) {
     const QString path = writeFile(programDir.path(), QStringLiteral("classe.csv"), kClass);
     writeFile(programDir.path(), QStringLiteral("1.jpg"), "x");
-    TFicheVizaro& fiche = openShown();
+    MainWindow& mainWindow = openShown();
     chooseRosterFile(path);
     auto* list = find<QTreeView>("Liste");
     list->setFocus();
-    EXPECT_EQ(fiche.photoCount(), 1);
+    EXPECT_EQ(mainWindow.photoCount(), 1);
 
     writeFile(programDir.path(), QStringLiteral("2.PNG"), "x");
     list->selectAll();
@@ -361,18 +361,18 @@ TEST_F(RosterList, AWithoutExactlyCtrlLeavesTheSelectionAlone) {
     // one of them in place of the user's selection.
     const QString path =
         writeFile(programDir.path(), QStringLiteral("a.csv"), "ADAM;Luc\nBRUN;Léo\nAUBRY;Eva\n");
-    TFicheVizaro& fiche = openShown();
+    MainWindow& mainWindow = openShown();
     chooseRosterFile(path);
     auto* list = find<QTreeView>("Liste");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-    ASSERT_EQ(fiche.selectedCount(), 3);
+    ASSERT_EQ(mainWindow.selectedCount(), 3);
 
     for (const Qt::KeyboardModifiers modifiers :
          {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
           Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
         QTest::keyClick(list, Qt::Key_A, modifiers);
-        EXPECT_EQ(fiche.selectedCount(), 3) << "modifiers " << int(modifiers);
+        EXPECT_EQ(mainWindow.selectedCount(), 3) << "modifiers " << int(modifiers);
     }
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 3 - Photos trouvées : 0"));
 }
@@ -382,7 +382,7 @@ TEST_F(RosterList, AWithoutExactlyCtrlLeavesTheSelectionAlone) {
 TEST_F(RosterList, TypedLettersAndDigitsLeaveTheSelectionAlone) {
     const QString path = writeFile(programDir.path(), QStringLiteral("k.csv"),
                                    "BRUN;Léo\n1 ADAM;Luc\nZOLA;Eva\nÉTÉ;Ana\nMARTIN;Zoé\n");
-    TFicheVizaro& fiche = openShown();
+    MainWindow& mainWindow = openShown();
     chooseRosterFile(path);
     auto* list = find<QTreeView>("Liste");
     list->setFocus();
@@ -411,8 +411,9 @@ TEST_F(RosterList, TypedLettersAndDigitsLeaveTheSelectionAlone) {
         QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, typed);
         QApplication::sendEvent(list, &press);
         QApplication::sendEvent(list, &release);
-        EXPECT_EQ(fiche.selectedRowsInDisplayOrder(),
-                  (QList<QStringList>{fiche.roster().rowFields(1), fiche.roster().rowFields(3)}))
+        EXPECT_EQ(mainWindow.selectedRowsInDisplayOrder(),
+                  (QList<QStringList>{mainWindow.roster().rowFields(1),
+                                      mainWindow.roster().rowFields(3)}))
             << k.text;
         EXPECT_EQ(list->currentIndex().row(), 1) << k.text;
     }
@@ -421,7 +422,7 @@ TEST_F(RosterList, TypedLettersAndDigitsLeaveTheSelectionAlone) {
 // The header sorts whichever mouse button clicks it.
 TEST_F(RosterList, AnyMouseButtonOnAHeaderSorts) {
     const QString path = writeFile(programDir.path(), QStringLiteral("b.csv"), "B;2\nC;1\nA;3\n");
-    TFicheVizaro& fiche = openShown();
+    MainWindow& mainWindow = openShown();
     chooseRosterFile(path);
     auto* list = find<QTreeView>("Liste");
     QHeaderView* header = list->header();
@@ -429,12 +430,12 @@ TEST_F(RosterList, AnyMouseButtonOnAHeaderSorts) {
     const QPoint first(header->sectionViewportPosition(0) + 5, header->height() / 2);
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         QTest::mouseClick(header->viewport(), button, {}, second);
-        EXPECT_EQ(column(fiche.roster(), 1), QStringList({"1", "2", "3"})) << int(button);
+        EXPECT_EQ(column(mainWindow.roster(), 1), QStringList({"1", "2", "3"})) << int(button);
         QTest::mouseClick(header->viewport(), button, {}, second);
-        EXPECT_EQ(column(fiche.roster(), 1), QStringList({"3", "2", "1"})) << int(button);
+        EXPECT_EQ(column(mainWindow.roster(), 1), QStringList({"3", "2", "1"})) << int(button);
         EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder) << int(button);
         QTest::mouseClick(header->viewport(), button, {}, first);
-        EXPECT_EQ(column(fiche.roster(), 0), QStringList({"A", "B", "C"})) << int(button);
+        EXPECT_EQ(column(mainWindow.roster(), 0), QStringList({"A", "B", "C"})) << int(button);
         EXPECT_EQ(header->sortIndicatorSection(), 0) << int(button);
         EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder) << int(button);
     }
@@ -525,9 +526,9 @@ TEST_F(RosterFile, TheWheelChangesNoChooserThatWasNotClicked) {
     for (int i = 0; i < 60; ++i)
         lines += "NOM" + QByteArray::number(i) + ";Prenom;5e" + QByteArray::number(i % 3) + "\n";
     const QString path = writeFile(programDir.path(), QStringLiteral("classe.csv"), lines);
-    TFicheVizaro& fiche = openShown();
+    MainWindow& mainWindow = openShown();
     chooseRosterFile(path);
-    ASSERT_EQ(fiche.roster().columnCount(), 3);
+    ASSERT_EQ(mainWindow.roster().columnCount(), 3);
     auto* list = find<QTreeView>("Liste");
     list->setFocus();
     auto wheelOver = [&](QWidget* widget, int delta) {
@@ -546,7 +547,7 @@ TEST_F(RosterFile, TheWheelChangesNoChooserThatWasNotClicked) {
         EXPECT_EQ(chooser->currentIndex(), before);
         EXPECT_FALSE(chooser->hasFocus());
     }
-    EXPECT_EQ(fiche.roster().columnCount(), 3) << "the roster is split as before";
+    EXPECT_EQ(mainWindow.roster().columnCount(), 3) << "the roster is split as before";
 
     auto* scroll = list->verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 0);
@@ -568,11 +569,11 @@ TEST_F(RosterFile, TheWheelChangesNoChooserThatWasNotClicked) {
 // arrows and Enter sorts as a click on its header does.
 TEST_F(RosterList, TheMenuKeySortsByTheColumnChosenWithTheArrows) {
     const QString path = writeFile(programDir.path(), QStringLiteral("classe.csv"), kClass);
-    TFicheVizaro& fiche = openShown();
+    MainWindow& mainWindow = openShown();
     chooseRosterFile(path);
     auto* list = find<QTreeView>("Liste");
     list->setFocus();
-    ASSERT_EQ(column(fiche.roster(), 0).first(), QStringLiteral("Bernard"));
+    ASSERT_EQ(column(mainWindow.roster(), 0).first(), QStringLiteral("Bernard"));
     QStringList offered;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -588,7 +589,7 @@ TEST_F(RosterList, TheMenuKeySortsByTheColumnChosenWithTheArrows) {
     QTest::keyClick(list, Qt::Key_Menu);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("Trier par « Champ 1 »"),
                                     QStringLiteral("Trier par « Champ 2 »")}));
-    EXPECT_EQ(column(fiche.roster(), 1),
+    EXPECT_EQ(column(mainWindow.roster(), 1),
               (QStringList{"Anne", "Jean", "Luc", "Marie", "Paul", "PRENOM"}))
         << "sorted by the second column";
     EXPECT_EQ(list->header()->sortIndicatorSection(), 1);
@@ -602,7 +603,7 @@ TEST_F(RosterList, TheMenuKeySortsByTheColumnChosenWithTheArrows) {
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_EQ(column(fiche.roster(), 1).first(), QStringLiteral("PRENOM"));
+    EXPECT_EQ(column(mainWindow.roster(), 1).first(), QStringLiteral("PRENOM"));
 }
 
 // Tab reaches the photo background's colour square after the orientation; Space and Enter on it
@@ -630,10 +631,10 @@ TEST_F(RosterFile, WithClassesThePhotosOfTheClassFoldersAreCounted) {
         QDir().mkpath(QFileInfo(file).path());
         writeFile(QFileInfo(file).path(), QFileInfo(file).fileName(), "x");
     }
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     chooseRosterFile(writeFile(programDir.path(), QStringLiteral("ecole.csv"),
                                "DUPONT;Jean;5e1\nMARTIN;Zoé;5e2\nLEROY;Paul;5e1\n"));
-    fiche.setPhotoFolder(photos);
+    mainWindow.setPhotoFolder(photos);
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 1"));
     find<QComboBox>("ChampClasse")->setCurrentIndex(3);
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 4"))

@@ -1,8 +1,8 @@
 // The main window's controls, their texts, hints, colours and layout, top to bottom: roster
 // file group, display group, board group, roster list with its count line, foot.
 #include "app/colorsquare.h"
-#include "app/fichevizaro.h"
 #include "app/linklabel.h"
+#include "app/mainwindow.h"
 #include "app/rosterlistview.h"
 #include "ui/elidingcombobox.h"
 #include "ui/folderchooser.h"
@@ -102,7 +102,7 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
 
 } // namespace
 
-void TFicheVizaro::buildControls() {
+void MainWindow::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(2);
@@ -113,64 +113,66 @@ void TFicheVizaro::buildControls() {
     layout->addWidget(buildFoot());
 }
 
-QWidget* TFicheVizaro::buildFileGroup() {
+QWidget* MainWindow::buildFileGroup() {
     QGroupBox* group = groupBox(QStringLiteral("Fichiers de données"), "GroupeFichier", this);
     QGridLayout* grid = groupGrid(group);
 
-    m_fichierCSV = named(new QLineEdit(group), "FichierCSV");
-    m_fichierCSV->setReadOnly(true);
-    setInputColor(m_fichierCSV, kFileColor);
-    m_fichierCSVBouton = named(new QToolButton(group), "FichierCSV_Bouton");
-    m_fichierCSVBouton->setText(QStringLiteral("..."));
-    m_fichierCSVBouton->setAutoRaise(true);
-    m_separateur = named(new QComboBox(group), "FichierCSV_Separateur");
-    m_separateur->addItems({QStringLiteral(";"), QStringLiteral(","), QStringLiteral("TAB")});
-    m_separateur->setCurrentIndex(0);
-    m_separateur->setToolTip(QStringLiteral("Séparateur"));
-    setInputColor(m_separateur, kFileColor);
-    m_actualiser = named(new QToolButton(group), "FichierCSV_Actualiser");
-    m_actualiser->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    m_actualiser->setAutoRaise(true);
-    m_actualiser->setEnabled(false);
+    m_rosterFile = named(new QLineEdit(group), "FichierCSV");
+    m_rosterFile->setReadOnly(true);
+    setInputColor(m_rosterFile, kFileColor);
+    m_rosterFileButton = named(new QToolButton(group), "FichierCSV_Bouton");
+    m_rosterFileButton->setText(QStringLiteral("..."));
+    m_rosterFileButton->setAutoRaise(true);
+    m_separatorChooser = named(new QComboBox(group), "FichierCSV_Separateur");
+    m_separatorChooser->addItems({QStringLiteral(";"), QStringLiteral(","), QStringLiteral("TAB")});
+    m_separatorChooser->setCurrentIndex(0);
+    m_separatorChooser->setToolTip(QStringLiteral("Séparateur"));
+    setInputColor(m_separatorChooser, kFileColor);
+    m_reloadButton = named(new QToolButton(group), "FichierCSV_Actualiser");
+    m_reloadButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_reloadButton->setAutoRaise(true);
+    m_reloadButton->setEnabled(false);
     grid->addWidget(label(QStringLiteral("Fichier CSV / TXT :"), "FichierCSV_Label", group), 0, 0);
-    grid->addLayout(row({m_fichierCSV, m_fichierCSVBouton, m_separateur, m_actualiser}), 0, 1);
+    grid->addLayout(row({m_rosterFile, m_rosterFileButton, m_separatorChooser, m_reloadButton}), 0,
+                    1);
 
     QLabel* nameLabel = label(QStringLiteral("Noms :"), "ChampNom_Label", group);
-    m_champNom = dropDownList("ChampNom", group);
+    m_nameColumnChooser = dropDownList("ChampNom", group);
     QLabel* nameHint =
         hintLabel(QStringLiteral("Sélectionnez le champ correspondant aux noms de famille"),
                   "ChampNom_Infos", group);
     grid->addWidget(nameLabel, 1, 0);
-    grid->addLayout(row({m_champNom, nameHint}), 1, 1);
+    grid->addLayout(row({m_nameColumnChooser, nameHint}), 1, 1);
 
     QLabel* firstNameLabel = label(QStringLiteral("Prénoms :"), "ChampPrenom_Label", group);
-    m_champPrenom = dropDownList("ChampPrenom", group);
+    m_firstNameColumnChooser = dropDownList("ChampPrenom", group);
     QLabel* firstNameHint =
         hintLabel(QStringLiteral("Sélectionnez le champ correspondant aux prénoms"),
                   "ChampPrenom_Infos", group);
     grid->addWidget(firstNameLabel, 2, 0);
-    grid->addLayout(row({m_champPrenom, firstNameHint}), 2, 1);
+    grid->addLayout(row({m_firstNameColumnChooser, firstNameHint}), 2, 1);
     QLabel* classLabel = label(QStringLiteral("Classes :"), "ChampClasse_Label", group);
-    m_champClasse = dropDownList("ChampClasse", group);
+    m_classColumnChooser = dropDownList("ChampClasse", group);
     QLabel* classHint = hintLabel(QStringLiteral("Facultatif : un trombinoscope par classe"),
                                   "ChampClasse_Infos", group);
     grid->addWidget(classLabel, 3, 0);
-    grid->addLayout(row({m_champClasse, classHint}), 3, 1);
-    m_fieldChoiceControls = {nameLabel,      m_champNom,    nameHint,
-                             firstNameLabel, m_champPrenom, firstNameHint,
-                             classLabel,     m_champClasse, classHint};
+    grid->addLayout(row({m_classColumnChooser, classHint}), 3, 1);
+    m_fieldChoiceControls = {nameLabel,      m_nameColumnChooser,      nameHint,
+                             firstNameLabel, m_firstNameColumnChooser, firstNameHint,
+                             classLabel,     m_classColumnChooser,     classHint};
 
-    m_champPrenomIgnorer = named(
-        new QCheckBox(QStringLiteral("Ignorer le champ \"Prénom\""), group), "ChampPrenom_Ignorer");
-    m_creerCSV = named(new QPushButton(QStringLiteral("Créer CSV"), group), "CreerCSV");
-    m_creerCSV->setToolTip(
+    m_ignoreFirstName = named(new QCheckBox(QStringLiteral("Ignorer le champ \"Prénom\""), group),
+                              "ChampPrenom_Ignorer");
+    m_rosterFromPhotosButton =
+        named(new QPushButton(QStringLiteral("Créer CSV"), group), "CreerCSV");
+    m_rosterFromPhotosButton->setToolTip(
         QStringLiteral("Crée un fichier CSV à partir d'un dossier contenant des images JPG dont "
                        "le nom de fichier est au format \"NOM Prénom.jpg\""));
-    grid->addLayout(row({m_champPrenomIgnorer, nullptr, m_creerCSV}), 4, 1);
+    grid->addLayout(row({m_ignoreFirstName, nullptr, m_rosterFromPhotosButton}), 4, 1);
     return group;
 }
 
-QWidget* TFicheVizaro::buildDisplayGroup() {
+QWidget* MainWindow::buildDisplayGroup() {
     QGroupBox* group = groupBox(QStringLiteral("Affichage"), "GroupeAffichage", this);
     QGridLayout* grid = groupGrid(group);
 
@@ -184,81 +186,81 @@ QWidget* TFicheVizaro::buildDisplayGroup() {
                        "Ratio_Infos", group)}),
         0, 1);
 
-    m_paysage = named(new QRadioButton(QStringLiteral("Paysage"), group), "Orientation_Paysage");
+    m_landscape = named(new QRadioButton(QStringLiteral("Paysage"), group), "Orientation_Paysage");
     m_portrait = named(new QRadioButton(QStringLiteral("Portrait"), group), "Orientation_Portrait");
-    m_paysage->setChecked(true);
-    m_remplissage = named(new ColorSquare(group), "Remplissage");
+    m_landscape->setChecked(true);
+    m_photoBackground = named(new ColorSquare(group), "Remplissage");
     grid->addWidget(label(QStringLiteral("Orientation :"), "Orientation_Label", group), 1, 0);
     grid->addLayout(
-        row({m_paysage, m_portrait, nullptr,
+        row({m_landscape, m_portrait, nullptr,
              label(QStringLiteral("Arrière-plan des photos :"), "Remplissage_Label", group),
-             m_remplissage}),
+             m_photoBackground}),
         1, 1);
     return group;
 }
 
-QWidget* TFicheVizaro::buildBoardGroup() {
+QWidget* MainWindow::buildBoardGroup() {
     QGroupBox* group =
         groupBox(QStringLiteral("Paramètres du trombinoscope"), "GroupeParametres", this);
     QGridLayout* grid = groupGrid(group);
 
-    m_titre = lineEdit("Titre", group);
-    m_titre->setMinimumWidth(150);
+    m_title = lineEdit("Titre", group);
+    m_title->setMinimumWidth(150);
     grid->addWidget(label(QStringLiteral("Titre :"), "Titre_Label", group), 0, 0);
     grid->addLayout(
-        row({m_titre,
+        row({m_title,
              hintLabel(QStringLiteral("Exemples : \"Classe de 5è3\" ou \"Natation minimes\""),
                        "Titre_Infos", group)}),
         0, 1);
 
-    m_sousTitre = lineEdit("SousTitre", group);
-    m_sousTitre->setMinimumWidth(150);
+    m_subtitle = lineEdit("SousTitre", group);
+    m_subtitle->setMinimumWidth(150);
     grid->addWidget(label(QStringLiteral("Sous-titre :"), "SousTitre_Label", group), 1, 0);
-    grid->addLayout(row({m_sousTitre, hintLabel(QStringLiteral("Exemple : \"Année 2011-2012\""),
-                                                "SousTitre_Infos", group)}),
+    grid->addLayout(row({m_subtitle, hintLabel(QStringLiteral("Exemple : \"Année 2011-2012\""),
+                                               "SousTitre_Infos", group)}),
                     1, 1);
 
     m_photos = named(
         new FolderChooser(m_prompts, QStringLiteral("Choisissez le dossier des photos"), group),
         "Photos");
     setInputColor(m_photos->lineEdit(), kInputColor);
-    m_photosOutils = named(new QToolButton(group), "Photos_Outils");
-    m_photosOutils->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_photosOutils->setToolTip(QStringLiteral("Gestionnaire d'images"));
-    m_photosOutils->setAutoRaise(true);
+    m_imageManagerButton = named(new QToolButton(group), "Photos_Outils");
+    m_imageManagerButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_imageManagerButton->setToolTip(QStringLiteral("Gestionnaire d'images"));
+    m_imageManagerButton->setAutoRaise(true);
     grid->addWidget(label(QStringLiteral("Dossier photos :"), "Photos_Label", group), 2, 0);
-    grid->addLayout(row({m_photos, m_photosOutils}), 2, 1);
+    grid->addLayout(row({m_photos, m_imageManagerButton}), 2, 1);
     grid->addWidget(hintLabel(QStringLiteral("Toutes les images JPG contenues dans le dossier "
                                              "seront prises en compte (sauf sous-dossiers)."),
                               "Photos_Infos", group, /*wrap=*/true),
                     3, 1);
-    m_associerParNom = named(new QCheckBox(QStringLiteral("Associer les photos par nom"), group),
-                             "AssocierParNom");
-    m_associerParNom->setToolTip(
+    m_pairByName = named(new QCheckBox(QStringLiteral("Associer les photos par nom"), group),
+                         "AssocierParNom");
+    m_pairByName->setToolTip(
         QStringLiteral("Chaque ligne reçoit la photo dont le nom de fichier est fait de ses nom et "
                        "prénom (« DUPONT Jean.jpg », « jean-dupont_2.png »), quel que soit "
                        "l'ordre de la liste ; une personne sans photo reçoit une silhouette, une "
                        "photo sans personne est laissée de côté."));
-    grid->addWidget(m_associerParNom, 4, 1);
+    grid->addWidget(m_pairByName, 4, 1);
     return group;
 }
 
-QWidget* TFicheVizaro::buildRosterList() {
+QWidget* MainWindow::buildRosterList() {
     auto* area = new QWidget(this);
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    m_liste = named(new RosterListView(area), "Liste");
-    m_liste->setModel(&m_roster);
-    m_liste->setMinimumHeight(34); // the header and a row: the rest of the window comes first
-    m_listeInfos = named(new QLabel(area), "Liste_Infos");
-    m_listeInfos->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_liste, 1);
-    layout->addWidget(m_listeInfos);
+    m_rosterList = named(new RosterListView(area), "Liste");
+    m_rosterList->setModel(&m_roster);
+    m_rosterList->setMinimumHeight(34); // the header and a row: the rest of the window comes first
+    m_countLine = named(new QLabel(area), "Liste_Infos");
+    m_countLine->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_rosterList, 1);
+    layout->addWidget(m_countLine);
     return area;
 }
 
-QWidget* TFicheVizaro::buildFoot() {
+QWidget* MainWindow::buildFoot() {
     auto* foot = new QWidget(this);
     auto* layout = new QHBoxLayout(foot);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -269,22 +271,23 @@ QWidget* TFicheVizaro::buildFoot() {
     panel->setAutoFillBackground(true);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(6, 1, 6, 1);
-    m_infos = label(QStringLiteral("Sélectionnez les lignes à inclure après avoir trié la liste de "
-                                   "sorte que les noms des fichiers JPG soient ordonnés comme la "
-                                   "sélection, puis cliquez sur \"Générer\"."),
-                    "Infos", panel);
-    QFont italic = m_infos->font();
+    m_instructions =
+        label(QStringLiteral("Sélectionnez les lignes à inclure après avoir trié la liste de "
+                             "sorte que les noms des fichiers JPG soient ordonnés comme la "
+                             "sélection, puis cliquez sur \"Générer\"."),
+              "Infos", panel);
+    QFont italic = m_instructions->font();
     italic.setItalic(true);
-    m_infos->setFont(italic);
-    m_infos->setWordWrap(true);
-    m_infos->setAlignment(Qt::AlignCenter);
-    panelLayout->addWidget(m_infos);
+    m_instructions->setFont(italic);
+    m_instructions->setWordWrap(true);
+    m_instructions->setAlignment(Qt::AlignCenter);
+    panelLayout->addWidget(m_instructions);
 
-    m_generer = named(new QPushButton(QStringLiteral("&Générer"), foot), "Generer");
-    m_generer->setEnabled(false);
-    m_apercu = named(new QPushButton(QStringLiteral("&Aperçu"), foot), "Apercu");
-    m_apercu->setToolTip(QStringLiteral("Voir le trombinoscope avant de l'enregistrer"));
-    m_apercu->setEnabled(false);
+    m_generateButton = named(new QPushButton(QStringLiteral("&Générer"), foot), "Generer");
+    m_generateButton->setEnabled(false);
+    m_previewButton = named(new QPushButton(QStringLiteral("&Aperçu"), foot), "Apercu");
+    m_previewButton->setToolTip(QStringLiteral("Voir le trombinoscope avant de l'enregistrer"));
+    m_previewButton->setEnabled(false);
     auto* developedBy = label(QStringLiteral("Développé par"), "Label_DeveloppePar", foot);
     QFont small = developedBy->font();
     small.setPointSize(7);
@@ -296,7 +299,7 @@ QWidget* TFicheVizaro::buildFoot() {
 
     auto* side = new QVBoxLayout;
     side->setSpacing(2);
-    side->addLayout(row({m_apercu, m_generer}));
+    side->addLayout(row({m_previewButton, m_generateButton}));
     side->addLayout(row({nullptr, developedBy, m_mail, nullptr}));
     side->addLayout(row({nullptr, m_site, nullptr}));
     layout->addWidget(panel, 1);

@@ -1,6 +1,6 @@
 // The "&Générer" command of the main window: the questions and boxes around the board pipeline,
 // which itself runs in the background while the window stays alive.
-#include "app/fichevizaro.h"
+#include "app/mainwindow.h"
 #include "board/boardgeneration.h"
 #include "board/outputguard.h"
 #include "board/schoolgeneration.h"
@@ -83,8 +83,7 @@ std::optional<PaperSize> printPaperFor(const SaveChoice& chosen) {
 
 // A run's control on the background job: its progress reported to the window (and to `hook`,
 // when set), its cancellation the job's.
-WorkControl generationControl(const JobControl& job,
-                                    const std::function<void(int, int)>& hook) {
+WorkControl generationControl(const JobControl& job, const std::function<void(int, int)>& hook) {
     WorkControl control;
     control.progress = [&job, hook](int done, int total) {
         job.progress(done, total);
@@ -111,16 +110,16 @@ QString schoolProgressText(const QList<int>& classEnds, const QStringList& names
 
 } // namespace
 
-bool TFicheVizaro::namesFromTwoColumnsOrAccepted(const BoardSettings& settings) {
+bool MainWindow::namesFromTwoColumnsOrAccepted(const BoardSettings& settings) {
     // The same column for both names is most likely a choice not made yet.
     const QString same = sameNameColumnsWarning(settings);
     if (same.isEmpty() || m_prompts.askYesNo(this, same + kGenerateAnywayQuestion))
         return true;
-    m_champNom->setFocus();
+    m_nameColumnChooser->setFocus();
     return false;
 }
 
-std::optional<TFicheVizaro::BoardTarget> TFicheVizaro::askBoardTarget() {
+std::optional<MainWindow::BoardTarget> MainWindow::askBoardTarget() {
     const bool copies = m_prompts.askYesNo(this, kCopyQuestion);
     const SaveChoice chosen =
         m_prompts.saveFileChoice(this, boardSaveDialog(m_lastBoardFile, dialogStartFolder()));
@@ -129,7 +128,7 @@ std::optional<TFicheVizaro::BoardTarget> TFicheVizaro::askBoardTarget() {
     return BoardTarget{copies, chosen.path, printPaperFor(chosen)};
 }
 
-void TFicheVizaro::GenererClick() {
+void MainWindow::startGeneration() {
     if (m_generating)
         return; // the button is disabled; a queued second press finds the run going
     // The parameters as they are when the button is pressed; the run works on these copies.
@@ -171,8 +170,8 @@ void TFicheVizaro::GenererClick() {
     m_generating = true;
     m_generationBusy.emplace();
     updateActions();
-    m_titre->setText(trimLowCodes(m_titre->text()));
-    m_sousTitre->setText(trimLowCodes(m_sousTitre->text()));
+    m_title->setText(trimLowCodes(m_title->text()));
+    m_subtitle->setText(trimLowCodes(m_subtitle->text()));
 
     m_generation.start(
         [settings, plan = *plan, selectedRows, outputPath, copies, printPaper,
@@ -185,8 +184,8 @@ void TFicheVizaro::GenererClick() {
         });
 }
 
-void TFicheVizaro::generateByClass(const BoardSettings& settings,
-                                   const QList<QStringList>& selectedRows) {
+void MainWindow::generateByClass(const BoardSettings& settings,
+                                 const QList<QStringList>& selectedRows) {
     // Every class checked before any question.
     const SchoolPlan school = planSchool(settings, groupRowsByClass(selectedRows, classColumn()));
     if (school.boards.isEmpty()) {
@@ -222,7 +221,7 @@ void TFicheVizaro::generateByClass(const BoardSettings& settings,
     QStringList names;
     for (const SchoolBoard& board : school.boards)
         names.append(board.schoolClass.name);
-    m_infosWhileIdle = m_infos->text();
+    m_idleInstructions = m_instructions->text();
     m_generation.start(
         [school, outputPath, copies, printPaper](const JobControl& job) {
             return generateSchool(school, outputPath, copies, generationControl(job, {}),
@@ -230,12 +229,12 @@ void TFicheVizaro::generateByClass(const BoardSettings& settings,
         },
         [this](const Result<SchoolReport, GenerationFailure>& result) { schoolFinished(result); },
         [this, classEnds, names](int done, int) {
-            m_infos->setText(schoolProgressText(classEnds, names, done));
+            m_instructions->setText(schoolProgressText(classEnds, names, done));
         });
 }
 
-void TFicheVizaro::schoolFinished(const Result<SchoolReport, GenerationFailure>& result) {
-    m_infos->setText(m_infosWhileIdle);
+void MainWindow::schoolFinished(const Result<SchoolReport, GenerationFailure>& result) {
+    m_instructions->setText(m_idleInstructions);
     m_generationBusy.reset();
     m_generating = false;
     updateActions();
@@ -253,7 +252,7 @@ void TFicheVizaro::schoolFinished(const Result<SchoolReport, GenerationFailure>&
     }
 }
 
-void TFicheVizaro::generationFinished(const GenerationResult& result, const QString& outputPath) {
+void MainWindow::generationFinished(const GenerationResult& result, const QString& outputPath) {
     m_generationBusy.reset();
     m_generating = false;
     updateActions();

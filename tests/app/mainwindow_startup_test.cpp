@@ -1,7 +1,7 @@
 // The main window as it opens, and its board parameters.
 #include "app/colorsquare.h"
 #include "app/windowtestfixture.h"
-#include "photoprep/ficheexploration.h"
+#include "photoprep/imagemanagerwindow.h"
 #include "ui/folderchooser.h"
 
 #include <QComboBox>
@@ -109,16 +109,16 @@ TEST_F(StartUp, EveryControlHasItsCaptionAndHint) {
 }
 
 TEST_F(StartUp, HoldsTheDefaultParametersAndNoRoster) {
-    TFicheVizaro& fiche = open();
-    EXPECT_EQ(fiche.windowTitle(), QStringLiteral("Vizaro 1.3.0.0"));
+    MainWindow& mainWindow = open();
+    EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Vizaro 1.3.0.0"));
     // The image manager's caption starts with the main window's, version included.
-    EXPECT_EQ(fiche.imageManager()->windowTitle(),
+    EXPECT_EQ(mainWindow.imageManager()->windowTitle(),
               QStringLiteral("Vizaro 1.3.0.0 - Gestionnaire d'images"));
-    EXPECT_EQ(fiche.minimumWidth(), 550);
-    EXPECT_GE(fiche.minimumHeight(), 450) << "taller where the controls need it";
-    EXPECT_EQ(fiche.size(), QSize(560, 597));
-    EXPECT_EQ(fiche.font().family(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(fiche.font().pointSize(), 9);
+    EXPECT_EQ(mainWindow.minimumWidth(), 550);
+    EXPECT_GE(mainWindow.minimumHeight(), 450) << "taller where the controls need it";
+    EXPECT_EQ(mainWindow.size(), QSize(560, 597));
+    EXPECT_EQ(mainWindow.font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(mainWindow.font().pointSize(), 9);
     EXPECT_TRUE(find<QRadioButton>("Orientation_Paysage")->isChecked());
     EXPECT_FALSE(find<QRadioButton>("Orientation_Portrait")->isChecked());
     EXPECT_EQ(find<ColorSquare>("Remplissage")->color(), QColor(Qt::white));
@@ -132,16 +132,16 @@ TEST_F(StartUp, HoldsTheDefaultParametersAndNoRoster) {
     EXPECT_EQ(separator->itemText(2), QStringLiteral("TAB"));
     EXPECT_EQ(separator->currentIndex(), 0);
     EXPECT_EQ(find<QComboBox>("ChampNom")->count(), 0);
-    EXPECT_EQ(fiche.roster().rowCount(), 0);
-    EXPECT_EQ(fiche.roster().columnCount(), 0);
+    EXPECT_EQ(mainWindow.roster().rowCount(), 0);
+    EXPECT_EQ(mainWindow.roster().columnCount(), 0);
     for (const auto& control : kStartEnabled)
         EXPECT_EQ(find(control.name)->isEnabled(), control.enabled) << control.name;
 
-    const BoardSettings settings = fiche.boardSettings();
+    const BoardSettings settings = mainWindow.boardSettings();
     EXPECT_EQ(settings.Title, QString());
     EXPECT_EQ(settings.Subtitle, QString());
     EXPECT_EQ(settings.CellRatio, QStringLiteral("0,75"));
-    EXPECT_EQ(settings.Orientation, PageOrientation::Paysage);
+    EXPECT_EQ(settings.Orientation, PageOrientation::Landscape);
     EXPECT_EQ(settings.PhotoBackground, QColor(Qt::white));
     EXPECT_EQ(settings.PhotoFolder, programDir.path());
     EXPECT_EQ(settings.NameColumn, -1);
@@ -157,10 +157,10 @@ TEST_F(StartUp, CountsThePhotoFilesOfTheProgramFolder) {
     for (const char* name : {"h.jpg", "i.png"})
         writeFile(programDir.filePath(QStringLiteral("sous-dossier")), QString::fromLatin1(name),
                   "x");
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     // The count line is written, greyed, even before any roster is read.
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 4"));
-    EXPECT_EQ(fiche.photoCount(), 4);
+    EXPECT_EQ(mainWindow.photoCount(), 4);
 }
 
 TEST_F(Parameters, RatioIsNormalisedWhenTheFieldLosesTheFocus) {
@@ -188,13 +188,13 @@ TEST_F(Parameters, RatioIsNormalisedWhenTheFieldLosesTheFocus) {
 }
 
 TEST_F(Parameters, AreReadFromTheControls) {
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     find<QLineEdit>("Titre")->setText(QStringLiteral("Classe de 5è3"));
     find<QLineEdit>("SousTitre")->setText(QStringLiteral("Année 2011-2012"));
     find<QLineEdit>("Ratio")->setText(QStringLiteral("1,5"));
     find<QRadioButton>("Orientation_Portrait")->click();
     find<QAbstractButton>("ChampPrenom_Ignorer")->click();
-    const BoardSettings settings = fiche.boardSettings();
+    const BoardSettings settings = mainWindow.boardSettings();
     EXPECT_EQ(settings.Title, QStringLiteral("Classe de 5è3"));
     EXPECT_EQ(settings.Subtitle, QStringLiteral("Année 2011-2012"));
     EXPECT_EQ(settings.CellRatio, QStringLiteral("1,5"));
@@ -203,7 +203,7 @@ TEST_F(Parameters, AreReadFromTheControls) {
 }
 
 TEST_F(Parameters, ColourDialogChangesTheSquareOnlyWhenConfirmed) {
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     auto* square = find<ColorSquare>("Remplissage");
     QTest::mouseClick(square, Qt::LeftButton); // cancelled: the fake has no colour queued
     EXPECT_EQ(square->color(), QColor(Qt::white));
@@ -211,7 +211,7 @@ TEST_F(Parameters, ColourDialogChangesTheSquareOnlyWhenConfirmed) {
     prompts.colors.enqueue(QColor(12, 34, 56));
     QTest::mouseClick(square, Qt::RightButton); // any button opens the dialog
     EXPECT_EQ(square->color(), QColor(12, 34, 56));
-    EXPECT_EQ(fiche.boardSettings().PhotoBackground, QColor(12, 34, 56));
+    EXPECT_EQ(mainWindow.boardSettings().PhotoBackground, QColor(12, 34, 56));
 
     QTest::mouseClick(square, Qt::LeftButton); // cancelled again: the colour stays
     EXPECT_EQ(square->color(), QColor(12, 34, 56));
@@ -222,27 +222,27 @@ TEST_F(Parameters, PhotoFolderDialogRecountsTheChosenFolder) {
     QTemporaryDir photos;
     writeFile(photos.path(), QStringLiteral("1.jpg"), "x");
     writeFile(photos.path(), QStringLiteral("2.png"), "x");
-    TFicheVizaro& fiche = open();
-    EXPECT_EQ(fiche.photoCount(), 0);
+    MainWindow& mainWindow = open();
+    EXPECT_EQ(mainWindow.photoCount(), 0);
 
     auto* browse = find<QAbstractButton>("Photos_Parcourir");
     browse->click(); // cancelled: the folder stays
-    EXPECT_EQ(fiche.boardSettings().PhotoFolder, programDir.path());
+    EXPECT_EQ(mainWindow.boardSettings().PhotoFolder, programDir.path());
 
     prompts.folders.enqueue(photos.path());
     browse->click();
-    EXPECT_EQ(fiche.boardSettings().PhotoFolder, photos.path());
-    EXPECT_EQ(fiche.photoCount(), 2);
+    EXPECT_EQ(mainWindow.boardSettings().PhotoFolder, photos.path());
+    EXPECT_EQ(mainWindow.photoCount(), 2);
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 2"));
 
     // A typed path counts when the box is left with Enter; until then the count stays.
     auto* box = find<QLineEdit>("Photos_Chemin");
     box->clear();
     QTest::keyClicks(box, programDir.path());
-    EXPECT_EQ(fiche.boardSettings().PhotoFolder, programDir.path());
-    EXPECT_EQ(fiche.photoCount(), 2);
+    EXPECT_EQ(mainWindow.boardSettings().PhotoFolder, programDir.path());
+    EXPECT_EQ(mainWindow.photoCount(), 2);
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(fiche.photoCount(), 0);
+    EXPECT_EQ(mainWindow.photoCount(), 0);
     EXPECT_EQ(find<FolderChooser>("Photos")->path(), programDir.path());
 }
 
@@ -263,16 +263,16 @@ TEST_F(Parameters, RatioIsLeftAsTypedWhileItsContextMenuIsOpen) {
 TEST_F(Parameters, ChoosingTheSamePhotoFolderAgainRecountsIt) {
     QTemporaryDir photos;
     writeFile(photos.path(), QStringLiteral("1.jpg"), "x");
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     auto* browse = find<QAbstractButton>("Photos_Parcourir");
     prompts.folders.enqueue(photos.path());
     browse->click();
-    ASSERT_EQ(fiche.photoCount(), 1);
+    ASSERT_EQ(mainWindow.photoCount(), 1);
 
     writeFile(photos.path(), QStringLiteral("2.jpeg"), "x");
     prompts.folders.enqueue(photos.path()); // the same folder, confirmed again
     browse->click();
-    EXPECT_EQ(fiche.photoCount(), 2);
+    EXPECT_EQ(mainWindow.photoCount(), 2);
     EXPECT_EQ(countLine(), QStringLiteral("Lignes sélectionnées : 0 - Photos trouvées : 2"));
 }
 
@@ -284,7 +284,7 @@ TEST_F(Parameters, ATypedTildeInThePhotoFolderIsTheHome) {
     writeFile(home.path(), QStringLiteral("3.png"), "x");
     const QByteArray savedHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(home.path()));
-    TFicheVizaro& fiche = open();
+    MainWindow& mainWindow = open();
     auto* box = find<QLineEdit>("Photos_Chemin");
 
     const struct {
@@ -303,7 +303,7 @@ TEST_F(Parameters, ATypedTildeInThePhotoFolderIsTheHome) {
         QTest::keyClicks(box, QString::fromUtf8(c.typed));
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(find<FolderChooser>("Photos")->path(), c.folder) << c.typed;
-        EXPECT_EQ(fiche.photoCount(), c.photos) << c.typed;
+        EXPECT_EQ(mainWindow.photoCount(), c.photos) << c.typed;
     }
     qputenv("HOME", savedHome);
 }
@@ -345,16 +345,16 @@ TEST_F(Parameters, DialogsStartInTheFolderLastUsedElseTheHome) {
 // At the window's smallest size, every label shows its whole text (a wrapped hint gets the lines
 // it needs, a one-line label the width) and no control overlaps another.
 TEST_F(StartUp, AtItsSmallestSizeNoLabelIsCut) {
-    TFicheVizaro& fiche = openShown();
-    fiche.resize(fiche.minimumSize());
+    MainWindow& mainWindow = openShown();
+    mainWindow.resize(mainWindow.minimumSize());
     QTest::qWait(50);
-    EXPECT_GE(fiche.minimumHeight(), fiche.layout()->minimumSize().height());
+    EXPECT_GE(mainWindow.minimumHeight(), mainWindow.layout()->minimumSize().height());
     const QRect hint = find("Photos_Infos")->geometry();
     const QRect pairing = find("AssocierParNom")->geometry();
     EXPECT_LE(hint.bottom(), pairing.top()) << "the hint above the check box, not over it";
     if (qEnvironmentVariableIsSet("VIZARO_KEEP_RENDER"))
-        fiche.grab().save(qEnvironmentVariable("VIZARO_KEEP_RENDER"));
-    for (const QLabel* label : fiche.findChildren<QLabel*>()) {
+        mainWindow.grab().save(qEnvironmentVariable("VIZARO_KEEP_RENDER"));
+    for (const QLabel* label : mainWindow.findChildren<QLabel*>()) {
         if (!label->isVisible() || label->text().isEmpty())
             continue;
         SCOPED_TRACE(label->objectName().toStdString());

@@ -1,4 +1,4 @@
-#include "app/fichevizaro.h"
+#include "app/mainwindow.h"
 
 #include "app/appidentity.h"
 #include "app/colorsquare.h"
@@ -6,7 +6,7 @@
 #include "app/previewwindow.h"
 #include "app/rosterlistview.h"
 #include "photoedit/workingfolder.h"
-#include "photoprep/ficheexploration.h"
+#include "photoprep/imagemanagerwindow.h"
 #include "ui/folderchooser.h"
 #include "ui/wheelguard.h"
 
@@ -40,8 +40,8 @@ QString helpFilePathFor(const QString& programTitle) {
 
 } // namespace
 
-TFicheVizaro::TFicheVizaro(Prompts& prompts, const QString& programFolder,
-                           const QString& programTitle, QWidget* parent)
+MainWindow::MainWindow(Prompts& prompts, const QString& programFolder, const QString& programTitle,
+                       QWidget* parent)
     : QWidget(parent), m_prompts(prompts),
       m_programFolder(QDir::toNativeSeparators(QDir::cleanPath(programFolder))),
       m_programTitle(programTitle), m_helpFilePath(helpFilePathFor(programTitle)) {
@@ -64,89 +64,90 @@ TFicheVizaro::TFicheVizaro(Prompts& prompts, const QString& programFolder,
 
     // Start-up state: the ratio in its normal form, no roster, the program's folder for photos.
     RatioExit();
-    FichierCSVChange();
+    rosterFileChanged();
     m_photos->setPath(m_programFolder);
 
     // The image manager exists from start-up on, with the main window's size and place.
-    m_imageManager = new TFicheExploration(m_prompts, windowCaption(m_programTitle), this);
-    connect(m_imageManager, &TFicheExploration::helpRequested, this, &TFicheVizaro::ShowHelp);
+    m_imageManager = new ImageManagerWindow(m_prompts, windowCaption(m_programTitle), this);
+    connect(m_imageManager, &ImageManagerWindow::helpRequested, this, &MainWindow::ShowHelp);
 }
 
-TFicheVizaro::~TFicheVizaro() {
+MainWindow::~MainWindow() {
     // A run still going is stopped before the controls go; it writes nothing.
     m_generation.cancelAndWait();
 }
 
-void TFicheVizaro::connectControls() {
-    connect(m_fichierCSVBouton, &QToolButton::clicked, this, &TFicheVizaro::FichierCSV_BoutonClick);
-    connect(m_fichierCSV, &QLineEdit::textChanged, this, &TFicheVizaro::FichierCSVChange);
-    connect(m_actualiser, &QToolButton::clicked, this, &TFicheVizaro::FichierCSV_ActualiserClick);
-    connect(m_separateur, &QComboBox::activated, this, &TFicheVizaro::FichierCSV_SeparateurSelect);
-    connect(m_liste->header(), &QHeaderView::sectionClicked, this, &TFicheVizaro::ListeHeaderClick);
-    connect(m_liste->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+void MainWindow::connectControls() {
+    connect(m_rosterFileButton, &QToolButton::clicked, this, &MainWindow::browseRosterFile);
+    connect(m_rosterFile, &QLineEdit::textChanged, this, &MainWindow::rosterFileChanged);
+    connect(m_reloadButton, &QToolButton::clicked, this, &MainWindow::reloadRoster);
+    connect(m_separatorChooser, &QComboBox::activated, this, &MainWindow::separatorChosen);
+    connect(m_rosterList->header(), &QHeaderView::sectionClicked, this, &MainWindow::sortRosterBy);
+    connect(m_rosterList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { RefreshCounts(false); });
-    connect(m_liste, &RosterListView::refreshRequested, this, [this] { RefreshCounts(true); });
-    connect(m_liste, &RosterListView::sortRequested, this, &TFicheVizaro::ListeHeaderClick);
-    connect(m_photos, &FolderChooser::pathChanged, this, &TFicheVizaro::PhotosPathChange);
+    connect(m_rosterList, &RosterListView::refreshRequested, this, [this] { RefreshCounts(true); });
+    connect(m_rosterList, &RosterListView::sortRequested, this, &MainWindow::sortRosterBy);
+    connect(m_photos, &FolderChooser::pathChanged, this, &MainWindow::PhotosPathChange);
     // A class's photos may be in its own sub-folder: they count once a class column is chosen.
-    connect(m_champClasse, &QComboBox::currentIndexChanged, this, [this] { RefreshCounts(true); });
-    connect(m_photosOutils, &QToolButton::clicked, this, &TFicheVizaro::Photos_OutilsClick);
-    connect(m_remplissage, &ColorSquare::pressed, this, &TFicheVizaro::RemplissageMouseDown);
-    connect(m_mail, &LinkLabel::clicked, this, &TFicheVizaro::Label_MailClick);
-    connect(m_site, &LinkLabel::clicked, this, &TFicheVizaro::Label_SiteClick);
-    connect(m_generer, &QPushButton::clicked, this, &TFicheVizaro::GenererClick);
-    connect(m_apercu, &QPushButton::clicked, this, &TFicheVizaro::ApercuClick);
-    connect(m_creerCSV, &QPushButton::clicked, this, &TFicheVizaro::CreerCSVClick);
+    connect(m_classColumnChooser, &QComboBox::currentIndexChanged, this,
+            [this] { RefreshCounts(true); });
+    connect(m_imageManagerButton, &QToolButton::clicked, this, &MainWindow::showImageManager);
+    connect(m_photoBackground, &ColorSquare::pressed, this, &MainWindow::choosePhotoBackground);
+    connect(m_mail, &LinkLabel::clicked, this, &MainWindow::Label_MailClick);
+    connect(m_site, &LinkLabel::clicked, this, &MainWindow::Label_SiteClick);
+    connect(m_generateButton, &QPushButton::clicked, this, &MainWindow::startGeneration);
+    connect(m_previewButton, &QPushButton::clicked, this, &MainWindow::showPreview);
+    connect(m_rosterFromPhotosButton, &QPushButton::clicked, this, &MainWindow::createRosterFile);
     m_ratio->installEventFilter(this);
     connectBoardInputs();
 
     // F1 anywhere in the window, whichever control has the focus.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, &TFicheVizaro::ShowHelp);
+    connect(help, &QShortcut::activated, this, &MainWindow::ShowHelp);
 }
 
-BoardSettings TFicheVizaro::boardSettings() const {
+BoardSettings MainWindow::boardSettings() const {
     BoardSettings settings;
-    settings.Title = m_titre->text();
-    settings.Subtitle = m_sousTitre->text();
+    settings.Title = m_title->text();
+    settings.Subtitle = m_subtitle->text();
     settings.CellRatio = m_ratio->text();
     settings.Orientation =
-        m_portrait->isChecked() ? PageOrientation::Portrait : PageOrientation::Paysage;
-    settings.PhotoBackground = m_remplissage->color();
+        m_portrait->isChecked() ? PageOrientation::Portrait : PageOrientation::Landscape;
+    settings.PhotoBackground = m_photoBackground->color();
     // The folder as the user sees it, even when a typed path has not been left yet (a command
     // started from the keyboard does not take the focus from the box).
     settings.PhotoFolder = m_photos->shownPath();
-    settings.NameColumn = m_champNom->currentIndex();
-    settings.FirstNameColumn = m_champPrenom->currentIndex();
-    settings.IgnoreFirstName = m_champPrenomIgnorer->isChecked();
-    settings.PairByName = m_associerParNom->isChecked();
+    settings.NameColumn = m_nameColumnChooser->currentIndex();
+    settings.FirstNameColumn = m_firstNameColumnChooser->currentIndex();
+    settings.IgnoreFirstName = m_ignoreFirstName->isChecked();
+    settings.PairByName = m_pairByName->isChecked();
     settings.TitleFontName = font().family();
     return settings;
 }
 
-QString TFicheVizaro::dialogStartFolder() const {
+QString MainWindow::dialogStartFolder() const {
     if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir())
         return m_lastFolder;
     return QDir::toNativeSeparators(QDir::homePath());
 }
 
-void TFicheVizaro::rememberFolderOf(const QString& path, bool isFolder) {
+void MainWindow::rememberFolderOf(const QString& path, bool isFolder) {
     if (path.isEmpty())
         return;
     m_lastFolder =
         QDir::toNativeSeparators(isFolder ? QDir::cleanPath(path) : QFileInfo(path).absolutePath());
 }
 
-void TFicheVizaro::setPhotoFolder(const QString& folder) {
+void MainWindow::setPhotoFolder(const QString& folder) {
     m_photos->setPath(folder);
 }
 
-void TFicheVizaro::RatioExit() {
+void MainWindow::RatioExit() {
     m_ratio->setText(normalizedRatioText(m_ratio->text()));
 }
 
-bool TFicheVizaro::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The edit's own context menu takes the focus only for a moment: what the user is typing
     // (or about to paste) is not normalised until the edit is really left.
     if (watched == m_ratio && event->type() == QEvent::FocusOut &&
@@ -155,7 +156,7 @@ bool TFicheVizaro::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TFicheVizaro::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     // F1 with a modifier does not match the shortcut; it reaches the window here.
     if (event->key() == Qt::Key_F1) {
         event->accept();
@@ -165,7 +166,7 @@ void TFicheVizaro::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void TFicheVizaro::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // A board being drawn is abandoned: the run stops between two cells and writes nothing.
     if (m_generating) {
         m_generation.cancelAndWait();
