@@ -1,14 +1,14 @@
+// The preview window's refresh and wiring: the refresh after a burst of changes, run in the
+// background; the photos asked for from the thumbnail caches and drawn as they come; the line
+// about what may be wrong with the board. Its drawing is in previewwindow_view.cpp.
 #include "app/previewwindow.h"
 
+#include "app/previewwindow_view.h"
 #include "roster/nativenames.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHelpEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace vizaro {
@@ -20,115 +20,8 @@ constexpr int kDebounceMilliseconds = 150;
 // The thumbnail cache keeps at most 256 requests waiting; a new batch is asked for when fewer
 // than this many are.
 constexpr int kFewRequestsWaiting = PhotoRequestOrder::kBatch / 4;
-const QColor kSuspectColour(220, 0, 0);
-const QColor kAroundColour(128, 128, 128);
 
 } // namespace
-
-// The board scaled into the widget, keeping its proportions and centred; the suspect cells
-// outlined in red over it.
-class PreviewBoardView : public QWidget {
-public:
-    explicit PreviewBoardView(PreviewWindow& window) : QWidget(&window), m_window(window) {
-        setObjectName(QStringLiteral("Apercu_Planche"));
-        setMouseTracking(true);
-        setMinimumSize(200, 140);
-    }
-
-    // Where the page is drawn in the widget.
-    QRectF pageRect() const {
-        const QImage& page = m_window.m_page;
-        if (page.isNull())
-            return {};
-        const QSizeF room = QSizeF(size()).shrunkBy(QMarginsF(4, 4, 4, 4));
-        QSizeF shown = QSizeF(page.size()).scaled(room, Qt::KeepAspectRatio);
-        return QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2),
-                      shown);
-    }
-    QRectF toView(const QRect& pageRectangle) const {
-        const QRectF shown = pageRect();
-        const QImage& page = m_window.m_page;
-        if (shown.isEmpty())
-            return {};
-        const double scale = shown.width() / page.width();
-        return QRectF(shown.topLeft() + QPointF(pageRectangle.topLeft()) * scale,
-                      QSizeF(pageRectangle.size()) * scale);
-    }
-    int cellAt(QPoint viewPoint) const {
-        const BoardPreviewLayout* layout = m_window.currentLayout();
-        const QRectF shown = pageRect();
-        if (!layout || shown.isEmpty())
-            return -1;
-        const double scale = shown.width() / m_window.m_page.width();
-        const QPointF onPage = (QPointF(viewPoint) - shown.topLeft()) / scale;
-        return layout->cellAt(QPoint(int(std::floor(onPage.x())), int(std::floor(onPage.y()))));
-    }
-    void updateCell(int index) {
-        const BoardPreviewLayout* layout = m_window.currentLayout();
-        if (layout && index >= 0 && index < layout->cells.size())
-            update(toView(layout->cells.at(index).rect).toAlignedRect().adjusted(-3, -3, 3, 3));
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.fillRect(event->rect(), kAroundColour);
-        const QRectF shown = pageRect();
-        if (shown.isEmpty())
-            return;
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.drawImage(shown, m_window.m_page);
-        const BoardPreviewLayout* layout = m_window.currentLayout();
-        if (!layout)
-            return;
-        QPen pen(kSuspectColour);
-        pen.setWidthF(3);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        for (const PreviewCell& cell : layout->cells) {
-            if (cell.suspect)
-                painter.drawRect(toView(cell.rect).adjusted(1.5, 1.5, -1.5, -1.5));
-        }
-        // A photo that cannot be read: its empty photo area crossed out.
-        QPen unreadable(kSuspectColour);
-        unreadable.setWidthF(2);
-        unreadable.setStyle(Qt::DashLine);
-        painter.setPen(unreadable);
-        for (int i = 0; i < layout->cells.size(); ++i) {
-            if (!m_window.photoUnreadable(i))
-                continue;
-            const QRectF area = toView(layout->cells.at(i).photoArea).adjusted(4, 4, -4, -4);
-            painter.drawLine(area.topLeft(), area.bottomRight());
-            painter.drawLine(area.topRight(), area.bottomLeft());
-        }
-    }
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::ToolTip) {
-            auto* help = static_cast<QHelpEvent*>(event);
-            const int index = cellAt(help->pos());
-            if (index >= 0)
-                QToolTip::showText(help->globalPos(), m_window.cellToolTip(index), this,
-                                   toView(m_window.m_layout->cells.at(index).rect).toAlignedRect());
-            else
-                QToolTip::hideText();
-            return true;
-        }
-        return QWidget::event(event);
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override {
-        const int index = cellAt(event->position().toPoint());
-        if (index < 0)
-            return QWidget::mouseDoubleClickEvent(event);
-        event->accept();
-        const QString& photo = m_window.m_layout->cells.at(index).photoPath;
-        if (!photo.isEmpty()) // a person without a photo has none to open
-            emit m_window.photoActivated(photo);
-    }
-
-private:
-    PreviewWindow& m_window;
-};
 
 PreviewWindow::PreviewWindow(InputSource source, const QString& caption, QWidget* parent)
     : QWidget(parent, Qt::Window), m_source(std::move(source)) {

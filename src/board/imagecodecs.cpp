@@ -1,5 +1,6 @@
 // Choosing a decoder by signature, flattening transparency, and the BMP writer. The JPEG and
-// PNG codecs themselves are in jpegcodec.cpp and pngcodec.cpp.
+// PNG codecs themselves are in jpegcodec*.cpp and pngcodec*.cpp (decoding, sampled decoding,
+// encoding).
 #include "board/imagecodecs.h"
 
 #include "board/codecfile.h"
