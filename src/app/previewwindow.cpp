@@ -142,7 +142,8 @@ void PreviewWindow::startRefresh() {
     m_stopRun = std::make_shared<std::atomic<bool>>(false);
     m_job.start(
         [inputs = std::move(inputs), pictures, stop = m_stopRun](const JobControl&) {
-            return makePreviewRefresh(inputs, pictures, [&stop] { return stop->load(); });
+            return makePreviewRefresh(inputs, pictures,
+                                      WorkControl{.isCancelled = [&stop] { return stop->load(); }});
         },
         [this](PreviewRefresh made) {
             if (m_refreshAgain || made.cancelled) {

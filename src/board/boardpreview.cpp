@@ -97,10 +97,10 @@ QImage drawPreviewCell(const BoardPreviewLayout& layout, int index, const PhotoP
 
 QImage drawBoardPreview(const BoardPreviewLayout& layout,
                         const std::function<PhotoPainter(int index)>& photoFor,
-                        const std::function<bool()>& isCancelled) {
+                        const WorkControl& control) {
     QImage page = startBoardPage(layout.board);
     for (int i = 0; i < layout.cells.size(); ++i) {
-        if (isCancelled && isCancelled())
+        if (control.stopRequested())
             return {};
         PhotoPainter drawPhoto = photoFor ? photoFor(i) : PhotoPainter{};
         if (layout.cells.at(i).photoPath.isEmpty())

@@ -10,6 +10,7 @@
 #include "board/boardlayout.h"
 #include "board/boardsettings.h"
 #include "roster/result.h"
+#include "roster/workcontrol.h"
 
 #include <QColor>
 #include <QImage>
@@ -61,10 +62,10 @@ PhotoPainter fittedPicturePainter(const QImage& picture);
 
 // The whole page: heading, then every cell drawn and placed as the board draws them, the photo
 // of cell i drawn by `photoFor(i)` (an empty painter leaves the photo area empty).
-// `isCancelled`, when given, is polled between cells; a cancelled drawing returns a null image.
+// `control`'s cancellation is polled between cells; a cancelled drawing returns a null image.
 QImage drawBoardPreview(const BoardPreviewLayout& layout,
                         const std::function<PhotoPainter(int index)>& photoFor,
-                        const std::function<bool()>& isCancelled = {});
+                        const WorkControl& control = {});
 
 // Draws the photo area of cell `index` again onto `page` with its photo drawn by `drawPhoto`,
 // as drawBoardPreview would draw it; the names are left as they are.

@@ -6,8 +6,9 @@
 // window only when the window is left with "&Fermer" or Escape.
 // User-interface thread only. Dialogs go through the Prompts given at construction.
 //
-// The member functions live in two files:
-//   imagemanagerwindow.cpp         construction, selection, rotation, crop saving, trash, keys
+// The member functions live in three files:
+//   imagemanagerwindow.cpp         construction, selection, trash, keys, opening and closing
+//   imagemanagerwindow_work.cpp    the crop save, the turns, framing and import, their progress
 //   imagemanagerwindow_layout.cpp  the controls, their layout, and the placing of the right column
 #include "photoedit/jpegturn.h"
 #include "photoprep/imageworker.h"

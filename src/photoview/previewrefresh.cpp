@@ -89,7 +89,7 @@ ThumbnailKey thumbnailKeyOf(const QString& path) {
 }
 
 PreviewRefresh makePreviewRefresh(const PreviewInputs& inputs, const PreviewPictures& pictures,
-                                  const std::function<bool()>& stopped) {
+                                  const WorkControl& control) {
     PreviewRefresh made;
     auto layout = layoutBoardPreview(inputs.settings, inputs.rows);
     if (!layout) {
@@ -118,7 +118,7 @@ PreviewRefresh makePreviewRefresh(const PreviewInputs& inputs, const PreviewPict
         }
     }
     made.page = drawBoardPreview(
-        made.layout, [&](int i) { return fittedPicturePainter(ready.at(i)); }, stopped);
+        made.layout, [&](int i) { return fittedPicturePainter(ready.at(i)); }, control);
     made.cancelled = made.page.isNull();
     return made;
 }

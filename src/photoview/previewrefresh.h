@@ -77,9 +77,9 @@ struct PreviewRefresh {
 
 // Lays out the board of `inputs` and draws its page with the photos of `pictures` whose file
 // is unchanged and which were decoded for the same box; the other photo areas stay empty.
-// `stopped` is polled between cells; a stopped refresh is `cancelled`.
+// `control`'s cancellation is polled between cells; a stopped refresh is `cancelled`.
 PreviewRefresh makePreviewRefresh(const PreviewInputs& inputs, const PreviewPictures& pictures,
-                                  const std::function<bool()>& stopped);
+                                  const WorkControl& control);
 
 // The cells whose photo is still to be asked for, handed out in batches from the top of the
 // board down, each batch from its last cell up: the thumbnail cache keeps a bounded number of

@@ -80,7 +80,8 @@ TEST_F(PreviewRefreshTest, GivesTheRefusalOrTheStopInsteadOfABoard) {
     EXPECT_TRUE(refused.page.isNull());
 
     inputs.rows.removeLast();
-    const PreviewRefresh stopped = makePreviewRefresh(inputs, {}, [] { return true; });
+    const PreviewRefresh stopped =
+        makePreviewRefresh(inputs, {}, WorkControl{.isCancelled = [] { return true; }});
     EXPECT_FALSE(stopped.failure);
     EXPECT_TRUE(stopped.cancelled);
 }
