@@ -1,6 +1,7 @@
 // The one edit pipeline: for each edit and each kind of photo, the way the new photo is made
 // (lossless, encoded again, copied, converted), the one refusal of phone photos in place, and
 // a failure that leaves the photo and its folder as they were.
+#include "board/exiffixtures.h"
 #include "board/imagecodecs.h"
 #include "photoedit/photoedit.h"
 #include "support/files.h"
@@ -151,6 +152,19 @@ TEST(PhotoEditPipeline, AnImportCopiesTurnsOrConvertsIntoANewFileAndNeverReplace
         EXPECT_EQ(readAll(target), first) << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << c.name;
     }
+}
+
+TEST(PhotoEditPipeline, AnImportedPngIsCopiedAsItIsWhateverItsExifSays) {
+    // A PNG is drawn as it is stored by every viewer that ignores eXIf: it stays as it is.
+    const QByteArray png = exiffixtures::withPngExif(photoBytes(Photo::Png),
+                                                     exiffixtures::tiffBlock({.orientation = 6}));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("DUPONT Léa.png"));
+    const Result<EditMethod, EditFailure> imported = editPhotoBytes(
+        dir.filePath(QStringLiteral("source.png")), png, PhotoEdit::importAs(target));
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(*imported, EditMethod::Copied);
+    EXPECT_EQ(readAll(target), png);
 }
 
 TEST(PhotoEditPipeline, APhotoThatCannotBeReadOrDecodedIsLeftAsItWas) {
