@@ -175,13 +175,15 @@ TEST(PhotoEditPipeline, APhotoThatCannotBeReadOrDecodedIsLeftAsItWas) {
     EXPECT_EQ(notRead.error().step, EditFailure::Step::Read);
 
     const QString broken = dir.filePath(QStringLiteral("abîmée.jpg"));
-    ASSERT_TRUE(writeAll(broken, QByteArray("\xFF\xD8\xFF\xE0 not a photo", 18)));
+    static constexpr char kSignatureAndNoise[] = "\xFF\xD8\xFF\xE0 not a photo";
+    const QByteArray brokenBytes(kSignatureAndNoise, sizeof kSignatureAndNoise - 1);
+    ASSERT_TRUE(writeAll(broken, brokenBytes));
     for (const PhotoEdit& edit :
          {PhotoEdit::turn(TurnDirection::Clockwise), PhotoEdit::cut(QRect(0, 0, 8, 8))}) {
         const auto notDecoded = editPhotoFile(broken, edit);
         ASSERT_FALSE(notDecoded);
         EXPECT_EQ(notDecoded.error().step, EditFailure::Step::Decode);
-        EXPECT_EQ(readAll(broken), QByteArray("\xFF\xD8\xFF\xE0 not a photo", 18));
+        EXPECT_EQ(readAll(broken), brokenBytes);
     }
 
     const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
