@@ -1,8 +1,10 @@
 #pragma once
-// The rotation worker of the image manager: background work that turns the selected photos a
-// quarter turn (or frames them on their faces), one file after the other, while its window shows
-// the progress and offers a stop button. It runs on the program's background-job helper
-// (ui/backgroundjob.h), like every long piece of work started from a window.
+// The image manager's worker: background work that turns the selected photos a quarter turn,
+// frames them on their faces ("Cadrer") or imports photos ("Importer…"), one file after the
+// other, while its window shows the progress and offers a stop button. It runs on the program's
+// background-job helper (ui/backgroundjob.h), like every long piece of work started from a
+// window, and takes the photos through a one-worker batch runner (roster/batchrunner.h), as
+// every batch of photos is run.
 //
 // Thread contract. The work runs Execute only and touches no widget: everything it shows goes
 // through Synchronize, which hands a call to the window's thread and waits until that thread has
