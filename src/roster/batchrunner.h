@@ -84,6 +84,14 @@ int BatchRunner::runInOrder(int count, Work work, Take take, const WorkControl& 
     };
     const auto shared = std::make_shared<Shared>();
     shared->outcomes.resize(size_t(count));
+    // What still runs uses `work`: waited for before it goes, however this call is left.
+    struct WaitForRunning {
+        Shared& shared;
+        ~WaitForRunning() {
+            std::unique_lock lock(shared.mutex);
+            shared.ready.wait(lock, [this] { return shared.running == 0; });
+        }
+    } const waitForRunning{*shared};
     int started = 0;
     const auto startUpTo = [&](int end) {
         for (; started < end && !control.stopRequested(); ++started) {
@@ -122,9 +130,6 @@ int BatchRunner::runInOrder(int count, Work work, Take take, const WorkControl& 
         control.reportProgress(taken, count);
         startUpTo(std::min(count, taken + ahead));
     }
-    // What still runs uses `work`: waited for before it goes.
-    std::unique_lock lock(shared->mutex);
-    shared->ready.wait(lock, [&] { return shared->running == 0; });
     return taken;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -114,6 +115,24 @@ TEST(BatchRunner, ATakeThatRefusesDropsTheRestAfterWaitingForIt) {
     EXPECT_EQ(taken, 2);
     EXPECT_EQ(running.load(), 0) << "nothing runs once the batch has returned";
     EXPECT_LE(finished.load(), 2 + 4);
+}
+
+TEST(BatchRunner, ATakeThatThrowsLeavesNothingRunningBehindIt) {
+    BatchRunner runner(3);
+    std::atomic<int> running{0};
+    const auto work = [&](int i, int) {
+        ++running;
+        std::this_thread::sleep_for(5ms);
+        --running;
+        return i;
+    };
+    EXPECT_THROW(runner.runInOrder(20, work,
+                                   [](int i, int) {
+                                       if (i == 1)
+                                           throw std::runtime_error("plus de mémoire");
+                                   }),
+                 std::runtime_error);
+    EXPECT_EQ(running.load(), 0) << "the items still running were waited for";
 }
 
 TEST(BatchRunner, PostedTasksRunOnAtMostTheWorkersAndCanBeDropped) {
