@@ -11,7 +11,7 @@ packages=(
   libgtest-dev googletest
   fonts-liberation fonts-dejavu-core fontconfig
   xvfb xauth qpdf poppler-utils imagemagick
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
   librsvg2-bin desktop-file-utils appstream man-db file dpkg-dev
   clang libclang-rt-14-dev llvm clang-format
 )

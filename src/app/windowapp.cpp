@@ -2,28 +2,25 @@
 
 #include "app/appidentity.h"
 #include "app/mainwindow.h"
+#include "roster/interfacelanguage.h"
 #include "ui/qtprompts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 namespace vizaro {
 
 namespace {
 
-// Qt's own dialogs (file, colour, folder) speak French like the rest of the program. Without the
-// translation files installed they stay in English; nothing else depends on them.
-void installFrenchTranslations(QApplication& app, QTranslator& translator) {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    if (translator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&translator);
+// Numbers and dates in the windows follow the interface's language.
+void setDefaultLocale(InterfaceLanguage language) {
+    QLocale::setDefault(language == InterfaceLanguage::French
+                            ? QLocale(QLocale::French, QLocale::France)
+                            : QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 } // namespace
@@ -53,8 +50,9 @@ int runWindowApplication(int argc, char** argv, const QString& rosterPath) {
     // The installed menu entry and icon: the desktop ties the window to them by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("vizaro"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vizaro")));
-    QTranslator translator;
-    installFrenchTranslations(app, translator);
+    const InterfaceLanguage language = interfaceLanguageOfEnvironment();
+    setDefaultLocale(language);
+    const InterfaceTranslation translation(language);
 
     QtPrompts prompts;
     MainWindow window(

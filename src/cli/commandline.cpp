@@ -6,6 +6,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_rosterfromphotos.h"
 #include "cli/cli_rotate.h"
+#include "cli/commandapplication.h"
 #include "cli/consoletext.h"
 #include "roster/nativenames.h"
 
@@ -60,6 +61,7 @@ int usageError(const QString& error) {
 } // namespace
 
 int runCommandLine(int argc, char** argv) {
+    const CommandApplication application;
     // Paths keep their exact bytes, also when they are not UTF-8.
     QStringList args;
     for (int i = 1; i < argc; ++i)
