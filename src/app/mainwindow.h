@@ -49,12 +49,13 @@ class Prompts;
 class RosterListView;
 class ImageManagerWindow;
 
-// The first choice of "ChampClasse": no class column, one board for the whole selection.
-inline const QString kNoClassChoice = QStringLiteral("Aucune");
-// The count line's tooltip when the photo folder holds photos the board does not take yet.
-inline const QString kPhonePhotosHint = QStringLiteral(
+// The count line's tooltip when the photo folder holds photos the board does not take yet,
+// shown translated (MainWindow::tr).
+inline constexpr const char* kPhonePhotosHintSource = QT_TRANSLATE_NOOP(
+    "vizaro::MainWindow",
     "Le trombinoscope ne prend que les photos JPEG et PNG : importez les photos HEIC/WebP avec le "
     "bouton « Importer… » du gestionnaire d'images (ou vizaro import).");
+inline const QString kPhonePhotosHint = QString::fromUtf8(kPhonePhotosHintSource);
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -191,7 +192,7 @@ private:
     // dialog of the window, else the user's home.
     QString dialogStartFolder() const;
     void rememberFolderOf(const QString& path, bool isFolder = false);
-    // Opens `url` with the desktop; says in French that it could not when the desktop fails.
+    // Opens `url` with the desktop; says that it could not when the desktop fails.
     void openOrSay(const QUrl& url, const QString& failureText);
     void showBuiltInHelp();
 

@@ -18,44 +18,49 @@ namespace vizaro {
 
 namespace {
 
-const QString kCopyQuestion =
-    QStringLiteral("\rSouhaitez-vous également créer une copie des images au format NOM.Prénom ?");
+QString copyQuestion() {
+    return MainWindow::tr(
+        "\rSouhaitez-vous également créer une copie des images au format NOM.Prénom ?");
+}
 // The second file type of the save dialog: the board for print instead of the page image.
-const QString kPrintPdfType = QStringLiteral("PDF pour impression (*.pdf)");
-const QString kGenerateAnywayQuestion = QStringLiteral("\r\rGénérer le trombinoscope quand même ?");
-const QString kSuccessQuestion =
-    QStringLiteral("Trombinoscope correctement enregistré !\r\rSouhaitez-vous l'ouvrir ?");
+QString printPdfType() {
+    return MainWindow::tr("PDF pour impression (*.pdf)");
+}
+QString generateAnywayQuestion() {
+    return MainWindow::tr("\r\rGénérer le trombinoscope quand même ?");
+}
 
 // The question after saving: the board is saved; the photos that could not be read (their cells
 // stay without photo) and the named copies not written are said before it is offered to open.
 QString savedQuestion(const QStringList& unreadablePhotos, int copiesSkipped) {
     if (unreadablePhotos.isEmpty() && copiesSkipped == 0)
-        return kSuccessQuestion;
-    QStringList lines{QStringLiteral("Trombinoscope enregistré, mais incomplet :")};
+        return MainWindow::tr(
+            "Trombinoscope correctement enregistré !\r\rSouhaitez-vous l'ouvrir ?");
+    QStringList lines{MainWindow::tr("Trombinoscope enregistré, mais incomplet :")};
     if (!unreadablePhotos.isEmpty()) {
         lines.append(unreadablePhotos.size() == 1
-                         ? QStringLiteral("Cette photo n'a pas pu être lue ; sa case reste sans "
+                         ? MainWindow::tr("Cette photo n'a pas pu être lue ; sa case reste sans "
                                           "photo :")
-                         : QStringLiteral("Ces photos n'ont pas pu être lues ; leurs cases restent "
+                         : MainWindow::tr("Ces photos n'ont pas pu être lues ; leurs cases restent "
                                           "sans photo :"));
         for (const QString& photo : unreadablePhotos)
             lines.append(displayName(photo));
     }
     if (copiesSkipped == 1)
-        lines.append(QStringLiteral("1 copie nommée n'a pas pu être écrite."));
+        lines.append(MainWindow::tr("1 copie nommée n'a pas pu être écrite."));
     else if (copiesSkipped > 1)
         lines.append(
-            QStringLiteral("%1 copies nommées n'ont pas pu être écrites.").arg(copiesSkipped));
-    return lines.join(u'\r') + QStringLiteral("\r\rSouhaitez-vous l'ouvrir ?");
+            MainWindow::tr("%n copies nommées n'ont pas pu être écrites.", nullptr, copiesSkipped));
+    return lines.join(u'\r') + MainWindow::tr("\r\rSouhaitez-vous l'ouvrir ?");
 }
 
 FileDialogOptions boardSaveDialog(const QString& lastFileName, const QString& startFolder) {
     FileDialogOptions options;
-    options.title = QStringLiteral("Choix du fichier à enregistrer");
+    options.title = MainWindow::tr("Choix du fichier à enregistrer");
     options.nameFilters = {
-        QStringLiteral("Fichiers PDF (*.pdf)"), kPrintPdfType,
-        QStringLiteral("Images PNG (*.png)"),   QStringLiteral("Images JPG (*.jpg *.jpeg)"),
-        QStringLiteral("Images BMP (*.bmp)"),
+        MainWindow::tr("Fichiers PDF (*.pdf)"), printPdfType(),
+        MainWindow::tr("Images PNG (*.png)"),   MainWindow::tr("Images JPG (*.jpg *.jpeg)"),
+        MainWindow::tr("Images BMP (*.bmp)"),
     };
     options.defaultSuffix = QStringLiteral("PDF");
     options.directory = lastFileName.isEmpty() ? startFolder : QFileInfo(lastFileName).path();
@@ -69,13 +74,13 @@ FileDialogOptions boardSaveDialog(const QString& lastFileName, const QString& st
 QString unpairedPhotosMessage(const QStringList& unpaired) {
     if (unpaired.isEmpty())
         return {};
-    return QStringLiteral("Photos associées par nom :\r") + unpaired.join(u'\r');
+    return MainWindow::tr("Photos associées par nom :\r%1").arg(unpaired.join(u'\r'));
 }
 
 // The print type writes the print PDF; a name given another extension in it keeps the format of
 // its extension, as with every other type.
 std::optional<PaperSize> printPaperFor(const SaveChoice& chosen) {
-    return chosen.nameFilter == kPrintPdfType &&
+    return chosen.nameFilter == printPdfType() &&
                    QFileInfo(chosen.path).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0
                ? std::optional(PaperSize::A4)
                : std::nullopt;
@@ -100,7 +105,7 @@ QString schoolProgressText(const QList<int>& classEnds, const QStringList& names
     while (index + 1 < classEnds.size() && done >= classEnds.at(index))
         ++index;
     const int start = index > 0 ? classEnds.at(index - 1) : 0;
-    return QStringLiteral("Classe %1 sur %2 (%3) : photo %4 sur %5")
+    return MainWindow::tr("Classe %1 sur %2 (%3) : photo %4 sur %5")
         .arg(index + 1)
         .arg(classEnds.size())
         .arg(names.value(index))
@@ -113,14 +118,14 @@ QString schoolProgressText(const QList<int>& classEnds, const QStringList& names
 bool MainWindow::namesFromTwoColumnsOrAccepted(const BoardSettings& settings) {
     // The same column for both names is most likely a choice not made yet.
     const QString same = sameNameColumnsWarning(settings);
-    if (same.isEmpty() || m_prompts.askYesNo(this, same + kGenerateAnywayQuestion))
+    if (same.isEmpty() || m_prompts.askYesNo(this, same + generateAnywayQuestion()))
         return true;
     m_nameColumnChooser->setFocus();
     return false;
 }
 
 std::optional<MainWindow::BoardTarget> MainWindow::askBoardTarget() {
-    const bool copies = m_prompts.askYesNo(this, kCopyQuestion);
+    const bool copies = m_prompts.askYesNo(this, copyQuestion());
     const SaveChoice chosen =
         m_prompts.saveFileChoice(this, boardSaveDialog(m_lastBoardFile, dialogStartFolder()));
     if (chosen.path.isEmpty())
@@ -189,14 +194,14 @@ void MainWindow::generateByClass(const BoardSettings& settings,
     // Every class checked before any question.
     const SchoolPlan school = planSchool(settings, groupRowsByClass(selectedRows, classColumn()));
     if (school.boards.isEmpty()) {
-        m_prompts.showError(this, QStringLiteral("Aucune classe ne peut être faite :\r") +
-                                      school.refused.join(u'\r'));
+        m_prompts.showError(
+            this, tr("Aucune classe ne peut être faite :\r%1").arg(school.refused.join(u'\r')));
         return;
     }
     if (!school.refused.isEmpty() &&
-        !m_prompts.askYesNo(this, QStringLiteral("Ces classes ne peuvent pas être faites :\r") +
-                                      school.refused.join(u'\r') +
-                                      QStringLiteral("\r\rFaire les autres classes ?")))
+        !m_prompts.askYesNo(
+            this, tr("Ces classes ne peuvent pas être faites :\r%1\r\rFaire les autres classes ?")
+                      .arg(school.refused.join(u'\r'))))
         return;
     if (!namesFromTwoColumnsOrAccepted(settings))
         return;
@@ -246,9 +251,9 @@ void MainWindow::schoolFinished(const Result<SchoolReport, GenerationFailure>& r
         m_prompts.askYesNo(this, savedQuestion(result->unreadablePhotos, result->copiesSkipped))) {
         const BusyCursor busy;
         const QString first = result->outputs.first();
-        openOrSay(QUrl::fromLocalFile(QFileInfo(first).absoluteFilePath()),
-                  QStringLiteral("\rImpossible d'ouvrir le fichier \"%1\".")
-                      .arg(QDir::toNativeSeparators(first)));
+        openOrSay(
+            QUrl::fromLocalFile(QFileInfo(first).absoluteFilePath()),
+            tr("\rImpossible d'ouvrir le fichier \"%1\".").arg(QDir::toNativeSeparators(first)));
     }
 }
 
@@ -263,7 +268,7 @@ void MainWindow::generationFinished(const GenerationResult& result, const QStrin
     if (m_prompts.askYesNo(this, savedQuestion(result->unreadablePhotos, result->copiesSkipped))) {
         const BusyCursor busy;
         openOrSay(QUrl::fromLocalFile(QFileInfo(outputPath).absoluteFilePath()),
-                  QStringLiteral("\rImpossible d'ouvrir le fichier \"%1\".")
+                  tr("\rImpossible d'ouvrir le fichier \"%1\".")
                       .arg(QDir::toNativeSeparators(outputPath)));
     }
 }

@@ -114,7 +114,7 @@ void MainWindow::buildControls() {
 }
 
 QWidget* MainWindow::buildFileGroup() {
-    QGroupBox* group = groupBox(QStringLiteral("Fichiers de données"), "GroupeFichier", this);
+    QGroupBox* group = groupBox(tr("Fichiers de données"), "GroupeFichier", this);
     QGridLayout* grid = groupGrid(group);
 
     m_rosterFile = named(new QLineEdit(group), "FichierCSV");
@@ -124,123 +124,114 @@ QWidget* MainWindow::buildFileGroup() {
     m_rosterFileButton->setText(QStringLiteral("..."));
     m_rosterFileButton->setAutoRaise(true);
     m_separatorChooser = named(new QComboBox(group), "FichierCSV_Separateur");
-    m_separatorChooser->addItems({QStringLiteral(";"), QStringLiteral(","), QStringLiteral("TAB")});
+    m_separatorChooser->addItems({QStringLiteral(";"), QStringLiteral(","), tr("TAB")});
     m_separatorChooser->setCurrentIndex(0);
-    m_separatorChooser->setToolTip(QStringLiteral("Séparateur"));
+    m_separatorChooser->setToolTip(tr("Séparateur"));
     setInputColor(m_separatorChooser, kFileColor);
     m_reloadButton = named(new QToolButton(group), "FichierCSV_Actualiser");
     m_reloadButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     m_reloadButton->setAutoRaise(true);
     m_reloadButton->setEnabled(false);
-    grid->addWidget(label(QStringLiteral("Fichier CSV / TXT :"), "FichierCSV_Label", group), 0, 0);
+    grid->addWidget(label(tr("Fichier CSV / TXT :"), "FichierCSV_Label", group), 0, 0);
     grid->addLayout(row({m_rosterFile, m_rosterFileButton, m_separatorChooser, m_reloadButton}), 0,
                     1);
 
-    QLabel* nameLabel = label(QStringLiteral("Noms :"), "ChampNom_Label", group);
+    QLabel* nameLabel = label(tr("Noms :"), "ChampNom_Label", group);
     m_nameColumnChooser = dropDownList("ChampNom", group);
-    QLabel* nameHint =
-        hintLabel(QStringLiteral("Sélectionnez le champ correspondant aux noms de famille"),
-                  "ChampNom_Infos", group);
+    QLabel* nameHint = hintLabel(tr("Sélectionnez le champ correspondant aux noms de famille"),
+                                 "ChampNom_Infos", group);
     grid->addWidget(nameLabel, 1, 0);
     grid->addLayout(row({m_nameColumnChooser, nameHint}), 1, 1);
 
-    QLabel* firstNameLabel = label(QStringLiteral("Prénoms :"), "ChampPrenom_Label", group);
+    QLabel* firstNameLabel = label(tr("Prénoms :"), "ChampPrenom_Label", group);
     m_firstNameColumnChooser = dropDownList("ChampPrenom", group);
-    QLabel* firstNameHint =
-        hintLabel(QStringLiteral("Sélectionnez le champ correspondant aux prénoms"),
-                  "ChampPrenom_Infos", group);
+    QLabel* firstNameHint = hintLabel(tr("Sélectionnez le champ correspondant aux prénoms"),
+                                      "ChampPrenom_Infos", group);
     grid->addWidget(firstNameLabel, 2, 0);
     grid->addLayout(row({m_firstNameColumnChooser, firstNameHint}), 2, 1);
-    QLabel* classLabel = label(QStringLiteral("Classes :"), "ChampClasse_Label", group);
+    QLabel* classLabel = label(tr("Classes :"), "ChampClasse_Label", group);
     m_classColumnChooser = dropDownList("ChampClasse", group);
-    QLabel* classHint = hintLabel(QStringLiteral("Facultatif : un trombinoscope par classe"),
-                                  "ChampClasse_Infos", group);
+    QLabel* classHint =
+        hintLabel(tr("Facultatif : un trombinoscope par classe"), "ChampClasse_Infos", group);
     grid->addWidget(classLabel, 3, 0);
     grid->addLayout(row({m_classColumnChooser, classHint}), 3, 1);
     m_fieldChoiceControls = {nameLabel,      m_nameColumnChooser,      nameHint,
                              firstNameLabel, m_firstNameColumnChooser, firstNameHint,
                              classLabel,     m_classColumnChooser,     classHint};
 
-    m_ignoreFirstName = named(new QCheckBox(QStringLiteral("Ignorer le champ \"Prénom\""), group),
-                              "ChampPrenom_Ignorer");
-    m_rosterFromPhotosButton =
-        named(new QPushButton(QStringLiteral("Créer CSV"), group), "CreerCSV");
+    m_ignoreFirstName =
+        named(new QCheckBox(tr("Ignorer le champ \"Prénom\""), group), "ChampPrenom_Ignorer");
+    m_rosterFromPhotosButton = named(new QPushButton(tr("Créer CSV"), group), "CreerCSV");
     m_rosterFromPhotosButton->setToolTip(
-        QStringLiteral("Crée un fichier CSV à partir d'un dossier contenant des images JPG dont "
-                       "le nom de fichier est au format \"NOM Prénom.jpg\""));
+        tr("Crée un fichier CSV à partir d'un dossier contenant des images JPG dont "
+           "le nom de fichier est au format \"NOM Prénom.jpg\""));
     grid->addLayout(row({m_ignoreFirstName, nullptr, m_rosterFromPhotosButton}), 4, 1);
     return group;
 }
 
 QWidget* MainWindow::buildDisplayGroup() {
-    QGroupBox* group = groupBox(QStringLiteral("Affichage"), "GroupeAffichage", this);
+    QGroupBox* group = groupBox(tr("Affichage"), "GroupeAffichage", this);
     QGridLayout* grid = groupGrid(group);
 
     m_ratio = lineEdit("Ratio", group);
     m_ratio->setFixedWidth(60);
-    grid->addWidget(label(QStringLiteral("Largeur/Hauteur :"), "Ratio_Label", group), 0, 0);
+    grid->addWidget(label(tr("Largeur/Hauteur :"), "Ratio_Label", group), 0, 0);
     grid->addLayout(
         row({m_ratio,
-             hintLabel(QStringLiteral(
-                           "Indiquez le rapport des dimensions de chaque case du trombinoscope"),
+             hintLabel(tr("Indiquez le rapport des dimensions de chaque case du trombinoscope"),
                        "Ratio_Infos", group)}),
         0, 1);
 
-    m_landscape = named(new QRadioButton(QStringLiteral("Paysage"), group), "Orientation_Paysage");
-    m_portrait = named(new QRadioButton(QStringLiteral("Portrait"), group), "Orientation_Portrait");
+    m_landscape = named(new QRadioButton(tr("Paysage"), group), "Orientation_Paysage");
+    m_portrait = named(new QRadioButton(tr("Portrait"), group), "Orientation_Portrait");
     m_landscape->setChecked(true);
     m_photoBackground = named(new ColorSquare(group), "Remplissage");
-    grid->addWidget(label(QStringLiteral("Orientation :"), "Orientation_Label", group), 1, 0);
-    grid->addLayout(
-        row({m_landscape, m_portrait, nullptr,
-             label(QStringLiteral("Arrière-plan des photos :"), "Remplissage_Label", group),
-             m_photoBackground}),
-        1, 1);
+    grid->addWidget(label(tr("Orientation :"), "Orientation_Label", group), 1, 0);
+    grid->addLayout(row({m_landscape, m_portrait, nullptr,
+                         label(tr("Arrière-plan des photos :"), "Remplissage_Label", group),
+                         m_photoBackground}),
+                    1, 1);
     return group;
 }
 
 QWidget* MainWindow::buildBoardGroup() {
-    QGroupBox* group =
-        groupBox(QStringLiteral("Paramètres du trombinoscope"), "GroupeParametres", this);
+    QGroupBox* group = groupBox(tr("Paramètres du trombinoscope"), "GroupeParametres", this);
     QGridLayout* grid = groupGrid(group);
 
     m_title = lineEdit("Titre", group);
     m_title->setMinimumWidth(150);
-    grid->addWidget(label(QStringLiteral("Titre :"), "Titre_Label", group), 0, 0);
+    grid->addWidget(label(tr("Titre :"), "Titre_Label", group), 0, 0);
     grid->addLayout(
-        row({m_title,
-             hintLabel(QStringLiteral("Exemples : \"Classe de 5è3\" ou \"Natation minimes\""),
-                       "Titre_Infos", group)}),
+        row({m_title, hintLabel(tr("Exemples : \"Classe de 5è3\" ou \"Natation minimes\""),
+                                "Titre_Infos", group)}),
         0, 1);
 
     m_subtitle = lineEdit("SousTitre", group);
     m_subtitle->setMinimumWidth(150);
-    grid->addWidget(label(QStringLiteral("Sous-titre :"), "SousTitre_Label", group), 1, 0);
-    grid->addLayout(row({m_subtitle, hintLabel(QStringLiteral("Exemple : \"Année 2011-2012\""),
-                                               "SousTitre_Infos", group)}),
-                    1, 1);
+    grid->addWidget(label(tr("Sous-titre :"), "SousTitre_Label", group), 1, 0);
+    grid->addLayout(
+        row({m_subtitle, hintLabel(tr("Exemple : \"Année 2011-2012\""), "SousTitre_Infos", group)}),
+        1, 1);
 
-    m_photos = named(
-        new FolderChooser(m_prompts, QStringLiteral("Choisissez le dossier des photos"), group),
-        "Photos");
+    m_photos = named(new FolderChooser(m_prompts, tr("Choisissez le dossier des photos"), group),
+                     "Photos");
     setInputColor(m_photos->lineEdit(), kInputColor);
     m_imageManagerButton = named(new QToolButton(group), "Photos_Outils");
     m_imageManagerButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_imageManagerButton->setToolTip(QStringLiteral("Gestionnaire d'images"));
+    m_imageManagerButton->setToolTip(tr("Gestionnaire d'images"));
     m_imageManagerButton->setAutoRaise(true);
-    grid->addWidget(label(QStringLiteral("Dossier photos :"), "Photos_Label", group), 2, 0);
+    grid->addWidget(label(tr("Dossier photos :"), "Photos_Label", group), 2, 0);
     grid->addLayout(row({m_photos, m_imageManagerButton}), 2, 1);
-    grid->addWidget(hintLabel(QStringLiteral("Toutes les images JPG contenues dans le dossier "
-                                             "seront prises en compte (sauf sous-dossiers)."),
+    grid->addWidget(hintLabel(tr("Toutes les images JPG contenues dans le dossier "
+                                 "seront prises en compte (sauf sous-dossiers)."),
                               "Photos_Infos", group, /*wrap=*/true),
                     3, 1);
-    m_pairByName = named(new QCheckBox(QStringLiteral("Associer les photos par nom"), group),
-                         "AssocierParNom");
+    m_pairByName = named(new QCheckBox(tr("Associer les photos par nom"), group), "AssocierParNom");
     m_pairByName->setToolTip(
-        QStringLiteral("Chaque ligne reçoit la photo dont le nom de fichier est fait de ses nom et "
-                       "prénom (« DUPONT Jean.jpg », « jean-dupont_2.png »), quel que soit "
-                       "l'ordre de la liste ; une personne sans photo reçoit une silhouette, une "
-                       "photo sans personne est laissée de côté."));
+        tr("Chaque ligne reçoit la photo dont le nom de fichier est fait de ses nom et "
+           "prénom (« DUPONT Jean.jpg », « jean-dupont_2.png »), quel que soit "
+           "l'ordre de la liste ; une personne sans photo reçoit une silhouette, une "
+           "photo sans personne est laissée de côté."));
     grid->addWidget(m_pairByName, 4, 1);
     return group;
 }
@@ -271,11 +262,10 @@ QWidget* MainWindow::buildFoot() {
     panel->setAutoFillBackground(true);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(6, 1, 6, 1);
-    m_instructions =
-        label(QStringLiteral("Sélectionnez les lignes à inclure après avoir trié la liste de "
-                             "sorte que les noms des fichiers JPG soient ordonnés comme la "
-                             "sélection, puis cliquez sur \"Générer\"."),
-              "Infos", panel);
+    m_instructions = label(tr("Sélectionnez les lignes à inclure après avoir trié la liste de "
+                              "sorte que les noms des fichiers JPG soient ordonnés comme la "
+                              "sélection, puis cliquez sur \"Générer\"."),
+                           "Infos", panel);
     QFont italic = m_instructions->font();
     italic.setItalic(true);
     m_instructions->setFont(italic);
@@ -283,19 +273,19 @@ QWidget* MainWindow::buildFoot() {
     m_instructions->setAlignment(Qt::AlignCenter);
     panelLayout->addWidget(m_instructions);
 
-    m_generateButton = named(new QPushButton(QStringLiteral("&Générer"), foot), "Generer");
+    m_generateButton = named(new QPushButton(tr("&Générer"), foot), "Generer");
     m_generateButton->setEnabled(false);
-    m_previewButton = named(new QPushButton(QStringLiteral("&Aperçu"), foot), "Apercu");
-    m_previewButton->setToolTip(QStringLiteral("Voir le trombinoscope avant de l'enregistrer"));
+    m_previewButton = named(new QPushButton(tr("&Aperçu"), foot), "Apercu");
+    m_previewButton->setToolTip(tr("Voir le trombinoscope avant de l'enregistrer"));
     m_previewButton->setEnabled(false);
-    auto* developedBy = label(QStringLiteral("Développé par"), "Label_DeveloppePar", foot);
+    auto* developedBy = label(tr("Développé par"), "Label_DeveloppePar", foot);
     QFont small = developedBy->font();
     small.setPointSize(7);
     developedBy->setFont(small);
     m_mail = named(new LinkLabel(QStringLiteral("Norvique"), foot), "Label_Mail");
-    m_mail->setToolTip(QStringLiteral("Ecrire un mail"));
-    m_site = named(new LinkLabel(QStringLiteral("Site Web"), foot), "Label_Site");
-    m_site->setToolTip(QStringLiteral("Accéder au site"));
+    m_mail->setToolTip(tr("Ecrire un mail"));
+    m_site = named(new LinkLabel(tr("Site Web"), foot), "Label_Site");
+    m_site->setToolTip(tr("Accéder au site"));
 
     auto* side = new QVBoxLayout;
     side->setSpacing(2);

@@ -54,7 +54,7 @@ void MainWindow::showBuiltInHelp() {
     if (!m_helpViewer) {
         auto* viewer = new QDialog(this);
         viewer->setObjectName(QStringLiteral("Aide"));
-        viewer->setWindowTitle(QStringLiteral("Aide de ") + m_programTitle);
+        viewer->setWindowTitle(tr("Aide de %1").arg(m_programTitle));
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         auto* text = new QTextBrowser(viewer);
         text->setObjectName(QStringLiteral("Aide_Texte"));
@@ -62,7 +62,7 @@ void MainWindow::showBuiltInHelp() {
         text->setOpenLinks(true); // the document's own anchors
         text->setHtml(QString::fromUtf8(helpDocument()));
         auto* close = new QDialogButtonBox(QDialogButtonBox::Close, viewer);
-        close->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Fermer"));
+        close->button(QDialogButtonBox::Close)->setText(tr("&Fermer"));
         connect(close, &QDialogButtonBox::rejected, viewer, &QDialog::close);
         auto* layout = new QVBoxLayout(viewer);
         layout->addWidget(text, 1);
@@ -87,15 +87,14 @@ void MainWindow::openOrSay(const QUrl& url, const QString& failureText) {
 
 void MainWindow::Label_MailClick() {
     const QUrl mail = mailLinkUrl();
-    openOrSay(mail, QStringLiteral("\rImpossible d'ouvrir le programme de messagerie pour écrire à "
-                                   "%1.")
-                        .arg(mail.path()));
+    openOrSay(
+        mail,
+        tr("\rImpossible d'ouvrir le programme de messagerie pour écrire à %1.").arg(mail.path()));
 }
 
 void MainWindow::Label_SiteClick() {
     const QUrl site = siteLinkUrl();
-    openOrSay(site,
-              QStringLiteral("\rImpossible d'ouvrir le site %1.").arg(site.toDisplayString()));
+    openOrSay(site, tr("\rImpossible d'ouvrir le site %1.").arg(site.toDisplayString()));
 }
 
 void MainWindow::choosePhotoBackground() {

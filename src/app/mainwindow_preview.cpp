@@ -62,7 +62,7 @@ void MainWindow::connectBoardInputs() {
 void MainWindow::showPreview() {
     if (!m_preview) {
         m_preview = new PreviewWindow([this] { return previewInputs(); },
-                                      windowCaption(m_programTitle) + kPreviewCaptionSuffix, this);
+                                      windowCaption(m_programTitle) + tr(" - Aperçu"), this);
         connect(this, &MainWindow::boardInputsChanged, m_preview, &PreviewWindow::scheduleRefresh);
         connect(m_preview, &PreviewWindow::photoActivated, this,
                 &MainWindow::openPhotoInImageManager);
@@ -91,8 +91,8 @@ void MainWindow::openPhotoInImageManager(const QString& path) {
         showImageManager();
         return;
     }
-    openOrSay(QUrl::fromLocalFile(photo), QStringLiteral("\rImpossible d'ouvrir la photo \"%1\".")
-                                              .arg(QDir::toNativeSeparators(photo)));
+    openOrSay(QUrl::fromLocalFile(photo),
+              tr("\rImpossible d'ouvrir la photo \"%1\".").arg(QDir::toNativeSeparators(photo)));
 }
 
 } // namespace vizaro

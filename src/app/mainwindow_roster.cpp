@@ -44,12 +44,9 @@ void fillChoiceList(QComboBox& list, const QStringList& choices, int remembered)
     popup->setMinimumWidth(std::max(list.width(), popup->sizeHintForColumn(0) + 24));
 }
 
-const QString kEmptyRosterMessage =
-    QStringLiteral("Le fichier %1 ne contient aucune ligne : la liste reste vide.");
-
 // A photo or roster path as messages quote it.
 QString quotedPath(const QString& path) {
-    return QStringLiteral("« %1 »").arg(displayName(path));
+    return MainWindow::tr("« %1 »").arg(displayName(path));
 }
 
 // True when `path` names an existing regular file (a roster that is merely empty).
@@ -67,9 +64,8 @@ void MainWindow::setRosterFileName(const QString& path) {
 
 void MainWindow::browseRosterFile() {
     FileDialogOptions options;
-    options.title = QStringLiteral("Choix d'un fichier CSV de données");
-    options.nameFilters = {QStringLiteral("Fichiers CSV et TXT  (*.csv *.txt)"),
-                           QStringLiteral("Tous les fichiers (*)")};
+    options.title = tr("Choix d'un fichier CSV de données");
+    options.nameFilters = {tr("Fichiers CSV et TXT  (*.csv *.txt)"), tr("Tous les fichiers (*)")};
     options.defaultSuffix = QStringLiteral("CSV");
     options.directory =
         m_lastRosterFile.isEmpty() ? dialogStartFolder() : QFileInfo(m_lastRosterFile).path();
@@ -128,7 +124,10 @@ void MainWindow::LoadRoster() {
             const QStringList choices = fieldChoices(content.lines, separator, content.columnCount);
             fillChoiceList(*m_nameColumnChooser, choices, rememberedName);
             fillChoiceList(*m_firstNameColumnChooser, choices, rememberedFirstName);
-            fillChoiceList(*m_classColumnChooser, QStringList{kNoClassChoice} + choices,
+            // The first class choice: no class column, one board for the whole selection. Only
+            // its place in the list is read back (classColumn()), never its text.
+            //: No class column: one board for the whole selection
+            fillChoiceList(*m_classColumnChooser, QStringList{tr("Aucune")} + choices,
                            std::max(rememberedClass, 0));
 
             m_roster.SortRoster(restoredSortColumn(rememberedSort, content.columnCount),
@@ -138,8 +137,7 @@ void MainWindow::LoadRoster() {
         } else {
             // Which file, and why: the message alone says neither.
             openError = read.error().message +
-                        QStringLiteral("\r%1 : %2.")
-                            .arg(quotedPath(m_rosterFile->text()), read.error().detail);
+                        tr("\r%1 : %2.").arg(quotedPath(m_rosterFile->text()), read.error().detail);
         }
         RefreshCounts(false); // the count line and every enabled state for the new rows
         if (m_roster.rowCount() == 0)
@@ -149,7 +147,9 @@ void MainWindow::LoadRoster() {
         m_prompts.showError(this, openError);
         m_rosterFile->clear(); // reloads with no file
     } else if (emptyFile) {
-        m_prompts.showInformation(this, kEmptyRosterMessage.arg(quotedPath(m_rosterFile->text())));
+        m_prompts.showInformation(
+            this, tr("Le fichier %1 ne contient aucune ligne : la liste reste vide.")
+                      .arg(quotedPath(m_rosterFile->text())));
     }
 }
 
@@ -232,17 +232,16 @@ void MainWindow::RefreshCounts(bool rescan) {
         }
     }
     const int selected = selectedCount();
-    QString line = QStringLiteral("Lignes sélectionnées : %1 - Photos trouvées : %2")
-                       .arg(selected)
-                       .arg(m_photoCount);
+    QString line =
+        tr("Lignes sélectionnées : %1 - Photos trouvées : %2").arg(selected).arg(m_photoCount);
     if (!m_photoFolderProblem.isEmpty())
-        line += QStringLiteral(" (dossier illisible : %1)").arg(m_photoFolderProblem);
+        line += tr(" (dossier illisible : %1)").arg(m_photoFolderProblem);
     // Photos straight from a phone are not on the board until they are made JPEG.
     // The line stays short enough for the window; the tooltip says how.
     if (m_phonePhotoCount > 0)
-        line += QStringLiteral(" - HEIC/WebP à importer : %1").arg(m_phonePhotoCount);
+        line += tr(" - HEIC/WebP à importer : %1").arg(m_phonePhotoCount);
     m_countLine->setText(line);
-    m_countLine->setToolTip(m_phonePhotoCount > 0 ? kPhonePhotosHint : QString());
+    m_countLine->setToolTip(m_phonePhotoCount > 0 ? tr(kPhonePhotosHintSource) : QString());
     updateActions();
 }
 

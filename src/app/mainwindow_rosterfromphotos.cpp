@@ -12,8 +12,6 @@ namespace vizaro {
 
 namespace {
 
-const QString kFolderPrompt = QStringLiteral("Sélection d'un dossier contenant des photos :");
-
 // The folder that holds `folder`: its path without a trailing separator, cut after the last one.
 QString parentFolder(const QString& folder) {
     QString path = QDir::fromNativeSeparators(folder);
@@ -25,8 +23,8 @@ QString parentFolder(const QString& folder) {
 
 FileDialogOptions rosterSaveDialog(const QString& folder, const QString& lastFileName) {
     FileDialogOptions options;
-    options.title = QStringLiteral("Sélection du fichier destination");
-    options.nameFilters = {QStringLiteral("Fichiers CSV (*.csv)")};
+    options.title = MainWindow::tr("Sélection du fichier destination");
+    options.nameFilters = {MainWindow::tr("Fichiers CSV (*.csv)")};
     options.defaultSuffix = QStringLiteral("csv");
     options.directory = folder;
     options.fileName = lastFileName;
@@ -37,7 +35,8 @@ FileDialogOptions rosterSaveDialog(const QString& folder, const QString& lastFil
 } // namespace
 
 void MainWindow::createRosterFile() {
-    const QString folder = m_prompts.chooseFolder(this, kFolderPrompt, dialogStartFolder());
+    const QString folder = m_prompts.chooseFolder(
+        this, tr("Sélection d'un dossier contenant des photos :"), dialogStartFolder());
     if (folder.isEmpty())
         return;
     rememberFolderOf(folder, /*isFolder=*/true);

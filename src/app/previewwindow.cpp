@@ -107,7 +107,7 @@ QString PreviewWindow::cellToolTip(int index) const {
         return {};
     QString text = previewCellToolTip(m_layout->cells.at(index), m_rows.value(index));
     if (photoUnreadable(index))
-        text += QStringLiteral("\nLa photo n'a pas pu être lue : sa case restera sans photo");
+        text += tr("\nLa photo n'a pas pu être lue : sa case restera sans photo");
     return text;
 }
 
@@ -301,7 +301,7 @@ void PreviewWindow::updateCheckLine() {
         sameNameColumnsWarning(m_layout->settings), suspectPairsText(m_layout->suspectCount()),
         unpairedText(*m_layout, &unpairedNames), unreadablePhotosText(unreadable)};
     checks.removeAll(QString());
-    const QString check = checks.join(QStringLiteral(" ; "));
+    const QString check = checks.join(tr(" ; ", "between two remarks of the check line"));
     m_check->setText(check);
     m_check->setToolTip(unpairedNames);
     m_check->setVisible(!check.isEmpty());

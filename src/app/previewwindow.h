@@ -34,8 +34,6 @@ class QLabel;
 
 namespace vizaro {
 
-inline const QString kPreviewCaptionSuffix = QStringLiteral(" - Aperçu");
-
 class PreviewBoardView;
 
 class PreviewWindow : public QWidget {

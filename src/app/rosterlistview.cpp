@@ -140,7 +140,7 @@ void RosterListView::showSortMenu(QPoint at) {
     QMenu menu(this);
     for (int column = 0; column < model()->columnCount(); ++column) {
         const QString title = model()->headerData(column, Qt::Horizontal).toString();
-        QAction* sort = menu.addAction(QStringLiteral("Trier par « %1 »").arg(title));
+        QAction* sort = menu.addAction(tr("Trier par « %1 »").arg(title));
         connect(sort, &QAction::triggered, this, [this, column] { emit sortRequested(column); });
     }
     menu.exec(at);
