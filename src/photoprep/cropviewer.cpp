@@ -23,11 +23,11 @@ namespace vizaro {
 QString defaultCropViewerText(CropViewerState type) {
     switch (type) {
     case CropViewerState::Reading:
-        return QStringLiteral("Lecture en cours...");
+        return CropViewer::tr("Lecture en cours...");
     case CropViewerState::Invalid:
-        return QStringLiteral("Image invalide");
+        return CropViewer::tr("Image invalide");
     case CropViewerState::NoPicture:
-        return QStringLiteral("Aucune image à recadrer");
+        return CropViewer::tr("Aucune image à recadrer");
     }
     return {};
 }

@@ -38,41 +38,57 @@ class CropViewer;
 class ThumbnailCache;
 enum class CropViewerState;
 
-// The texts of the window.
-inline const QString kImagesCaption = QStringLiteral("Gestionnaire d'images");
-inline const QString kCropStepsText = QStringLiteral(
+// The texts of the window, in French; shown() gives them in the language of the interface.
+inline const QString kImagesCaption =
+    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Gestionnaire d'images"));
+inline const QString kCropStepsText = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vizaro::ImageManagerWindow",
     "1. Sélectionnez une image à recadrer\r2. Zoomez avec la molette dans l'aperçu ci-dessous\r"
     "3. Ajustez la position de l'image avec la souris\r4. Double-cliquez pour valider le "
-    "recadrage");
-inline const QString kRotateHintText = QStringLiteral(
-    "Utilisez les flèches ci-dessus\rpour faire pivoter la ou les images sélectionnées.");
-inline const QString kNoSelectionText =
-    QStringLiteral("Choisissez un dossier et sélectionnez une ou plusieurs images");
-inline const QString kOneSelectedText = QStringLiteral(
-    "Vous pouvez renommer l'image (F2), la supprimer (DEL), la recadrer ou la faire pivoter");
-inline const QString kSeveralSelectedText =
-    QStringLiteral("Vous pouvez supprimer les images (DEL) ou les faire pivoter");
-inline const QString kImageCountText = QStringLiteral("Nombre d'images JPG / PNG : ");
-inline const QString kSeveralImagesSuffix = QStringLiteral(" images sélectionnées");
-inline const QString kRotationRunningCaption = QStringLiteral("Rotation en cours...");
-inline const QString kFramingRunningCaption = QStringLiteral("Cadrage en cours...");
-inline const QString kImportByNamesOption =
-    QStringLiteral("Nommer d'après la liste (dans l'ordre de prise de vue)");
-inline const QString kImportRunningCaption = QStringLiteral("Importation en cours...");
-inline const QString kImportHint =
-    QStringLiteral("Importer dans ce dossier des photos d'un téléphone (JPEG, PNG, HEIC, WebP)");
-inline const QString kTrashOneQuestion =
-    QStringLiteral("Voulez-vous vraiment mettre l'image « %1 » à la corbeille ?");
-inline const QString kTrashSeveralQuestion =
-    QStringLiteral("Voulez-vous vraiment mettre ces %1 images à la corbeille ?");
-inline const QString kTrashFailedMessage = QStringLiteral(
-    "Ces images n'ont pas pu être mises à la corbeille ; elles restent à leur place :\r%1");
-inline const QString kRotateLeftHint = QStringLiteral("Pivoter de 90° sur la gauche");
-inline const QString kRotateRightHint = QStringLiteral("Pivoter de 90° sur la droite");
-inline const QString kFrameHint = QStringLiteral("Cadrer les photos sélectionnées sur les visages");
-inline const QString kOkHint = QStringLiteral("Retour à la création du trombinoscope");
-inline const QString kCropFailedMessage = QStringLiteral(
-    "Le recadrage n'a pas pu être enregistré ; l'image est restée telle qu'elle était.\r%1");
+    "recadrage"));
+inline const QString kRotateHintText = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vizaro::ImageManagerWindow",
+    "Utilisez les flèches ci-dessus\rpour faire pivoter la ou les images sélectionnées."));
+inline const QString kNoSelectionText = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vizaro::ImageManagerWindow", "Choisissez un dossier et sélectionnez une ou plusieurs images"));
+inline const QString kOneSelectedText = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vizaro::ImageManagerWindow",
+    "Vous pouvez renommer l'image (F2), la supprimer (DEL), la recadrer ou la faire pivoter"));
+inline const QString kSeveralSelectedText = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vizaro::ImageManagerWindow", "Vous pouvez supprimer les images (DEL) ou les faire pivoter"));
+inline const QString kImageCountText = QStringLiteral(
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Nombre d'images JPG / PNG : %1"));
+inline const QString kSeveralImagesText =
+    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "%1 images sélectionnées"));
+inline const QString kRotationRunningCaption =
+    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Rotation en cours..."));
+inline const QString kFramingRunningCaption =
+    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Cadrage en cours..."));
+inline const QString kImportByNamesOption = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vizaro::ImageManagerWindow", "Nommer d'après la liste (dans l'ordre de prise de vue)"));
+inline const QString kImportRunningCaption =
+    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Importation en cours..."));
+inline const QString kImportHint = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vizaro::ImageManagerWindow",
+    "Importer dans ce dossier des photos d'un téléphone (JPEG, PNG, HEIC, WebP)"));
+inline const QString kTrashOneQuestion = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vizaro::ImageManagerWindow", "Voulez-vous vraiment mettre l'image « %1 » à la corbeille ?"));
+inline const QString kTrashSeveralQuestion = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vizaro::ImageManagerWindow", "Voulez-vous vraiment mettre ces %1 images à la corbeille ?"));
+inline const QString kTrashFailedMessage = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vizaro::ImageManagerWindow",
+    "Ces images n'ont pas pu être mises à la corbeille ; elles restent à leur place :\r%1"));
+inline const QString kRotateLeftHint =
+    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Pivoter de 90° sur la gauche"));
+inline const QString kRotateRightHint =
+    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Pivoter de 90° sur la droite"));
+inline const QString kFrameHint = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vizaro::ImageManagerWindow", "Cadrer les photos sélectionnées sur les visages"));
+inline const QString kOkHint = QStringLiteral(
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Retour à la création du trombinoscope"));
+inline const QString kCropFailedMessage = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vizaro::ImageManagerWindow",
+    "Le recadrage n'a pas pu être enregistré ; l'image est restée telle qu'elle était.\r%1"));
 
 class ImageManagerWindow : public QDialog, public RotationView {
     Q_OBJECT
@@ -81,6 +97,10 @@ public:
     // caption starts with `applicationTitle`.
     ImageManagerWindow(Prompts& prompts, const QString& applicationTitle, QWidget* mainWindow);
     ~ImageManagerWindow() override;
+
+    // One of the window's texts above as the interface shows it: its translation when one is
+    // loaded, else the French text itself.
+    static QString shown(const QString& text) { return tr(text.toUtf8().constData()); }
 
     // Width ÷ height of the crop frame; takes effect at the next ArrangeLayout.
     double cropRatio() const { return m_cropRatio; }
@@ -161,7 +181,7 @@ private:
     Prompts& m_prompts;
     double m_cropRatio = 1.0;
     bool m_idle = true;
-    QString m_busyCaption = kRotationRunningCaption; // what the window says while busy
+    QString m_busyCaption = shown(kRotationRunningCaption); // what the window says while busy
     bool m_shownOnce = false;
     bool m_contentCheckPending = false;
     QString m_selectAfterRename;

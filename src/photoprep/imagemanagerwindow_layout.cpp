@@ -37,9 +37,6 @@ constexpr int kProgressHeight = 21;
 constexpr int kOkHeight = 56;
 constexpr int kClearAboveFrame = 6; // between the crop steps and the crop frame
 
-const QString kFolderDialogPrompt = QStringLiteral("Choisissez le dossier des images");
-const QString kNoSuchFolderMessage = QStringLiteral("Le dossier « %1 » n'existe pas.");
-
 // Every item fills its thumbnail cell, so that long names wrap on two lines; the name editor of
 // F2 gets the file's name once, when it opens. (A view refills an open editor whenever its item
 // changes, and a thumbnail arriving would undo what the user typed.)
@@ -89,10 +86,12 @@ void fitTextToHeight(QLabel* label) {
 } // namespace
 
 void ImageManagerWindow::buildControls() {
-    m_folderChooser = named(new FolderChooser(m_prompts, kFolderDialogPrompt, this), "Repertoire");
+    m_folderChooser = named(
+        new FolderChooser(m_prompts, tr("Choisissez le dossier des images"), this), "Repertoire");
     m_folderChooser->setRefusal([](const QString& path) {
-        return path.isEmpty() || QFileInfo(path).isDir() ? QString()
-                                                         : kNoSuchFolderMessage.arg(path);
+        return path.isEmpty() || QFileInfo(path).isDir()
+                   ? QString()
+                   : tr("Le dossier « %1 » n'existe pas.").arg(path);
     });
     QPalette boxPalette = m_folderChooser->lineEdit()->palette();
     boxPalette.setColor(QPalette::Base, kFolderBoxColor);
@@ -140,8 +139,8 @@ void ImageManagerWindow::buildControls() {
     m_statusBar->setSizeGripEnabled(true);
 
     m_importButton = named(new QToolButton(this), "Importer");
-    m_importButton->setText(QStringLiteral("Importer…"));
-    m_importButton->setToolTip(kImportHint);
+    m_importButton->setText(tr("Importer…"));
+    m_importButton->setToolTip(shown(kImportHint));
     auto* foot = new QHBoxLayout;
     foot->setSpacing(4);
     foot->addWidget(m_photoCountLine, 1);
@@ -219,11 +218,11 @@ QWidget* ImageManagerWindow::buildRightColumn() {
     m_stopButton->setEnabled(false);
 
     m_ok = flatButton(m_rightColumn, "OK", {137, kOkHeight});
-    m_ok->setText(QStringLiteral("&Fermer"));
+    m_ok->setText(tr("&Fermer"));
     m_ok->setIcon(closeIcon());
     m_ok->setIconSize({32, 32});
     m_ok->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_ok->setToolTip(kOkHint);
+    m_ok->setToolTip(shown(kOkHint));
 
     setRotateButtonsEnabled(false);
     return m_rightColumn;
@@ -250,10 +249,10 @@ void ImageManagerWindow::ArrangeLayout() {
 
     // "ci-dessous" is never cut at its hyphen.
     m_cropSteps->setText(
-        displayText(kCropStepsText)
+        displayText(shown(kCropStepsText))
             .replace(QStringLiteral("ci-dessous"), QStringLiteral("ci\u2011dessous")));
     fitTextToHeight(m_cropSteps);
-    m_rotateHint->setText(displayText(kRotateHintText));
+    m_rotateHint->setText(displayText(shown(kRotateHintText)));
     updateForSelection();
 }
 

@@ -39,7 +39,7 @@ void ImageManagerWindow::saveCrop(QRect source) {
                 m_idle && (selectedPaths().size() > 1 || !m_cropViewer->fileName().isEmpty()));
             m_model->refreshThumbnail(path);
             if (!saved)
-                showMessage(kCropFailedMessage.arg(saved.error().message));
+                showMessage(shown(kCropFailedMessage).arg(saved.error().message));
         });
     if (started) {
         QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
@@ -51,7 +51,7 @@ void ImageManagerWindow::rotateSelection(TurnDirection direction) {
     const QStringList paths = selectedPaths();
     if (paths.isEmpty() || m_cropSaving->isRunning())
         return;
-    m_busyCaption = kRotationRunningCaption;
+    m_busyCaption = shown(kRotationRunningCaption);
     startRotation(m_imageWorker, paths, direction == TurnDirection::Clockwise ? 1 : -1, this, this);
 }
 
@@ -59,7 +59,7 @@ void ImageManagerWindow::frameSelection() {
     const QStringList paths = selectedPaths();
     if (paths.isEmpty() || m_cropSaving->isRunning())
         return;
-    m_busyCaption = kFramingRunningCaption;
+    m_busyCaption = shown(kFramingRunningCaption);
     startFraming(m_imageWorker, paths, m_cropRatio, this, this);
 }
 
@@ -67,14 +67,13 @@ void ImageManagerWindow::importPhotos() {
     if (folder().isEmpty() || m_cropSaving->isRunning() || !m_idle)
         return;
     FileDialogOptions options;
-    options.title = QStringLiteral("Photos à importer");
-    options.nameFilters = {
-        QStringLiteral("Photos (*.jpg *.jpeg *.png *.heic *.heif *.webp *.JPG *.JPEG *.PNG "
-                       "*.HEIC *.HEIF *.WEBP)")};
+    options.title = tr("Photos à importer");
+    options.nameFilters = {tr("Photos (*.jpg *.jpeg *.png *.heic *.heif *.webp *.JPG *.JPEG *.PNG "
+                              "*.HEIC *.HEIF *.WEBP)")};
     options.directory = QDir::homePath();
     options.confirmOverwrite = false;
     if (!m_importNames.isEmpty()) {
-        options.optionText = kImportByNamesOption;
+        options.optionText = shown(kImportByNamesOption);
         options.optionChecked = true;
     }
     const FileChoices chosen = m_prompts.openFileNames(this, options);
@@ -86,7 +85,7 @@ void ImageManagerWindow::importPhotos() {
         showMessage(photoCountMessage(int(names.size()), int(chosen.paths.size())));
         return;
     }
-    m_busyCaption = kImportRunningCaption;
+    m_busyCaption = shown(kImportRunningCaption);
     startImport(m_imageWorker, chosen.paths, folder(), names, this, this);
 }
 
@@ -113,7 +112,7 @@ void ImageManagerWindow::showProgress(int position, int maximum, bool visible) {
 void ImageManagerWindow::showStopButton(bool visible, bool enabled) {
     m_stopButton->setVisible(visible);
     m_stopButton->setEnabled(enabled);
-    m_stopButton->setToolTip(enabled ? QStringLiteral("Annuler") : QString());
+    m_stopButton->setToolTip(enabled ? tr("Annuler") : QString());
 }
 
 void ImageManagerWindow::refreshThumbnails(int count) {

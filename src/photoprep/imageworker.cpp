@@ -5,12 +5,17 @@
 #include "photoedit/portraitframing.h"
 #include "roster/batchrunner.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <new>
 
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ImageWorker)
+};
 
 // A photo that cannot be turned is left as it was and skipped; the summary says which and why,
 // and how far a stopped rotation got.
@@ -193,13 +198,13 @@ void startImport(ImageWorkerRef& worker, const QStringList& files, const QString
     };
     SummaryMaker summary = [import, total] {
         QStringList lines{import->imported == 1
-                              ? QStringLiteral("1 photo importée.")
-                              : QStringLiteral("%1 photos importées.").arg(import->imported)};
+                              ? Text::tr("1 photo importée.")
+                              : Text::tr("%1 photos importées.").arg(import->imported)};
         lines += import->failed;
         const qsizetype left = total - import->imported - import->failed.size();
         if (left > 0)
             lines.append(
-                QStringLiteral("Importation arrêtée : %1 photo(s) non traitée(s).").arg(left));
+                Text::tr("Importation arrêtée : %n photo(s) non traitée(s).", nullptr, int(left)));
         return WorkSummary{lines.join(u'\n'), !import->failed.isEmpty()};
     };
     startStepWorker(worker, files, std::move(step), std::move(summary), view, window);

@@ -49,8 +49,8 @@ QImage brokenIcon(QSize box) {
 
 QString typeOf(const QString& name) {
     return name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
-               ? QStringLiteral("Image PNG")
-               : QStringLiteral("Image JPEG");
+               ? PhotoFolderModel::tr("Image PNG")
+               : PhotoFolderModel::tr("Image JPEG");
 }
 
 } // namespace
@@ -224,7 +224,7 @@ QVariant PhotoFolderModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole: {
         const QLocale french(QLocale::French, QLocale::France);
         QString tip =
-            QStringLiteral("%1\nType : %2\nTaille : %3\nModifiée le : %4")
+            tr("%1\nType : %2\nTaille : %3\nModifiée le : %4")
                 .arg(displayName(photo.name), typeOf(photo.name),
                      french.formattedDataSize(photo.size, 1, QLocale::DataSizeTraditionalFormat),
                      french.toString(QDateTime::fromMSecsSinceEpoch(photo.modified),

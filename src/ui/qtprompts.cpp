@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,9 +14,13 @@ namespace vizaro {
 
 namespace {
 
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(QtPrompts)
+};
+
 void showOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
     QMessageBox box(icon, title, displayText(text), QMessageBox::NoButton, parent);
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.setDefaultButton(box.addButton(Text::tr("OK"), QMessageBox::AcceptRole));
     box.exec();
 }
 
@@ -105,18 +110,18 @@ QString displayText(const QString& text) {
 }
 
 void QtPrompts::showError(QWidget* parent, const QString& text) {
-    showOkBox(parent, QMessageBox::Critical, QStringLiteral("Erreur"), text);
+    showOkBox(parent, QMessageBox::Critical, Text::tr("Erreur"), text);
 }
 
 void QtPrompts::showInformation(QWidget* parent, const QString& text) {
-    showOkBox(parent, QMessageBox::Information, QStringLiteral("Information"), text);
+    showOkBox(parent, QMessageBox::Information, Text::tr("Information"), text);
 }
 
 bool QtPrompts::askYesNo(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), displayText(text),
+    QMessageBox box(QMessageBox::Question, Text::tr("Confirmation"), displayText(text),
                     QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(Text::tr("&Oui"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(Text::tr("&Non"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     box.exec();

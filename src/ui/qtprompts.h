@@ -1,6 +1,7 @@
 #pragma once
-// The Prompts of the running program: Qt message boxes with French titles and buttons, Qt's file,
-// folder and colour dialogs, and the desktop's "open". User-interface thread only.
+// The Prompts of the running program: Qt message boxes with the program's own titles and
+// buttons (French, or their translation when one is loaded), Qt's file, folder and colour
+// dialogs, and the desktop's "open". User-interface thread only.
 #include "ui/prompts.h"
 
 namespace vizaro {
