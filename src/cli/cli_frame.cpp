@@ -11,6 +11,7 @@
 #include "roster/batchrunner.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -19,8 +20,12 @@ namespace vizaro {
 
 namespace {
 
-const char kHelp[] =
-    R"(Utilisation : vizaro frame [--ratio R] [--ignore-first-name] [--dry-run] PHOTO...
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CliFrame)
+};
+
+const char kHelp[] = QT_TRANSLATE_NOOP(
+    "CliFrame", R"(Utilisation : vizaro frame [--ratio R] [--ignore-first-name] [--dry-run] PHOTO...
 
 Cadre chaque portrait sur son visage, sur place, l'une après l'autre : le visage trouvé sur
 la photo est placé au même endroit et à la même taille sur toutes, les yeux sur la ligne du
@@ -51,7 +56,7 @@ commence par « - » se donne après « -- ».
 Codes de sortie : 0 toutes les photos sont cadrées (ou l'étaient déjà), 1 une ou plusieurs
 n'ont pas de visage, en ont plusieurs ou n'ont pas pu être lues, 2 erreur d'utilisation, 3 une
 ou plusieurs n'ont pas pu être réenregistrées (elles sont laissées intactes).
-)";
+)");
 
 int usageError(const QString& error) {
     return vizaro::usageError(QStringLiteral("vizaro frame"), error);
@@ -79,14 +84,14 @@ int runFrameCommand(const QStringList& args) {
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const Result<void> parsed = parseOptions(parser, {help, ratio, ignoreFirstName, dryRun}, args);
     if (parser.isSet(help)) {
-        writeTo(stdout, QString::fromUtf8(kHelp));
+        writeTo(stdout, QCoreApplication::translate("CliFrame", kHelp));
         return kExitDone;
     }
     if (!parsed)
         return usageError(parsed.error().message + u'.');
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
-        return usageError(QStringLiteral("il manque les photos à cadrer."));
+        return usageError(Text::tr("il manque les photos à cadrer."));
 
     const double cropRatio =
         cropRatioForCellRatio(parser.isSet(ratio) ? parser.value(ratio) : QStringLiteral("0,75"),
@@ -139,18 +144,18 @@ int runFrameCommand(const QStringList& args) {
                                              .arg(frame.height()));
             }
             if (noFace) {
-                writeTo(stderr, QStringLiteral("Aucun visage trouvé sur la photo %1 : elle est "
-                                               "laissée telle quelle.\n")
+                writeTo(stderr, Text::tr("Aucun visage trouvé sur la photo %1 : elle est "
+                                         "laissée telle quelle.\n")
                                     .arg(quotedPath(file)));
                 status = std::max(status, kExitRefused);
             } else if (framing->kind == PhotoFraming::Kind::SeveralFaces) {
-                writeTo(stderr, QStringLiteral("Plusieurs visages sur la photo %1 : elle est "
-                                               "laissée telle quelle.\n")
+                writeTo(stderr, Text::tr("Plusieurs visages sur la photo %1 : elle est "
+                                         "laissée telle quelle.\n")
                                     .arg(quotedPath(file)));
                 status = std::max(status, kExitRefused);
             } else if (framing->tight) {
-                writeTo(stderr, QStringLiteral("La photo %1 est serrée : le visage y est trop près "
-                                               "des bords pour le cadrage habituel.\n")
+                writeTo(stderr, Text::tr("La photo %1 est serrée : le visage y est trop près "
+                                         "des bords pour le cadrage habituel.\n")
                                     .arg(quotedPath(file)));
             }
         });

@@ -11,6 +11,7 @@
 #include "roster/rosterfile.h"
 #include "roster/rostermodel.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
@@ -20,6 +21,10 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CliGenerate)
+};
 
 int usageError(const QString& error) {
     return vizaro::usageError(QStringLiteral("vizaro generate"), error);
@@ -68,10 +73,10 @@ QString checkColumns(const GenerateOptions& options, int columnCount) {
     };
     for (const auto& [name, column] : columns)
         if (column && *column > columnCount)
-            return QStringLiteral("%1 %2 : le fichier de noms n'a que %3 colonne(s)")
+            return Text::tr("%1 %2 : le fichier de noms n'a que %n colonne(s)", nullptr,
+                            columnCount)
                 .arg(QLatin1String(name))
-                .arg(*column)
-                .arg(columnCount);
+                .arg(*column);
     return {};
 }
 
@@ -96,11 +101,11 @@ QString outputProblem(const QString& outputPath) {
     const QFileInfo output(outputPath);
     const QFileInfo folder(output.absolutePath());
     if (!folder.isDir())
-        return QStringLiteral("le dossier « %1 » n'existe pas").arg(folder.filePath());
+        return Text::tr("le dossier « %1 » n'existe pas").arg(folder.filePath());
     if (output.isDir())
-        return QStringLiteral("« %1 » est un dossier").arg(outputPath);
+        return Text::tr("« %1 » est un dossier").arg(outputPath);
     if (output.exists() ? !output.isWritable() : !folder.isWritable())
-        return QStringLiteral("« %1 » ne peut pas être écrit").arg(outputPath);
+        return Text::tr("« %1 » ne peut pas être écrit").arg(outputPath);
     return {};
 }
 
@@ -127,8 +132,8 @@ int printSuspectPairs(const QList<PhotoPairing>& suspects) {
 void warnAboutSuspectPairs(const QList<PhotoPairing>& suspects) {
     for (const PhotoPairing& pair : suspects) {
         const QString person = (pair.name + u' ' + pair.firstName).trimmed();
-        writeTo(stderr, QStringLiteral("vizaro generate : la photo « %1 » semble ne pas "
-                                       "correspondre à « %2 »\n")
+        writeTo(stderr, Text::tr("vizaro generate : la photo « %1 » semble ne pas "
+                                 "correspondre à « %2 »\n")
                             .arg(displayName(pair.photoFile), person));
     }
 }
@@ -212,18 +217,18 @@ int failureStatus(const GenerationFailure& failure) {
 // What a finished run could not do: copies not written, photos not read (named as given).
 void tellLeftOvers(int copiesSkipped, const QStringList& unreadablePhotos) {
     if (copiesSkipped > 0)
-        writeTo(stderr, QStringLiteral("vizaro generate : %1 copie(s) nommée(s) non écrite(s)\n")
-                            .arg(copiesSkipped));
+        writeTo(stderr, Text::tr("vizaro generate : %n copie(s) nommée(s) non écrite(s)\n", nullptr,
+                                 copiesSkipped));
     for (const QString& photo : unreadablePhotos)
-        writeTo(stderr, QStringLiteral("vizaro generate : la photo « %1 » n'a pas pu être lue ; "
-                                       "sa case reste sans photo.\n")
+        writeTo(stderr, Text::tr("vizaro generate : la photo « %1 » n'a pas pu être lue ; "
+                                 "sa case reste sans photo.\n")
                             .arg(displayName(photo)));
 }
 
 int generate(const BoardSettings& settings, const GenerationPlan& plan,
              const QList<QStringList>& selectedRows, const GenerateOptions& options) {
     if (const QString problem = outputProblem(options.outputPath); !problem.isEmpty()) {
-        writeTo(stderr, QStringLiteral("vizaro generate : %1\n").arg(problem));
+        writeTo(stderr, Text::tr("vizaro generate : %1\n").arg(problem));
         return kExitCannotWrite;
     }
     TerminalProgress progress;
@@ -244,13 +249,13 @@ int generateSchoolBoards(const BoardSettings& settings, const QList<SchoolClass>
                          const GenerateOptions& options) {
     const SchoolPlan school = planSchool(settings, classes);
     for (const QString& refused : school.refused)
-        writeTo(stderr, QStringLiteral("Classe impossible à faire : %1\n").arg(refused));
+        writeTo(stderr, Text::tr("Classe impossible à faire : %1\n").arg(refused));
     for (const QString& line : unpairedLines(school))
         writeTo(stderr, line + u'\n');
     if (!school.refused.isEmpty() && !options.keepGoing && !options.dryRun)
-        return refusal(QStringLiteral("Rien n'a été écrit : %1 classe(s) ne peuvent pas être "
-                                      "faites (--keep-going fait les autres).")
-                           .arg(school.refused.size()));
+        return refusal(Text::tr("Rien n'a été écrit : %n classe(s) ne peuvent pas être "
+                                "faites (--keep-going fait les autres).",
+                                nullptr, int(school.refused.size())));
     if (options.dryRun) {
         QString listing;
         for (const SchoolBoard& board : school.boards) {
@@ -267,9 +272,9 @@ int generateSchoolBoards(const BoardSettings& settings, const QList<SchoolClass>
         return school.refused.isEmpty() ? kExitDone : kExitRefused;
     }
     if (school.boards.isEmpty())
-        return refusal(QStringLiteral("Aucune classe ne peut être faite."));
+        return refusal(Text::tr("Aucune classe ne peut être faite."));
     if (const QString problem = outputProblem(options.outputPath); !problem.isEmpty()) {
-        writeTo(stderr, QStringLiteral("vizaro generate : %1\n").arg(problem));
+        writeTo(stderr, Text::tr("vizaro generate : %1\n").arg(problem));
         return kExitCannotWrite;
     }
     TerminalProgress progress;
@@ -292,11 +297,10 @@ Result<QList<QStringList>, RosterRowsFailure> selectedRosterRows(const GenerateO
     };
     const auto roster = readRosterFile(options.rosterPath, options.separator);
     if (!roster)
-        return usage(QStringLiteral("le fichier de noms « %1 » ne peut pas être lu")
-                         .arg(options.rosterPath));
-    if (!roster->fileFound)
         return usage(
-            QStringLiteral("le fichier de noms « %1 » est introuvable").arg(options.rosterPath));
+            Text::tr("le fichier de noms « %1 » ne peut pas être lu").arg(options.rosterPath));
+    if (!roster->fileFound)
+        return usage(Text::tr("le fichier de noms « %1 » est introuvable").arg(options.rosterPath));
     const int columnCount = roster->columnCount;
     if (const QString error = checkColumns(options, columnCount); !error.isEmpty())
         return usage(error);
@@ -320,7 +324,7 @@ Result<QList<QStringList>, RosterRowsFailure> selectedRosterRows(const GenerateO
     }
     if (positions.isEmpty())
         return RosterRowsFailure{
-            {QStringLiteral("Aucune ligne retenue : le fichier de noms « %1 » est vide.")
+            {Text::tr("Aucune ligne retenue : le fichier de noms « %1 » est vide.")
                  .arg(options.rosterPath),
              {}},
             kExitRefused};
@@ -351,7 +355,7 @@ int runGenerateCommand(const QStringList& args) {
     const GuiScope gui;
     const BoardSettings settings = settingsFrom(options);
     if (const QString same = sameNameColumnsWarning(settings); !same.isEmpty())
-        writeTo(stderr, QStringLiteral("vizaro generate : %1\n").arg(same));
+        writeTo(stderr, Text::tr("vizaro generate : %1\n").arg(same));
     if (options.groupBy)
         return generateSchoolBoards(settings, groupRowsByClass(selectedRows, *options.groupBy - 1),
                                     options);

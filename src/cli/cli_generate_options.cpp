@@ -3,6 +3,7 @@
 #include "cli/cli_options.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
 #include <functional>
@@ -11,6 +12,10 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CliGenerate)
+};
 
 std::optional<QChar> separatorFrom(const QString& text) {
     if (text == u";" || text == u",")
@@ -43,7 +48,7 @@ auto column(std::optional<int> GenerateOptions::*field) {
         bool ok = false;
         const int number = value.trimmed().toInt(&ok);
         if (!ok || number < 1)
-            return QStringLiteral("attend un numéro de colonne (1, 2, 3...) : « %1 »").arg(value);
+            return Text::tr("attend un numéro de colonne (1, 2, 3...) : « %1 »").arg(value);
         options.*field = number;
         return QString();
     };
@@ -68,7 +73,7 @@ const std::vector<OptionRule>& optionRules() {
          [](O& o, const QString& v) {
              const std::optional<QChar> separator = separatorFrom(v);
              if (!separator)
-                 return QStringLiteral("attend « ; », « , » ou « tab » : « %1 »").arg(v);
+                 return Text::tr("attend « ; », « , » ou « tab » : « %1 »").arg(v);
              o.separator = *separator;
              return QString();
          }},
@@ -87,8 +92,8 @@ const std::vector<OptionRule>& optionRules() {
          [](O& o, const QString& v) {
              QColor colour = QColor::fromString(v);
              if (!colour.isValid())
-                 return QStringLiteral("attend une couleur (#RRVVBB ou un nom comme « white ») : "
-                                       "« %1 »")
+                 return Text::tr("attend une couleur (#RRVVBB ou un nom comme « white ») : "
+                                 "« %1 »")
                      .arg(v);
              colour.setAlpha(255);
              o.background = colour;
@@ -100,7 +105,7 @@ const std::vector<OptionRule>& optionRules() {
          [](O& o, const QString& v) {
              o.paper = paperSizeNamed(v.trimmed());
              if (!o.paper)
-                 return QStringLiteral("attend A4, A3 ou letter : « %1 »").arg(v);
+                 return Text::tr("attend A4, A3 ou letter : « %1 »").arg(v);
              return QString();
          }},
         {"dry-run", "", flag(&O::dryRun)},
@@ -115,20 +120,20 @@ const std::vector<OptionRule>& optionRules() {
 // Rules between options, once all are read.
 QString checkCombination(const GenerateOptions& options) {
     if (options.rosterPath.isEmpty())
-        return QStringLiteral("l'option --roster FICHIER est obligatoire");
+        return Text::tr("l'option --roster FICHIER est obligatoire");
     if (options.photoFolder.isEmpty())
-        return QStringLiteral("l'option --photos DOSSIER est obligatoire");
+        return Text::tr("l'option --photos DOSSIER est obligatoire");
     if (options.outputPath.isEmpty() && !options.dryRun && !options.checkNames)
-        return QStringLiteral("l'option --output FICHIER est obligatoire (sauf avec --dry-run "
-                              "ou --check-names)");
+        return Text::tr("l'option --output FICHIER est obligatoire (sauf avec --dry-run "
+                        "ou --check-names)");
     if (options.keepGoing && !options.groupBy)
-        return QStringLiteral("--keep-going ne s'emploie qu'avec --group-by");
+        return Text::tr("--keep-going ne s'emploie qu'avec --group-by");
     if (options.groupBy && options.checkNames)
-        return QStringLiteral("--group-by ne se combine pas encore avec --check-names");
+        return Text::tr("--group-by ne se combine pas encore avec --check-names");
     if (options.paper && !options.print)
-        return QStringLiteral("--paper ne s'emploie qu'avec --print");
+        return Text::tr("--paper ne s'emploie qu'avec --print");
     if (options.noSort && (options.sortColumn || options.descending))
-        return QStringLiteral("--no-sort ne se combine ni avec --sort-column ni avec --descending");
+        return Text::tr("--no-sort ne se combine ni avec --sort-column ni avec --descending");
     return {};
 }
 
@@ -150,7 +155,7 @@ Result<GenerateOptions> parseGenerateArguments(const QStringList& args) {
     if (!parsed)
         return parsed.error();
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
-        return Failure{QStringLiteral("argument inattendu : « %1 »").arg(extra.constFirst()), {}};
+        return Failure{Text::tr("argument inattendu : « %1 »").arg(extra.constFirst()), {}};
     for (const OptionRule& rule : optionRules()) {
         if (!parser.isSet(rule.name))
             continue;
@@ -188,8 +193,7 @@ Result<GenerateOptions> parseRosterOptions(QCommandLineParser& parser,
     }
     if (result.noSort && (result.sortColumn || result.descending))
         return Failure{
-            QStringLiteral("--no-sort ne se combine ni avec --sort-column ni avec --descending"),
-            {}};
+            Text::tr("--no-sort ne se combine ni avec --sort-column ni avec --descending"), {}};
     return result;
 }
 
@@ -203,12 +207,12 @@ Result<QList<int>> parseRowSelection(const QString& text, int rowCount) {
         const int first = bounds.value(0).trimmed().toInt(&firstOk);
         const int last = bounds.size() == 2 ? bounds.at(1).trimmed().toInt(&lastOk) : first;
         if (part.isEmpty() || bounds.size() > 2 || !firstOk || !lastOk || first > last)
-            return Failure{QStringLiteral("--rows : « %1 » n'est ni un numéro de ligne ni un "
-                                          "intervalle comme 5-9")
+            return Failure{Text::tr("--rows : « %1 » n'est ni un numéro de ligne ni un "
+                                    "intervalle comme 5-9")
                                .arg(part),
                            {}};
         if (first < 1 || last > rowCount)
-            return Failure{QStringLiteral("--rows : « %1 » sort des lignes du fichier (1 à %2)")
+            return Failure{Text::tr("--rows : « %1 » sort des lignes du fichier (1 à %2)")
                                .arg(part)
                                .arg(rowCount),
                            {}};
@@ -221,7 +225,7 @@ Result<QList<int>> parseRowSelection(const QString& text, int rowCount) {
 }
 
 QString generateHelpText() {
-    return QString::fromUtf8(
+    return Text::tr(
         R"(Utilisation : vizaro generate --roster FICHIER --photos DOSSIER --output FICHIER [options]
              vizaro generate --roster FICHIER --photos DOSSIER --check-names [options]
 

@@ -11,6 +11,7 @@
 #include "roster/textrules.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -18,7 +19,12 @@ namespace vizaro {
 
 namespace {
 
-const char kHelp[] =
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CliImport)
+};
+
+const char kHelp[] = QT_TRANSLATE_NOOP(
+    "CliImport",
     R"(Utilisation : vizaro import --to DOSSIER [--roster FICHIER [options de liste]] [--dry-run]
                      PHOTO_OU_DOSSIER...
 
@@ -43,7 +49,7 @@ cible puis renommé. Les photos d'origine ne sont jamais modifiées.
 Codes de sortie : 0 toutes les photos sont importées, 1 refusé (nombre de photos différent du
 nombre de lignes, aucune ligne retenue, une photo illisible ou vide), 2 erreur d'utilisation,
 3 une ou plusieurs n'ont pas pu être écrites (elles sont nommées sur la sortie d'erreur).
-)";
+)");
 
 int usageError(const QString& error) {
     return vizaro::usageError(QStringLiteral("vizaro import"), error);
@@ -65,16 +71,16 @@ int runImportCommand(const QStringList& args) {
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const Result<GenerateOptions> parsed = parseRosterOptions(parser, {help, to, dryRun}, args);
     if (parser.isSet(help)) {
-        writeTo(stdout, QString::fromUtf8(kHelp));
+        writeTo(stdout, QCoreApplication::translate("CliImport", kHelp));
         return kExitDone;
     }
     if (!parsed)
         return usageError(parsed.error().message + u'.');
     if (!parser.isSet(to))
-        return usageError(QStringLiteral("l'option --to DOSSIER est obligatoire."));
+        return usageError(Text::tr("l'option --to DOSSIER est obligatoire."));
     const QString folder = parser.value(to);
     if (parser.positionalArguments().isEmpty())
-        return usageError(QStringLiteral("il manque les photos à importer."));
+        return usageError(Text::tr("il manque les photos à importer."));
     const Result<QStringList> sources = importSources(parser.positionalArguments());
     if (!sources)
         return usageError(sources.error().message);

@@ -3,12 +3,17 @@
 #include "cli/commandline.h"
 #include "cli/consoletext.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <optional>
 
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CliOptions)
+};
 
 const QCommandLineOption* findOption(const QList<QCommandLineOption>& options,
                                      const QString& name) {
@@ -23,11 +28,11 @@ bool takesValue(const QCommandLineOption& option) {
 }
 
 QString unknownOption(const QString& arg) {
-    return QStringLiteral("option inconnue : « %1 »").arg(arg);
+    return Text::tr("option inconnue : « %1 »").arg(arg);
 }
 
 QString missingValue(const QString& spelling) {
-    return QStringLiteral("l'option %1 attend une valeur").arg(spelling);
+    return Text::tr("l'option %1 attend une valeur").arg(spelling);
 }
 
 // Walks the arguments as QCommandLineParser does (its errors come in English, without saying
@@ -48,7 +53,7 @@ std::optional<QString> firstFault(const QList<QCommandLineOption>& options,
             if (!option)
                 return unknownOption(arg);
             if (!takesValue(*option) && equals >= 0)
-                return QStringLiteral("l'option --%1 ne prend pas de valeur").arg(name);
+                return Text::tr("l'option --%1 ne prend pas de valeur").arg(name);
             if (takesValue(*option) && equals < 0 && ++i == args.size())
                 return missingValue(arg);
             continue;
@@ -66,7 +71,7 @@ std::optional<QString> firstFault(const QList<QCommandLineOption>& options,
                 break;
             }
             if (valueFollows)
-                return QStringLiteral("l'option %1 ne prend pas de valeur").arg(arg);
+                return Text::tr("l'option %1 ne prend pas de valeur").arg(arg);
         }
     }
     return std::nullopt;
@@ -84,12 +89,12 @@ Result<void> parseOptions(QCommandLineParser& parser, const QList<QCommandLineOp
     // The parser takes its first argument for the program's name.
     if (parser.parse(QStringList{QStringLiteral("vizaro")} + args))
         return {};
-    return Failure{firstFault(options, args).value_or(QStringLiteral("arguments incorrects")),
+    return Failure{firstFault(options, args).value_or(Text::tr("arguments incorrects")),
                    parser.errorText()};
 }
 
 int usageError(const QString& command, const QString& error) {
-    writeTo(stderr, QStringLiteral("%1 : %2\nEssayez « %1 --help ».\n").arg(command, error));
+    writeTo(stderr, Text::tr("%1 : %2\nEssayez « %1 --help ».\n").arg(command, error));
     return kExitUsage;
 }
 

@@ -7,13 +7,19 @@
 #include "roster/rostercreation.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vizaro {
 
 namespace {
 
-const char kHelp[] = R"(Utilisation : vizaro roster-from-photos DOSSIER SORTIE.csv
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CliRosterFromPhotos)
+};
+
+const char kHelp[] = QT_TRANSLATE_NOOP("CliRosterFromPhotos",
+                                       R"(Utilisation : vizaro roster-from-photos DOSSIER SORTIE.csv
 
 Écrit dans SORTIE.csv une ligne « NOM;Prénom » par photo JPG (.jpg ou .jpeg) du DOSSIER,
 dans l'ordre naturel des noms de fichiers, qui est celui dans lequel le trombinoscope prend
@@ -27,7 +33,7 @@ CR LF. Un nom qui commence par « - » se donne après « -- » :
 
 Codes de sortie : 0 fichier créé, 1 aucune image JPG trouvée, 2 erreur d'utilisation,
 3 fichier impossible à écrire.
-)";
+)");
 
 int usageError(const QString& error) {
     return vizaro::usageError(QStringLiteral("vizaro roster-from-photos"), error);
@@ -40,18 +46,18 @@ int runRosterFromPhotosCommand(const QStringList& args) {
     const QCommandLineOption help = helpOption();
     const Result<void> parsed = parseOptions(parser, {help}, args);
     if (parser.isSet(help)) {
-        writeTo(stdout, QString::fromUtf8(kHelp));
+        writeTo(stdout, QCoreApplication::translate("CliRosterFromPhotos", kHelp));
         return kExitDone;
     }
     if (!parsed)
         return usageError(parsed.error().message + u'.');
     const QStringList paths = parser.positionalArguments();
     if (paths.size() != 2)
-        return usageError(QStringLiteral("il faut un dossier de photos et un fichier de sortie."));
+        return usageError(Text::tr("il faut un dossier de photos et un fichier de sortie."));
     const QString folder = paths.at(0);
     const QString output = paths.at(1);
     if (!QFileInfo(folder).isDir())
-        return usageError(QStringLiteral("le dossier « %1 » n'existe pas.").arg(folder));
+        return usageError(Text::tr("le dossier « %1 » n'existe pas.").arg(folder));
 
     const auto result = createRosterFromPhotos(listJpegFiles(folder), output);
     if (result.ok()) {

@@ -8,12 +8,18 @@
 #include "roster/batchrunner.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace vizaro {
 
 namespace {
 
-const char kHelp[] = R"(Utilisation : vizaro rotate --right|--left FICHIER...
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CliRotate)
+};
+
+const char kHelp[] =
+    QT_TRANSLATE_NOOP("CliRotate", R"(Utilisation : vizaro rotate --right|--left FICHIER...
 
 Fait pivoter chaque photo d'un quart de tour, sur place, l'une après l'autre :
   --right   pivoter de 90° sur la droite (sens des aiguilles d'une montre)
@@ -32,7 +38,7 @@ propriétaire. Un nom qui commence par « - » se donne après « -- » :
 Codes de sortie : 0 toutes les photos ont pivoté, 1 une ou plusieurs n'ont pas pu pivoter
 (leurs noms sont écrits sur la sortie d'erreur, ces fichiers sont laissés intacts),
 2 erreur d'utilisation.
-)";
+)");
 
 int usageError(const QString& error) {
     return vizaro::usageError(QStringLiteral("vizaro rotate"), error);
@@ -47,16 +53,16 @@ int runRotateCommand(const QStringList& args) {
     const QCommandLineOption left(QStringLiteral("left"));
     const Result<void> parsed = parseOptions(parser, {help, right, left}, args);
     if (parser.isSet(help)) {
-        writeTo(stdout, QString::fromUtf8(kHelp));
+        writeTo(stdout, QCoreApplication::translate("CliRotate", kHelp));
         return kExitDone;
     }
     if (!parsed)
         return usageError(parsed.error().message + u'.');
     if (parser.isSet(right) == parser.isSet(left))
-        return usageError(QStringLiteral("il faut une direction : --right ou --left."));
+        return usageError(Text::tr("il faut une direction : --right ou --left."));
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
-        return usageError(QStringLiteral("il manque les photos à faire pivoter."));
+        return usageError(Text::tr("il manque les photos à faire pivoter."));
 
     const TurnDirection direction =
         parser.isSet(right) ? TurnDirection::Clockwise : TurnDirection::CounterClockwise;

@@ -11,6 +11,7 @@
 #include "roster/nativenames.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -19,7 +20,12 @@ namespace vizaro {
 
 namespace {
 
-const char kGeneralHelp[] = R"(Utilisation : vizaro [COMMANDE [OPTIONS]]
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
+const char kGeneralHelp[] =
+    QT_TRANSLATE_NOOP("CommandLine", R"(Utilisation : vizaro [COMMANDE [OPTIONS]]
 
 Sans argument, Vizaro ouvre sa fenêtre principale ; avec un fichier CSV ou TXT pour seul
 argument (vizaro classe.csv), il l'ouvre avec cette liste de noms chargée. Avec une commande,
@@ -52,7 +58,7 @@ il travaille sans fenêtre (et sans écran) :
 
 Codes de sortie : 0 terminé, 1 refusé, 2 erreur d'utilisation, 3 écriture impossible,
 4 associations douteuses (vizaro generate --check-names).
-)";
+)");
 
 int usageError(const QString& error) {
     return vizaro::usageError(QStringLiteral("vizaro"), error);
@@ -79,7 +85,7 @@ int runCommandLine(int argc, char** argv) {
     const QStringList words = parser.positionalArguments();
     const QString command = words.value(0);
     if (parser.isSet(help) || command == u"help") {
-        writeTo(stdout, QString::fromUtf8(kGeneralHelp));
+        writeTo(stdout, QCoreApplication::translate("CommandLine", kGeneralHelp));
         return kExitDone;
     }
     if (!parsed)
@@ -89,7 +95,7 @@ int runCommandLine(int argc, char** argv) {
         return kExitDone;
     }
     if (command.isEmpty())
-        return usageError(QStringLiteral("il manque la commande"));
+        return usageError(Text::tr("il manque la commande"));
     if (command == u"generate")
         return runGenerateCommand(words.mid(1));
     if (command == u"roster-from-photos")
@@ -100,7 +106,7 @@ int runCommandLine(int argc, char** argv) {
         return runFrameCommand(words.mid(1));
     if (command == u"import")
         return runImportCommand(words.mid(1));
-    return usageError(QStringLiteral("commande inconnue « %1 »").arg(command));
+    return usageError(Text::tr("commande inconnue « %1 »").arg(command));
 }
 
 } // namespace vizaro
