@@ -10,6 +10,7 @@
 #include "roster/naturalorder.h"
 #include "roster/photofiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 #include <optional>
@@ -18,16 +19,26 @@ namespace vizaro {
 
 namespace {
 
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(BoardGeneration)
+};
+
 GenerationFailure refused(Refusal refusal, const QString& message, const QString& detail = {}) {
     return GenerationFailure{{message, detail}, refusal};
+}
+
+// The message of a book without boards, made outside PrintBoardBook so that lupdate files it
+// under BoardGeneration.
+QString noPageMessage() {
+    return Text::tr("le PDF n'a aucune page");
 }
 
 } // namespace
 
 QString photoCountMessage(int expected, int found) {
-    return QStringLiteral("Nombre d'images attendues : ") + QString::number(expected) + u'\r' +
-           QStringLiteral("Nombre d'images trouvées : ") + QString::number(found) + u'\r' + u'\r' +
-           QStringLiteral("Corrigez le problème puis recommencez.");
+    return Text::tr("Nombre d'images attendues : %1\rNombre d'images trouvées : %2\r\r"
+                    "Corrigez le problème puis recommencez.")
+        .arg(QString::number(expected), QString::number(found));
 }
 
 QString rowField(const QStringList& fields, int column) {
@@ -336,7 +347,7 @@ PrintBoardBook::addBoard(const BoardSettings& settings, const GenerationPlan& pl
 
 Result<QByteArray> PrintBoardBook::finish() {
     if (!d->board)
-        return Failure{QStringLiteral("le PDF n'a aucune page"), {}};
+        return Failure{noPageMessage(), {}};
     return d->board->finish();
 }
 

@@ -2,11 +2,13 @@
 // The board generation pipeline, shared by the "&Générer" button and `vizaro generate`:
 // checks (ratio, photo count), pairing of the selected rows with the photo files in natural
 // order, drawing, optional named copies, and saving by the output file's extension.
-// No widget code, no message box: every outcome comes back as a value with its French message.
+// No widget code, no message box: every outcome comes back as a value with its message (French
+// source, translated).
 // Needs a QGuiApplication (fonts); runs on any thread.
 #include "board/boardlayout.h"
 #include "board/boardsettings.h"
 #include "board/printpdf.h"
+#include "board/translatedtext.h"
 #include "roster/result.h"
 #include "roster/textrules.h"
 #include "roster/workcontrol.h"
@@ -22,13 +24,19 @@
 namespace vizaro {
 
 // The texts of the program, "\r" kept (the display layer turns it into a line break).
-inline const QString kRatioRangeMessage =
-    QStringLiteral("\rLe rapport largeur/hauteur doit être compris entre 0,2 et 5 !");
-inline const QString kSavingErrorMessage =
-    QStringLiteral("\rUne erreur est survenue durant l'enregistrement du trombinoscope.");
-inline const QString kEmptyGridMessage =
-    QStringLiteral("\rLes photos sont trop nombreuses pour tenir sur la page."
-                   "\r\rRéduisez le nombre de lignes sélectionnées puis recommencez.");
+inline constexpr TranslatedText kRatioRangeMessage{
+    "BoardGeneration",
+    QT_TRANSLATE_NOOP("BoardGeneration",
+                      "\rLe rapport largeur/hauteur doit être compris entre 0,2 et 5 !")};
+inline constexpr TranslatedText kSavingErrorMessage{
+    "BoardGeneration",
+    QT_TRANSLATE_NOOP("BoardGeneration",
+                      "\rUne erreur est survenue durant l'enregistrement du trombinoscope.")};
+inline constexpr TranslatedText kEmptyGridMessage{
+    "BoardGeneration",
+    QT_TRANSLATE_NOOP("BoardGeneration",
+                      "\rLes photos sont trop nombreuses pour tenir sur la page."
+                      "\r\rRéduisez le nombre de lignes sélectionnées puis recommencez.")};
 
 // "Nombre d'images attendues : N\rNombre d'images trouvées : M\r\rCorrigez le problème puis
 // recommencez."

@@ -5,11 +5,16 @@
 #include "roster/textrules.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(BoardOutput)
+};
 
 // The page as a JPEG in memory, handed to the PDF writer. A JPEG the writer does not recognise
 // is a failure: no file was written.
@@ -23,8 +28,8 @@ Result<void> savePdf(const QImage& page, const QString& outputPath) {
     if (written)
         return {};
     if (written.error().kind == PdfError::NotRecognised)
-        return Failure{
-            QStringLiteral("l'image de la page n'a pas été reconnue par l'écriture du PDF"), {}};
+        return Failure{Text::tr("l'image de la page n'a pas été reconnue par l'écriture du PDF"),
+                       {}};
     return Failure{written.error().message, {}};
 }
 

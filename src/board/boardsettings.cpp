@@ -1,5 +1,6 @@
 #include "board/boardsettings.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
@@ -8,6 +9,10 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(BoardSettings)
+};
 
 // Blanks, sign, digits with at most one decimal point, exponent, blanks: nothing else.
 const QRegularExpression& decimalPattern() {
@@ -43,8 +48,8 @@ QString sameNameColumnsWarning(const BoardSettings& settings) {
     if (settings.IgnoreFirstName || settings.NameColumn < 0 ||
         settings.NameColumn != settings.FirstNameColumn)
         return {};
-    return QStringLiteral("Les noms et les prénoms sont lus dans la même colonne (champ %1) : "
-                          "chaque case portera deux fois le même texte.")
+    return Text::tr("Les noms et les prénoms sont lus dans la même colonne (champ %1) : "
+                    "chaque case portera deux fois le même texte.")
         .arg(settings.NameColumn + 1);
 }
 

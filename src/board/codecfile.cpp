@@ -4,6 +4,7 @@
 #include "roster/nativenames.h"
 #include "roster/writebeside.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
@@ -14,6 +15,10 @@
 
 namespace vizaro::codec {
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CodecFile)
+};
 
 // A read-only descriptor on a regular file, closed on every path. Opened non-blocking so that
 // a FIFO named like a photo never hangs the caller; anything but a regular file is refused.
@@ -67,7 +72,8 @@ private:
 };
 
 QString quoted(const QString& path) {
-    return QStringLiteral("« %1 »").arg(path);
+    //: A file's name quoted in a message.
+    return Text::tr("« %1 »").arg(path);
 }
 
 } // namespace
@@ -87,18 +93,18 @@ QByteArray readPhotoHead(const QString& path) {
 Result<QByteArray> readPhotoBytes(const QString& path) {
     RegularFile file(path);
     if (file.notRegular())
-        return codecFailure(QStringLiteral("%1 n'est pas un fichier.").arg(quoted(path)));
+        return codecFailure(Text::tr("%1 n'est pas un fichier.").arg(quoted(path)));
     if (!file.isOpen())
-        return codecFailure(QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(quoted(path)));
+        return codecFailure(Text::tr("Impossible d'ouvrir le fichier %1.").arg(quoted(path)));
     if (file.size() > kMaxFileBytes)
-        return codecFailure(QStringLiteral("Le fichier %1 est trop volumineux.").arg(quoted(path)));
+        return codecFailure(Text::tr("Le fichier %1 est trop volumineux.").arg(quoted(path)));
     QByteArray bytes(file.size(), Qt::Uninitialized);
     const qint64 got = file.read(bytes.data(), bytes.size());
     if (got < 0)
-        return codecFailure(QStringLiteral("Impossible de lire le fichier %1.").arg(quoted(path)));
+        return codecFailure(Text::tr("Impossible de lire le fichier %1.").arg(quoted(path)));
     bytes.truncate(got);
     if (bytes.isEmpty())
-        return codecFailure(QStringLiteral("Le fichier %1 est vide.").arg(quoted(path)));
+        return codecFailure(Text::tr("Le fichier %1 est vide.").arg(quoted(path)));
     return bytes;
 }
 
@@ -113,8 +119,8 @@ Result<void> saveAtomically(const QString& path, const DeviceEncoder& encode) {
         return {};
     const bool created = saved.error().step != WriteBesideFailure::Step::Create &&
                          saved.error().step != WriteBesideFailure::Step::Target;
-    return codecFailure((created ? QStringLiteral("Impossible d'écrire le fichier %1 : %2")
-                                 : QStringLiteral("Impossible de créer le fichier %1 : %2"))
+    return codecFailure((created ? Text::tr("Impossible d'écrire le fichier %1 : %2")
+                                 : Text::tr("Impossible de créer le fichier %1 : %2"))
                             .arg(quoted(path), saved.error().message));
 }
 
@@ -138,17 +144,21 @@ Result<QSize> checkedSize(const QString& format, const QString& path, qint64 wid
 }
 
 QString imageTooLargeMessage(const QString& path, qint64 width, qint64 height) {
-    return QStringLiteral("L'image %1 est trop grande (%2 × %3 pixels).")
+    return Text::tr("L'image %1 est trop grande (%2 × %3 pixels).")
         .arg(quoted(path), QString::number(width), QString::number(height));
 }
 
 QString undecodableMessage(const QString& format, const QString& path, const char* detail) {
-    return QStringLiteral("L'image %1 %2 est illisible (%3).")
-        .arg(format, quoted(path), QString::fromUtf8(detail));
+    return undecodableMessage(format, path, QString::fromUtf8(detail));
+}
+
+QString undecodableMessage(const QString& format, const QString& path, const QString& detail) {
+    //: %1 is the image format (JPEG, PNG, HEIF, WebP), %3 the reason.
+    return Text::tr("L'image %1 %2 est illisible (%3).").arg(format, quoted(path), detail);
 }
 
 QString outOfMemoryMessage(const QString& path) {
-    return QStringLiteral("Mémoire insuffisante pour décoder l'image %1.").arg(quoted(path));
+    return Text::tr("Mémoire insuffisante pour décoder l'image %1.").arg(quoted(path));
 }
 
 Result<void> saveBytesAtomically(const QString& path, const QByteArray& bytes) {

@@ -40,7 +40,7 @@ Result<void> saveBytesAtomically(const QString& path, const QByteArray& bytes);
 // after its buffer failed to reach the disk, which would leave a cut file in place of the old one.)
 Result<void> commitWhole(QSaveFile& file);
 
-// The failure of a codec: a French message, no technical detail.
+// The failure of a codec: a message for the user, no technical detail.
 inline Failure codecFailure(const QString& message) {
     return Failure{message, {}};
 }
@@ -49,9 +49,11 @@ inline Failure codecFailure(const QString& message) {
 // one above kMaxPixels (before anything is allocated for it).
 Result<QSize> checkedSize(const QString& format, const QString& path, qint64 width, qint64 height);
 
-// French messages shared by the decoders.
+// Messages shared by the decoders. The detail of undecodableMessage is the library's own text
+// (UTF-8), or a reason already translated.
 QString imageTooLargeMessage(const QString& path, qint64 width, qint64 height);
 QString undecodableMessage(const QString& format, const QString& path, const char* detail);
+QString undecodableMessage(const QString& format, const QString& path, const QString& detail);
 QString outOfMemoryMessage(const QString& path);
 
 } // namespace vizaro::codec

@@ -8,6 +8,7 @@
 #include "board/phonecodecs.h"
 #include "board/photosampling.h"
 
+#include <QCoreApplication>
 #include <QImageWriter>
 #include <cstring>
 #include <utility>
@@ -15,8 +16,13 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ImageCodecs)
+};
+
 constexpr char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-}
+} // namespace
 
 bool IsPngFile(const QString& path) {
     char head[sizeof kPngSignature];
@@ -94,7 +100,7 @@ QImage flattenOnto(QImage&& image, QColor background) {
 
 Result<void> encodeBmpFile(const QImage& image, const QString& path) {
     if (image.isNull())
-        return Failure{QStringLiteral("Aucune image à enregistrer."), {}};
+        return Failure{Text::tr("Aucune image à enregistrer."), {}};
     // Qt writes a 24-bit BMP for a 24-bit image.
     const QImage rgb = flattenOnto(image, Qt::white).convertToFormat(QImage::Format_RGB888);
     return codec::saveAtomically(path, [&](QIODevice& out) -> Result<void> {
@@ -102,7 +108,7 @@ Result<void> encodeBmpFile(const QImage& image, const QString& path) {
         if (writer.write(rgb))
             return {};
         return codec::codecFailure(
-            QStringLiteral("Erreur d'écriture BMP : %1").arg(writer.errorString()));
+            Text::tr("Erreur d'écriture BMP : %1").arg(writer.errorString()));
     });
 }
 

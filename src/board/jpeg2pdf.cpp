@@ -7,6 +7,7 @@
 #include "board/jpeg2pdf_internal.h"
 #include "board/photoheader.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
@@ -17,7 +18,14 @@ using namespace pdfshared;
 
 namespace {
 
-const QString kReadError = QStringLiteral("Erreur de lecture du flux JPEG");
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Jpeg2Pdf)
+};
+
+QString readErrorMessage() {
+    return Text::tr("Erreur de lecture du flux JPEG");
+}
+
 constexpr int kObjectCount = 5;
 
 // The first piece of the JPEG read for its headers, and the largest piece read at once after it.
@@ -81,7 +89,7 @@ PdfOutcome writePdfBody(QIODevice& jpeg, const JpegFrameInfo& frame, QIODevice& 
     out.line("/Length " + decimal(jpegSize) + " >>");
     out.line("stream");
     if (!copyJpegBytes(jpeg, out, jpegSize))
-        return {PdfStatus::Failed, kReadError};
+        return {PdfStatus::Failed, readErrorMessage()};
     out.lines({"endstream", "endobj"});
     WriteContentStream(out, offsets[4], 5, frame.width, frame.height);
     const qint64 xrefOffset = out.written();
@@ -93,8 +101,7 @@ PdfOutcome writePdfBody(QIODevice& jpeg, const JpegFrameInfo& frame, QIODevice& 
     out.raw("%%EOF");
 
     if (!out.ok())
-        return {PdfStatus::Failed,
-                QStringLiteral("Erreur d'écriture du PDF : %1").arg(out.error())};
+        return {PdfStatus::Failed, Text::tr("Erreur d'écriture du PDF : %1").arg(out.error())};
     return {PdfStatus::Written, {}};
 }
 
@@ -107,8 +114,8 @@ PdfWriteResult toResult(const PdfOutcome& outcome) {
     case PdfStatus::Written:
         return {};
     case PdfStatus::NotRecognised:
-        return PdfFailure{{QStringLiteral("Les données ne sont pas une image JPEG en couleurs "
-                                          "que le PDF puisse contenir."),
+        return PdfFailure{{Text::tr("Les données ne sont pas une image JPEG en couleurs "
+                                    "que le PDF puisse contenir."),
                            {}},
                           PdfError::NotRecognised};
     case PdfStatus::Failed:
@@ -149,7 +156,7 @@ PdfOutcome scanJpeg(QIODevice& jpeg, JpegFrameInfo& frame) {
 } // namespace pdfshared
 
 Result<JpegFrameInfo> readJpegFrameInfo(QIODevice& jpeg) {
-    const Failure readError{kReadError, {}};
+    const Failure readError{readErrorMessage(), {}};
     if (!jpeg.isSequential() && !jpeg.seek(0))
         return readError;
     // The headers are read in growing pieces until they tell: a board's JPEG is not copied
@@ -201,8 +208,9 @@ PdfOutcome writeFile(QIODevice& jpeg, const QString& fileName) {
     // Written beside the target and renamed over it at the end: a failure keeps the old file.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return {PdfStatus::Failed, QStringLiteral("Impossible de créer le fichier %1 : %2")
-                                       .arg(fileName, file.errorString())};
+        return {
+            PdfStatus::Failed,
+            Text::tr("Impossible de créer le fichier %1 : %2").arg(fileName, file.errorString())};
     PdfOutcome result = writePdfBody(jpeg, frame, file);
     if (result.failed()) {
         file.cancelWriting();
@@ -210,7 +218,7 @@ PdfOutcome writeFile(QIODevice& jpeg, const QString& fileName) {
     }
     if (const Result<void> committed = codec::commitWhole(file); !committed)
         result = {PdfStatus::Failed,
-                  QStringLiteral("Erreur d'écriture du PDF : %1").arg(committed.error().message)};
+                  Text::tr("Erreur d'écriture du PDF : %1").arg(committed.error().message)};
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "board/jpeg2pdf_internal.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QStringList>
 #include <vector>
@@ -14,6 +15,23 @@ namespace vizaro {
 using namespace pdfshared;
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Jpeg2Pdf)
+};
+
+// The book's messages, made outside its members so that lupdate files them under Jpeg2Pdf.
+QString cannotCreateMessage(const QString& fileName, const QString& reason) {
+    return Text::tr("Impossible de créer le fichier %1 : %2").arg(fileName, reason);
+}
+
+QString writeErrorMessage(const QString& reason) {
+    return Text::tr("Erreur d'écriture du PDF : %1").arg(reason);
+}
+
+QString noPageMessage() {
+    return Text::tr("Le PDF n'a aucune page.");
+}
 
 // Text for a PDF text string: UTF-16BE with its byte order mark, in hexadecimal.
 QByteArray pdfText(const QString& text) {
@@ -54,8 +72,7 @@ JpegPdfBook::JpegPdfBook(const QString& fileName) : d(std::make_unique<State>(fi
     }
     d->opened = d->file.open(QIODevice::WriteOnly);
     if (!d->opened) {
-        d->openError = QStringLiteral("Impossible de créer le fichier %1 : %2")
-                           .arg(fileName, d->file.errorString());
+        d->openError = cannotCreateMessage(fileName, d->file.errorString());
         return;
     }
     d->out.line("%PDF-1.4");
@@ -103,8 +120,7 @@ PdfWriteResult JpegPdfBook::addPage(const QByteArray& jpeg, const QString& bookm
     WriteContentStream(s.out, s.offsets[size_t(page + 1)], page + 2, frame.width, frame.height);
     s.bookmarks.append(bookmark);
     if (!s.out.ok())
-        return PdfFailure{{QStringLiteral("Erreur d'écriture du PDF : %1").arg(s.out.error()), {}},
-                          PdfError::Failed};
+        return PdfFailure{{writeErrorMessage(s.out.error()), {}}, PdfError::Failed};
     return {};
 }
 
@@ -117,7 +133,7 @@ PdfWriteResult JpegPdfBook::finish() {
     State& s = *d;
     const int pages = s.pageCount();
     if (pages == 0)
-        return failed(QStringLiteral("Le PDF n'a aucune page."));
+        return failed(noPageMessage());
     const auto pageObject = [](int i) { return kBookFirstPageObject + kObjectsPerPage * i; };
     const auto bookmarkObject = [&](int i) { return pageObject(i) + 3; };
 
@@ -160,11 +176,10 @@ PdfWriteResult JpegPdfBook::finish() {
     s.out.line(decimal(xrefOffset));
     s.out.raw("%%EOF");
     if (!s.out.ok())
-        return failed(QStringLiteral("Erreur d'écriture du PDF : %1").arg(s.out.error()));
+        return failed(writeErrorMessage(s.out.error()));
     s.opened = false;
     if (const Result<void> committed = codec::commitWhole(s.file); !committed)
-        return failed(
-            QStringLiteral("Erreur d'écriture du PDF : %1").arg(committed.error().message));
+        return failed(writeErrorMessage(committed.error().message));
     return {};
 }
 

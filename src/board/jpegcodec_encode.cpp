@@ -4,6 +4,7 @@
 #include "board/imagecodecs.h"
 #include "board/jpegcodec_internal.h"
 
+#include <QCoreApplication>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,10 @@ namespace vizaro {
 using namespace jpegshared;
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(JpegCodec)
+};
 
 // The compressed bytes, in a malloc'd buffer that grows by doubling. libjpeg's own
 // jpeg_mem_dest is not used: after an error that follows a growth of its buffer, the pointer it
@@ -101,18 +106,18 @@ bool compressRows(JpegEncoder& e, QSize size, const JpegRowSupplier& rowAt, int 
 Result<void> compressInto(QSize size, const JpegRowSupplier& rowAt, QIODevice& out, int quality) {
     JpegEncoder encoder;
     if (!compressRows(encoder, size, rowAt, qBound(1, quality, 100)))
-        return codec::codecFailure(QStringLiteral("Erreur de compression JPEG (%1).")
+        return codec::codecFailure(Text::tr("Erreur de compression JPEG (%1).")
                                        .arg(QString::fromUtf8(encoder.err.message)));
     const auto length = qint64(encoder.size());
     if (out.write(reinterpret_cast<const char*>(encoder.dest.data), length) != length)
-        return codec::codecFailure(QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()));
+        return codec::codecFailure(Text::tr("Erreur d'écriture : %1").arg(out.errorString()));
     return {};
 }
 
 // The page or photo compressed into `out`.
 Result<void> compressInto(const QImage& image, QIODevice& out, int quality) {
     if (image.isNull())
-        return codec::codecFailure(QStringLiteral("Aucune image à enregistrer."));
+        return codec::codecFailure(Text::tr("Aucune image à enregistrer."));
     const QImage rgb = flattenOnto(image, Qt::white);
     return compressInto(
         rgb.size(), [&rgb](int y) { return rgb.constScanLine(y); }, out, quality);
@@ -126,7 +131,7 @@ Result<void> encodeJpeg(const QImage& image, QIODevice& out, int quality) {
 
 Result<void> encodeJpegRows(QSize size, const JpegRowSupplier& rowAt, QIODevice& out, int quality) {
     if (size.isEmpty())
-        return codec::codecFailure(QStringLiteral("Aucune image à enregistrer."));
+        return codec::codecFailure(Text::tr("Aucune image à enregistrer."));
     return compressInto(size, rowAt, out, quality);
 }
 

@@ -2,6 +2,8 @@
 // Nothing the program writes may replace one of the photos it reads: a board or a named copy
 // saved under the name of one of the run's photos would destroy that photo before (or while)
 // it is drawn.
+#include "board/translatedtext.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -9,9 +11,10 @@
 
 namespace vizaro {
 
-inline const QString kOutputIsPhotoMessage =
-    QStringLiteral("\rLe fichier de destination est l'une des photos du trombinoscope."
-                   "\r\rChoisissez un autre nom de fichier.");
+inline constexpr TranslatedText kOutputIsPhotoMessage{
+    "OutputGuard",
+    QT_TRANSLATE_NOOP("OutputGuard", "\rLe fichier de destination est l'une des photos du "
+                                     "trombinoscope.\r\rChoisissez un autre nom de fichier.")};
 
 // The files of a run's photos, known by device and inode: a path reaches one of them whether
 // it names it directly, through "..", a symbolic link or another hard link.

@@ -6,6 +6,7 @@
 #include "board/photoheader.h"
 
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <libheif/heif.h>
@@ -16,6 +17,10 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PhoneCodecs)
+};
 
 // The size `stored` fits into for `target`, keeping its proportions: the smallest size that
 // covers the target both ways, never above the stored size.
@@ -34,7 +39,11 @@ QSize coveringSize(QSize stored, QSize target) {
 // An Exif item larger than this is not read (a photo's is a few dozen kilobytes).
 constexpr qsizetype kMaxExifItem = 1 << 20;
 
+// `detail`: the library's own text, or a reason of ours, translated.
 Failure unreadable(const QString& format, const QString& path, const char* detail) {
+    return codec::codecFailure(codec::undecodableMessage(format, path, detail));
+}
+Failure unreadable(const QString& format, const QString& path, const QString& detail) {
     return codec::codecFailure(codec::undecodableMessage(format, path, detail));
 }
 
@@ -91,11 +100,12 @@ Result<QImage> decodeHeif(const QByteArray& bytes, const QString& path, QSize ta
     const int width = heif_image_get_width(decoded.image, heif_channel_interleaved);
     const int height = heif_image_get_height(decoded.image, heif_channel_interleaved);
     if (!pixels || width <= 0 || height <= 0 || qint64(width) * height > kMaxPixels)
-        return unreadable(QStringLiteral("HEIF"), path, "image vide");
+        return unreadable(QStringLiteral("HEIF"), path, Text::tr("image vide"));
     // A picture of another size than its container says is damaged: everything else (the
     // thumbnails' boxes, the crop viewer's frame) goes by the size the container gives.
     if (QSize(width, height) != *size)
-        return unreadable(QStringLiteral("HEIF"), path, "taille différente de celle annoncée");
+        return unreadable(QStringLiteral("HEIF"), path,
+                          Text::tr("taille différente de celle annoncée"));
     // Copied out of libheif's buffer (freed with the image) in Qt's byte order.
     const QImage view(pixels, width, height, stride,
                       alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
@@ -202,7 +212,7 @@ Result<QSize> webpStoredSize(const QByteArray& bytes, const QString& path,
                              WebPBitstreamFeatures& features) {
     if (WebPGetFeatures(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()),
                         &features) != VP8_STATUS_OK)
-        return unreadable(QStringLiteral("WebP"), path, "en-tête illisible");
+        return unreadable(QStringLiteral("WebP"), path, Text::tr("en-tête illisible"));
     return codec::checkedSize(QStringLiteral("WebP"), path, features.width, features.height);
 }
 
@@ -237,7 +247,7 @@ Result<QImage> decodeWebp(const QByteArray& bytes, const QString& path, QSize ta
                                             size_t(bytes.size()), &config);
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK)
-        return unreadable(QStringLiteral("WebP"), path, "données endommagées");
+        return unreadable(QStringLiteral("WebP"), path, Text::tr("données endommagées"));
     if (orientation == kOrientationUpright)
         return picture;
     QImage upright = applyOrientation(picture, orientation);
@@ -264,7 +274,7 @@ Result<QSize> phonePhotoSize(const QByteArray& bytes, const QString& path) {
     default:
         break;
     }
-    return unreadable(QStringLiteral("HEIF/WebP"), path, "format inconnu");
+    return unreadable(QStringLiteral("HEIF/WebP"), path, Text::tr("format inconnu"));
 }
 
 Result<QImage> decodePhonePhoto(const QByteArray& bytes, const QString& path, QSize target) {
@@ -276,7 +286,7 @@ Result<QImage> decodePhonePhoto(const QByteArray& bytes, const QString& path, QS
     default:
         break;
     }
-    return unreadable(QStringLiteral("HEIF/WebP"), path, "format inconnu");
+    return unreadable(QStringLiteral("HEIF/WebP"), path, Text::tr("format inconnu"));
 }
 
 std::optional<QDateTime> photoTakenAt(const QByteArray& bytes) {

@@ -4,6 +4,7 @@
 #include "board/imagecodecs.h"
 #include "board/pngcodec_internal.h"
 
+#include <QCoreApplication>
 #include <csetjmp>
 #include <png.h>
 
@@ -12,6 +13,10 @@ namespace vizaro {
 using namespace pngshared;
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PngCodec)
+};
 
 struct DeviceWriter {
     QIODevice* device;
@@ -73,18 +78,18 @@ bool compressRows(PngEncoder& e, const unsigned char* bits, size_t bytesPerLine,
 // The image compressed into `out`.
 Result<void> compressInto(const QImage& image, QIODevice& out, const PngEncodeOptions& options) {
     if (image.isNull())
-        return codec::codecFailure(QStringLiteral("Aucune image à enregistrer."));
+        return codec::codecFailure(Text::tr("Aucune image à enregistrer."));
     const QImage rgb = flattenOnto(image, Qt::white);
     PngEncoder encoder(out);
     if (!encoder.info)
-        return codec::codecFailure(QStringLiteral("Mémoire insuffisante pour l'encodage PNG."));
+        return codec::codecFailure(Text::tr("Mémoire insuffisante pour l'encodage PNG."));
     if (compressRows(encoder, rgb.constBits(), size_t(rgb.bytesPerLine()), rgb.width(),
                      rgb.height(), options))
         return {};
     if (encoder.writer.failed)
-        return codec::codecFailure(QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()));
-    return codec::codecFailure(QStringLiteral("Erreur de compression PNG (%1).")
-                                   .arg(QString::fromUtf8(encoder.err.message)));
+        return codec::codecFailure(Text::tr("Erreur d'écriture : %1").arg(out.errorString()));
+    return codec::codecFailure(
+        Text::tr("Erreur de compression PNG (%1).").arg(QString::fromUtf8(encoder.err.message)));
 }
 
 } // namespace

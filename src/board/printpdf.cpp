@@ -7,6 +7,7 @@
 #include "board/photosampling.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -20,6 +21,20 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PrintPdf)
+};
+
+// The messages of PrintBoard's members, made outside them so that lupdate files them under
+// PrintPdf.
+QString notStartedMessage() {
+    return Text::tr("le PDF n'a pas pu être commencé");
+}
+
+QString notFinishedMessage() {
+    return Text::tr("le PDF n'a pas pu être terminé");
+}
 
 // Device units of the PDF writer per inch: fine enough that rounding never shows.
 constexpr int kWriterResolution = 1200;
@@ -267,9 +282,9 @@ void PrintBoard::newPage() {
 
 Result<QByteArray> PrintBoard::finish() {
     if (!d->painter.isActive())
-        return Failure{QStringLiteral("le PDF n'a pas pu être commencé"), {}};
+        return Failure{notStartedMessage(), {}};
     if (!d->painter.end())
-        return Failure{QStringLiteral("le PDF n'a pas pu être terminé"), {}};
+        return Failure{notFinishedMessage(), {}};
     d->writer.reset();
     d->buffer.close();
     return d->bytes;
@@ -312,7 +327,7 @@ QByteArray pdfTextString(const QString& text) {
 } // namespace
 
 Result<QByteArray> withPageBookmarks(const QByteArray& pdf, const QStringList& titles) {
-    const Failure unexpected{QStringLiteral("la structure du PDF n'est pas celle attendue"), {}};
+    const Failure unexpected{Text::tr("la structure du PDF n'est pas celle attendue"), {}};
     const qsizetype startxref = pdf.lastIndexOf("startxref");
     const qsizetype trailerAt = pdf.lastIndexOf("trailer", startxref);
     if (startxref < 0 || trailerAt < 0)

@@ -10,6 +10,7 @@
 #include "roster/textrules.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -19,7 +20,15 @@ namespace vizaro {
 
 namespace {
 
-const QString kNoClass = QStringLiteral("Sans classe");
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(SchoolGeneration)
+};
+
+// The class of the rows without one: the name its board, its bookmark, its files and its photo
+// sub-folder go by.
+QString noClassName() {
+    return Text::tr("Sans classe");
+}
 
 GenerationFailure refused(Refusal refusal, const QString& message, const QString& detail = {}) {
     return GenerationFailure{{message, detail}, refusal};
@@ -32,11 +41,17 @@ QString classPhotoFolder(const QString& photoFolder, const QString& className) {
     return QFileInfo(sub).isDir() ? sub : photoFolder;
 }
 
+// A line about a class: its name, then `text`.
+QString classLine(const QString& className, const QString& text) {
+    //: A class, then what concerns it: why it cannot be made, or one of its photos.
+    return Text::tr("%1 : %2").arg(className, text);
+}
+
 // The text of a refused class: its name, then why (the messages' line breaks kept apart).
 QString classRefusal(const QString& className, const QString& message) {
     QString why = message;
     why.replace(u'\r', u' ');
-    return QStringLiteral("%1 : %2").arg(className, why.simplified());
+    return classLine(className, why.simplified());
 }
 
 } // namespace
@@ -44,10 +59,11 @@ QString classRefusal(const QString& className, const QString& message) {
 QList<SchoolClass> groupRowsByClass(const QList<QStringList>& rows, int column) {
     QHash<QString, int> indexOf;
     QList<SchoolClass> classes;
+    const QString noClass = noClassName();
     for (const QStringList& fields : rows) {
         QString name = trimLowCodes(rowField(fields, column));
         if (name.isEmpty())
-            name = kNoClass;
+            name = noClass;
         auto found = indexOf.constFind(name);
         if (found == indexOf.constEnd()) {
             found = indexOf.insert(name, int(classes.size()));
@@ -104,8 +120,8 @@ SchoolPlan planSchool(const BoardSettings& settings, const QList<SchoolClass>& c
         if (board.settings.PhotoFolder == settings.PhotoFolder && !settings.PairByName) {
             school.refused.append(classRefusal(
                 schoolClass.name,
-                QStringLiteral("le dossier des photos n'a pas de sous-dossier « %1 » ; pour "
-                               "prendre les photos du dossier lui-même, associez-les par nom.")
+                Text::tr("le dossier des photos n'a pas de sous-dossier « %1 » ; pour "
+                         "prendre les photos du dossier lui-même, associez-les par nom.")
                     .arg(schoolClass.name)));
             continue;
         }
@@ -142,15 +158,14 @@ SchoolPlan planSchool(const BoardSettings& settings, const QList<SchoolClass>& c
 }
 
 QString withoutPhotoLine(const QString& person, const QString& className) {
-    return className.isEmpty() ? QStringLiteral("Sans photo : %1").arg(person)
-                               : QStringLiteral("%1 : sans photo : %2").arg(className, person);
+    return className.isEmpty() ? Text::tr("Sans photo : %1").arg(person)
+                               : Text::tr("%1 : sans photo : %2").arg(className, person);
 }
 
 QString withoutPersonLine(const QString& photo, const QString& className) {
     const QString name = displayName(photo);
-    return className.isEmpty()
-               ? QStringLiteral("Photo sans personne : %1").arg(name)
-               : QStringLiteral("%1 : photo sans personne : %2").arg(className, name);
+    return className.isEmpty() ? Text::tr("Photo sans personne : %1").arg(name)
+                               : Text::tr("%1 : photo sans personne : %2").arg(className, name);
 }
 
 QStringList unpairedLines(const GenerationPlan& plan, const QString& className) {
@@ -218,7 +233,7 @@ Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
             report.copiesWritten += added->copiesWritten;
             report.copiesSkipped += added->copiesSkipped;
             for (const QString& photo : added->unreadablePhotos)
-                report.unreadablePhotos.append(name + QStringLiteral(" : ") + photo);
+                report.unreadablePhotos.append(classLine(name, photo));
             bookmarks.append(name);
             ++report.classesWritten;
             continue;
@@ -232,7 +247,7 @@ Result<SchoolReport, GenerationFailure> generateSchool(const SchoolPlan& plan,
         report.copiesWritten += drawn->report.copiesWritten;
         report.copiesSkipped += drawn->report.copiesSkipped;
         for (const QString& photo : drawn->report.unreadablePhotos)
-            report.unreadablePhotos.append(name + QStringLiteral(" : ") + photo);
+            report.unreadablePhotos.append(classLine(name, photo));
         Result<void> saved;
         if (book) {
             QBuffer jpeg;

@@ -1,0 +1,24 @@
+#pragma once
+// A text of the program named once in a header and read in many places: its French source and
+// translation context, translated each time it is read. A QString constant would be made before
+// main() runs, before any translator is installed, and keep the French text for good.
+#include <QCoreApplication>
+#include <QString>
+
+namespace vizaro {
+
+class TranslatedText {
+public:
+    // `source` is marked with QT_TRANSLATE_NOOP(context, "...") where the constant is defined.
+    constexpr TranslatedText(const char* context, const char* source)
+        : m_context(context), m_source(source) {}
+
+    QString toString() const { return QCoreApplication::translate(m_context, m_source); }
+    operator QString() const { return toString(); }
+
+private:
+    const char* m_context;
+    const char* m_source;
+};
+
+} // namespace vizaro
