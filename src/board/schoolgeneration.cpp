@@ -25,9 +25,9 @@ struct Text {
 };
 
 // The class of the rows without one: the name its board, its bookmark, its files and its photo
-// sub-folder go by.
+// sub-folder go by. A folder's name on disk, the same whatever the interface's language.
 QString noClassName() {
-    return Text::tr("Sans classe");
+    return QStringLiteral("Sans classe");
 }
 
 GenerationFailure refused(Refusal refusal, const QString& message, const QString& detail = {}) {
