@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop finds there: every file in
-# its place, a valid menu entry and AppStream file, a man page that renders and lists every option
-# of `vizaro generate`, a bash completion that completes; then builds the Debian package and
-# checks its dependencies and contents.
+# its place, a valid menu entry and AppStream file, an English and a French man page that render
+# and list every option of `vizaro generate`, a bash completion that completes; then builds the
+# Debian package and checks its dependencies and contents.
 #   packaging/check-install.sh BUILD_DIR VIZARO_BINARY
 set -uo pipefail
 build=$1
@@ -29,6 +29,7 @@ expected_files=(
   share/metainfo/example.vizaro.vizaro.metainfo.xml
   share/icons/hicolor/scalable/apps/vizaro.svg
   share/man/man1/vizaro.1.gz
+  share/man/fr/man1/vizaro.1.gz
   share/bash-completion/completions/vizaro
   share/doc/vizaro/examples/classe-5e3.csv
   "share/doc/vizaro/examples/classe-5e3/MOREAU Jérôme.jpg"
@@ -67,35 +68,50 @@ done
 grep -qx 'Exec=vizaro %f' "$prefix/share/applications/vizaro.desktop" ||
   fail "the menu entry does not pass the file to open"
 
-# --- Man page --------------------------------------------------------------------------------
-man_text=$work/man.txt
-if ! LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$prefix/share/man/man1/vizaro.1.gz" \
-  >"$man_text" 2>"$work/man.err"; then
-  fail "man -l does not render the page"
-fi
-[ -s "$work/man.err" ] && { cat "$work/man.err" >&2; fail "man -l warns"; }
-for heading in NOM SYNOPSIS DESCRIPTION COMMANDES "OPTIONS DE GENERATE" "CODES DE SORTIE" \
-  EXEMPLES FICHIERS; do
-  grep -q "^$heading" "$man_text" || fail "man page: no section $heading"
-done
-for word in generate roster-from-photos rotate --right --left --version; do
-  grep -q -- "$word" "$man_text" || fail "man page does not mention $word"
-done
-for shown in "--title T" "--name-column N" "--roster FICHIER"; do
-  grep -q -- "$shown" "$man_text" || fail "man page: no '$shown' (an option's value is not shown)"
-done
-grep -qF "$prefix/share/doc/vizaro/examples/classe-5e3.csv" "$man_text" ||
-  fail "man page: the example's installed path is missing"
+# --- Man pages -------------------------------------------------------------------------------
+# The English page under man1, the French one under fr/man1 (man shows it under a French locale).
+# Each lists every option of the help in its own language with the value it takes ("--roster
+# FILE", "--roster FICHIER"), read here independently of the build's own reading.
+#   check_man_page PAGE LOCALE HEADING...   (LOCALE: the LC_ALL under which the program speaks
+#                                            the page's language)
+check_man_page() {
+  local page=$1 locale=$2
+  shift 2
+  local man_text=$work/man.${locale%%_*}.txt heading word option
+  if ! LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$prefix/$page" \
+    >"$man_text" 2>"$work/man.err"; then
+    fail "$page: man -l does not render the page"
+  fi
+  [ -s "$work/man.err" ] && { cat "$work/man.err" >&2; fail "$page: man -l warns"; }
+  for heading in "$@"; do
+    grep -q "^$heading" "$man_text" || fail "$page: no section $heading"
+  done
+  for word in generate roster-from-photos rotate frame import --right --left --version; do
+    grep -q -- "$word" "$man_text" || fail "$page does not mention $word"
+  done
+  local shown_options
+  mapfile -t shown_options < <(LANGUAGE= LC_ALL=$locale "$vizaro" generate --help |
+    grep -oE -- '^  (-h, )?--[a-z][a-z-]*( [A-Z]+)?' | sed -E 's/^  (-h, )?//' | sort -u)
+  [ "${#shown_options[@]}" -ge 15 ] ||
+    fail "$page: only ${#shown_options[@]} options read from the $locale help"
+  [ "$(printf '%s\n' "${shown_options[@]}" | grep -c ' ')" -ge 5 ] ||
+    fail "$page: the $locale help shows too few option values"
+  for option in "${shown_options[@]}"; do
+    grep -qE -- "(^|[ ,])$option( |$)" "$man_text" || fail "$page lacks $option"
+  done
+  grep -qF "$prefix/share/doc/vizaro/examples/classe-5e3.csv" "$man_text" ||
+    fail "$page: the example's installed path is missing"
+}
+check_man_page share/man/man1/vizaro.1.gz en_US.UTF-8 NAME SYNOPSIS DESCRIPTION COMMANDS \
+  "GENERATE OPTIONS" "EXIT STATUS" ENVIRONMENT EXAMPLES FILES
+check_man_page share/man/fr/man1/vizaro.1.gz fr_FR.UTF-8 NOM SYNOPSIS DESCRIPTION COMMANDES \
+  "OPTIONS DE GENERATE" "CODES DE SORTIE" ENVIRONNEMENT EXEMPLES FICHIERS
 
-# Every option the program's help lists, read here independently of the build's own reading.
+# --- Bash completion -------------------------------------------------------------------------
+# The options the completion offers for generate: those of the help.
 mapfile -t help_options < <("$vizaro" generate --help | grep -E '^  (-h, )?--' |
   grep -oE -- '--[a-z][a-z-]*' | sort -u)
 [ "${#help_options[@]}" -ge 15 ] || fail "only ${#help_options[@]} options read from the help"
-for option in "${help_options[@]}"; do
-  grep -qE -- "(^|[ ,])$option( |$)" "$man_text" || fail "man page lacks $option"
-done
-
-# --- Bash completion -------------------------------------------------------------------------
 completion=$prefix/share/bash-completion/completions/vizaro
 mkdir -p "$work/cwd/cours"
 touch "$work/cwd/classe.csv" "$work/cwd/classe.pdf" "$work/cwd/CLASSE2.TXT" "$work/cwd/photo.jpg"
@@ -158,10 +174,12 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
       done
       grep -qE '^-rwxr-xr-x root/root .* \./usr/bin/vizaro$' <<<"$contents" ||
         fail "/usr/bin/vizaro is not an executable owned by root"
-      dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/vizaro.1.gz >"$work/packaged.1.gz"
-      LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$work/packaged.1.gz" 2>/dev/null |
-        grep -qF " /usr/share/doc/vizaro/examples/classe-5e3.csv" ||
-        fail "the packaged man page names another examples folder than /usr/share/doc/vizaro/examples"
+      for page in man1/vizaro.1.gz fr/man1/vizaro.1.gz; do
+        dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/man/$page" >"$work/packaged.1.gz"
+        LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$work/packaged.1.gz" 2>/dev/null |
+          grep -qF " /usr/share/doc/vizaro/examples/classe-5e3.csv" ||
+          fail "the packaged man page $page names another examples folder than /usr/share/doc/vizaro/examples"
+      done
     fi
   else
     cat "$work/cpack.log" >&2

@@ -1,19 +1,25 @@
-# Fills the man page and the bash completion with the options of `vizaro generate`, read from
-# the program's own help text, so that both always list the options the program takes.
+# Fills a man page, and optionally the bash completion, with the options of `vizaro generate`,
+# read from the program's own help text, so that both always list the options the program takes.
 #
 #   cmake -DVIZARO=path/to/vizaro -DPROJECT_VERSION=1.3.0.0 -DEXAMPLES_DIR=/usr/share/... \
-#         -DMAN_IN=... -DMAN_OUT=... \
-#         -DCOMPLETION_IN=... -DCOMPLETION_OUT=... -P fromhelp.cmake
+#         -DMAN_IN=... -DMAN_OUT=... [-DCOMPLETION_IN=... -DCOMPLETION_OUT=...] -P fromhelp.cmake
+#
+# The help comes in the language of the environment, so run it under the locale of the page:
+#   cmake -E env LANGUAGE= LC_ALL=en_US.UTF-8 cmake ... -P fromhelp.cmake
 #
 # An option line of the help reads "  --name VALUE   description" (or "  -h, --help ..."); the
-# description may go on over the next lines, indented further. A line ending with " :" at the
-# left edge heads a group of options.
+# description may go on over the next lines, indented further. A line ending with ":" (" :" in
+# French) at the left edge heads a group; a group without option lines (the exit codes) is left
+# out.
 
-foreach(var VIZARO PROJECT_VERSION EXAMPLES_DIR MAN_IN MAN_OUT COMPLETION_IN COMPLETION_OUT)
+foreach(var VIZARO PROJECT_VERSION EXAMPLES_DIR MAN_IN MAN_OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "fromhelp.cmake: ${var} is not set")
   endif()
 endforeach()
+if(DEFINED COMPLETION_OUT AND NOT DEFINED COMPLETION_IN)
+  message(FATAL_ERROR "fromhelp.cmake: COMPLETION_OUT is set without COMPLETION_IN")
+endif()
 
 execute_process(COMMAND "${VIZARO}" generate --help
   OUTPUT_VARIABLE help RESULT_VARIABLE status)
@@ -35,6 +41,12 @@ function(roff_text out text)
   # French quotes hold to their words: no line break inside « ... ».
   string(REPLACE "« " "«\\~" text "${text}")
   string(REPLACE " »" "\\~»" text "${text}")
+  # Nor does a colon, semicolon, question or exclamation mark go to the next line without the
+  # word before it (French puts a space there; English has none, so this does nothing to it).
+  string(REPLACE " :" "\\~:" text "${text}")
+  string(REPLACE " @SEMICOLON@" "\\~@SEMICOLON@" text "${text}")
+  string(REPLACE " ?" "\\~?" text "${text}")
+  string(REPLACE " !" "\\~!" text "${text}")
   string(REPLACE "@SEMICOLON@" ";" text "${text}")
   string(REPLACE "@OPEN@" "[" text "${text}")
   string(REPLACE "@CLOSE@" "]" text "${text}")
@@ -46,15 +58,12 @@ set(all_options "")
 set(value_options "")
 set(in_options FALSE)
 set(entry_open FALSE)
+set(pending_heading "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "^Codes de sortie")
-    break()
-  endif()
-  if(line MATCHES "^([^ ].*) :$")
-    # a group heading; the first one ends the introduction
+  if(line MATCHES "^([^ ].*[^ ]) ?:$")
+    # a group heading; the first one ends the introduction. It is written with its first option.
     set(in_options TRUE)
-    roff_text(heading "${CMAKE_MATCH_1}")
-    string(APPEND roff ".SS ${heading}\n")
+    roff_text(pending_heading "${CMAKE_MATCH_1}")
     set(entry_open FALSE)
   elseif(in_options AND line MATCHES "^  (-[a-z], )?(--[a-z][a-z-]*)( [A-Z]+)? +(.*)$")
     set(short "${CMAKE_MATCH_1}")
@@ -72,6 +81,10 @@ foreach(line IN LISTS lines)
       string(APPEND tag " \\fI${value}\\fR")
     endif()
     roff_text(text "${description}")
+    if(NOT pending_heading STREQUAL "")
+      string(APPEND roff ".SS ${pending_heading}\n")
+      set(pending_heading "")
+    endif()
     string(APPEND roff ".TP\n${tag}\n${text}\n")
     set(entry_open TRUE)
   elseif(entry_open AND line MATCHES "^      +(.*)$")
@@ -90,4 +103,6 @@ list(JOIN all_options " " GENERATE_OPTIONS)
 list(JOIN value_options "|" GENERATE_VALUE_OPTIONS)
 set(GENERATE_OPTIONS_ROFF "${roff}")
 configure_file("${MAN_IN}" "${MAN_OUT}" @ONLY)
-configure_file("${COMPLETION_IN}" "${COMPLETION_OUT}" @ONLY)
+if(DEFINED COMPLETION_OUT)
+  configure_file("${COMPLETION_IN}" "${COMPLETION_OUT}" @ONLY)
+endif()
