@@ -7,6 +7,7 @@
 #include "app/rosterlistview.h"
 #include "photoedit/workingfolder.h"
 #include "photoprep/imagemanagerwindow.h"
+#include "roster/interfacelanguage.h"
 #include "ui/folderchooser.h"
 #include "ui/wheelguard.h"
 
@@ -35,7 +36,11 @@ QString helpFilePathFor(const QString& programTitle) {
     const QString folder = privateTempFolderPath();
     if (folder.isEmpty() || programTitle.isEmpty())
         return {};
-    return folder + u'/' + programTitle + QStringLiteral(".html");
+    // One file per language: a copy written by a run in the other language is not the one to
+    // open.
+    const QString language = installedLanguageCode();
+    return folder + u'/' + programTitle + (language == u"fr" ? QString() : u'.' + language) +
+           QStringLiteral(".html");
 }
 
 } // namespace

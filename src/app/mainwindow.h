@@ -62,7 +62,7 @@ class MainWindow : public QWidget {
 public:
     // `prompts` must outlive the window. `programFolder` is the first folder of the roster file
     // dialog and the first photo folder. `programTitle` names the window ("<title> <version>")
-    // and the help file ("<title>.html").
+    // and the help file ("<title>.html", "<title>.en.html" in English).
     MainWindow(Prompts& prompts, const QString& programFolder,
                const QString& programTitle = QStringLiteral("Vizaro"), QWidget* parent = nullptr);
     ~MainWindow() override;

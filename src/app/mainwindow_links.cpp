@@ -3,6 +3,7 @@
 #include "app/colorsquare.h"
 #include "app/mainwindow.h"
 #include "photoedit/workingfolder.h"
+#include "roster/interfacelanguage.h"
 #include "ui/busycursor.h"
 #include "ui/prompts.h"
 
@@ -18,9 +19,10 @@ namespace vizaro {
 
 namespace {
 
-// The help document compiled into the program.
+// The help document compiled into the program, in the interface's language.
 QByteArray helpDocument() {
-    QFile resource(QStringLiteral(":/help.html"));
+    QFile resource(installedLanguageCode() == u"fr" ? QStringLiteral(":/help.html")
+                                                    : QStringLiteral(":/help.en.html"));
     if (!resource.open(QIODevice::ReadOnly))
         return {};
     return resource.readAll();

@@ -2,6 +2,7 @@
 
 #include "photoedit/photofolderrules.h"
 #include "photoview/thumbnailcache.h"
+#include "roster/interfacelanguage.h"
 #include "roster/nativenames.h"
 #include "roster/naturalorder.h"
 #include "roster/photofiles.h"
@@ -222,12 +223,13 @@ QVariant PhotoFolderModel::data(const QModelIndex& index, int role) const {
         return thumbnail->broken ? m_brokenIcon : thumbnail->image;
     }
     case Qt::ToolTipRole: {
-        const QLocale french(QLocale::French, QLocale::France);
+        // Sizes and dates as the interface's language writes them ("fr" or "en").
+        const QLocale locale(installedLanguageCode());
         QString tip =
             tr("%1\nType : %2\nTaille : %3\nModifiée le : %4")
                 .arg(displayName(photo.name), typeOf(photo.name),
-                     french.formattedDataSize(photo.size, 1, QLocale::DataSizeTraditionalFormat),
-                     french.toString(QDateTime::fromMSecsSinceEpoch(photo.modified),
+                     locale.formattedDataSize(photo.size, 1, QLocale::DataSizeTraditionalFormat),
+                     locale.toString(QDateTime::fromMSecsSinceEpoch(photo.modified),
                                      QLocale::ShortFormat));
         // A torn thumbnail says why the photo could not be read.
         const ThumbnailKey key{filePath(index), photo.size, photo.modified};

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace vizaro::testing {
 
@@ -13,11 +14,20 @@ struct RunResult {
     QString err;
 };
 
-inline RunResult runVizaro(const QStringList& args) {
+// `locale` replaces the locale variables of the environment (LC_ALL, LC_MESSAGES, LANG,
+// LANGUAGE): {{"LANG", "en_US.UTF-8"}}, say. Without it the environment's are kept.
+inline RunResult runVizaro(const QStringList& args,
+                           const QList<std::pair<const char*, const char*>>& locale = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(QString::fromLatin1(name));
+    if (!locale.isEmpty()) {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+            environment.remove(QString::fromLatin1(name));
+        for (const auto& [name, value] : locale)
+            environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+    }
     process.setProcessEnvironment(environment);
     process.start(qEnvironmentVariable("VIZARO_BINARY"), args);
     if (!process.waitForFinished(120'000))
