@@ -6,11 +6,16 @@
 #include "photoedit/portraitframing.h"
 #include "roster/nativenames.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CropPicture)
+};
 
 // `message` naming `path` by its file name alone, the quotes kept with the name.
 Failure shownReason(const QString& path, QString message) {
@@ -34,10 +39,9 @@ Result<CropPicture> readCropPicture(const QString& path, QSize target, FaceFinde
         return Failure{};
     if (!isCroppableSize(read->size))
         return shownReason(
-            path,
-            QStringLiteral("L'image « %1 » est trop petite pour être recadrée (%2 × %3 pixels).")
-                .arg(path, QString::number(read->size.width()),
-                     QString::number(read->size.height())));
+            path, Text::tr("L'image « %1 » est trop petite pour être recadrée (%2 × %3 pixels).")
+                      .arg(path, QString::number(read->size.width()),
+                           QString::number(read->size.height())));
     CropPicture shown{std::move(read->picture), read->size, std::move(*bytes), {}};
     // Smaller pictures are made smooth once here, rather than at every paint.
     if (shown.picture.width() > 2 * target.width() && shown.picture.height() > 2 * target.height())

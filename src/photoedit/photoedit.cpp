@@ -14,6 +14,7 @@
 #include "roster/writebeside.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QTransform>
 #include <cerrno>
 #include <fcntl.h>
@@ -24,6 +25,10 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PhotoEdit)
+};
 
 using Step = EditFailure::Step;
 
@@ -123,7 +128,7 @@ Result<void, EditFailure> writeNewFile(const QString& target,
         writeBesideThenRename(target, fill, WriteBesideOptions{.replace = false, .mode = 0644});
     if (!written)
         return failure(Step::Write, written.error().step == WriteBesideFailure::Step::Fill
-                                        ? QStringLiteral("écriture impossible dans le dossier")
+                                        ? Text::tr("écriture impossible dans le dossier")
                                         : written.error().message);
     return {};
 }
@@ -200,12 +205,12 @@ Result<EditMethod, EditFailure> reencodeInPlace(const QString& path, const QByte
     const QRect frame = edit.frame;
     if (frame.isEmpty() || !decoded->rect().contains(frame))
         return failure(Step::Decode,
-                       QStringLiteral("Le recadrage de %1 sort de l'image.").arg(quotedPath(path)));
+                       Text::tr("Le recadrage de %1 sort de l'image.").arg(quotedPath(path)));
     QImage part = decoded->copy(frame);
     *decoded = QImage(); // the whole photo is not kept while its part is encoded
     if (part.isNull())
         return failure(Step::Decode,
-                       QStringLiteral("Le recadrage de %1 est vide.").arg(quotedPath(path)));
+                       Text::tr("Le recadrage de %1 est vide.").arg(quotedPath(path)));
     if (part.hasAlphaChannel())
         part = flattenOnto(std::move(part), Qt::white);
     return outcomeOf(replaceWithPicture(path, part, png), EditMethod::Reencoded);

@@ -4,7 +4,7 @@
 // loss where the JPEG's blocks allow it, else decodes the picture upright and encodes it again
 // with the one set of encoder settings, and writes the result through one writer (replacePhoto
 // in place, a new file beside the others for an import). Plain functions: no thread, no widget;
-// a failure leaves every file as it was and carries its French message. Any thread.
+// a failure leaves every file as it was and carries its message. Any thread.
 #include "photoedit/jpegturn.h"
 #include "roster/result.h"
 

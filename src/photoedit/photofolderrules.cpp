@@ -11,6 +11,7 @@
 #include "roster/writebeside.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,10 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PhotoFolderRules)
+};
 
 constexpr int kCropFrameSide = 200;
 constexpr double kMinCropRatio = 0.2;
@@ -81,7 +86,7 @@ QSize cropFrameSize(double cropRatio) {
 Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
                                 const QString& newName) {
     if (newName.isEmpty() || newName.contains(u'/') || newName == u"." || newName == u"..")
-        return Failure{kRenameInvalidMessage.arg(newName), {}};
+        return Failure{renameInvalidMessage().arg(newName), {}};
     if (newName == oldName)
         return QDir(folder).filePath(oldName);
     const QString from = QDir(folder).filePath(oldName);
@@ -90,8 +95,8 @@ Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
         return to;
     const int error = errno;
     if (error == EEXIST || error == ENOTEMPTY)
-        return Failure{kRenameExistsMessage.arg(newName), {}};
-    return Failure{kRenameFailedMessage.arg(displayName(oldName), systemReason(error)),
+        return Failure{renameExistsMessage().arg(newName), {}};
+    return Failure{renameFailedMessage().arg(displayName(oldName), systemReason(error)),
                    systemReason(error)};
 }
 
@@ -150,8 +155,7 @@ Result<void> cropPhotoData(const QString& path, const QByteArray& bytes, QRect s
 
 Result<void> saveCroppedPhoto(const QString& path, const QImage& crop) {
     if (crop.isNull())
-        return codec::codecFailure(
-            QStringLiteral("Le recadrage de %1 est vide.").arg(quotedPath(path)));
+        return codec::codecFailure(Text::tr("Le recadrage de %1 est vide.").arg(quotedPath(path)));
     return replaceWithPicture(path, crop, IsPngFile(path));
 }
 

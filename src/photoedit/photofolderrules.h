@@ -4,6 +4,7 @@
 // behind renaming and cropping. Each can be called from any thread.
 #include "roster/result.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -28,7 +29,7 @@ double cropRatioForCellRatio(const QString& ratioText, bool ignoreFirstName);
 QSize cropFrameSize(double cropRatio);
 
 // Renames `oldName` to `newName` inside `folder`, never replacing an existing file. Refuses
-// an empty name, a name holding "/", "." and ".." with a French message. The new full path.
+// an empty name, a name holding "/", "." and ".." with a message. The new full path.
 Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
                                 const QString& newName);
 
@@ -69,12 +70,28 @@ Result<void> cropPhotoData(const QString& path, const QByteArray& bytes, QRect s
 // as it was.
 Result<void> saveCroppedPhoto(const QString& path, const QImage& crop);
 
-// Messages.
-inline const QString kRenameExistsMessage = QStringLiteral(
-    "Impossible de renommer l'image : un fichier nommé « %1 » existe déjà dans ce dossier.");
-inline const QString kRenameInvalidMessage = QStringLiteral(
-    "Impossible de renommer l'image : le nom « %1 » n'est pas un nom de fichier valide.");
-inline const QString kRenameFailedMessage =
-    QStringLiteral("Impossible de renommer l'image « %1 » : %2");
+// Messages, as written in the source; the functions below give them in the interface's
+// language.
+inline const QString kRenameExistsMessage = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "PhotoFolderRules",
+    "Impossible de renommer l'image : un fichier nommé « %1 » existe déjà dans ce dossier."));
+inline const QString kRenameInvalidMessage = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "PhotoFolderRules",
+    "Impossible de renommer l'image : le nom « %1 » n'est pas un nom de fichier valide."));
+inline const QString kRenameFailedMessage = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("PhotoFolderRules", "Impossible de renommer l'image « %1 » : %2"));
+
+inline QString renameExistsMessage() {
+    return QCoreApplication::translate("PhotoFolderRules",
+                                       kRenameExistsMessage.toUtf8().constData());
+}
+inline QString renameInvalidMessage() {
+    return QCoreApplication::translate("PhotoFolderRules",
+                                       kRenameInvalidMessage.toUtf8().constData());
+}
+inline QString renameFailedMessage() {
+    return QCoreApplication::translate("PhotoFolderRules",
+                                       kRenameFailedMessage.toUtf8().constData());
+}
 
 } // namespace vizaro

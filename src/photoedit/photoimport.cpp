@@ -15,6 +15,7 @@
 #include "roster/textrules.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,10 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PhotoImport)
+};
 
 // What a file holds, by its first bytes.
 PhotoFormat formatOfFile(const QString& path) {
@@ -60,10 +65,10 @@ QString extensionFor(PhotoFormat format) {
 
 // `written` when the photo was read but its new file could not be written.
 ImportFailure notImported(const QString& source, const QString& reason, bool written = false) {
-    return ImportFailure{{QStringLiteral("La photo %1 n'a pas pu être importée : %2")
-                              .arg(quotedPath(source), reason),
-                          reason},
-                         written};
+    return ImportFailure{
+        {Text::tr("La photo %1 n'a pas pu être importée : %2").arg(quotedPath(source), reason),
+         reason},
+        written};
 }
 
 } // namespace
@@ -103,9 +108,9 @@ Result<QStringList> importSources(const QStringList& arguments) {
             for (const QString& name : names)
                 sources.append(QDir(argument).filePath(name));
         } else {
-            return Failure{QStringLiteral("« %1 » n'est ni une photo ni un dossier.")
-                               .arg(displayName(argument)),
-                           {}};
+            return Failure{
+                Text::tr("« %1 » n'est ni une photo ni un dossier.").arg(displayName(argument)),
+                {}};
         }
     }
     return sources;
@@ -114,9 +119,9 @@ Result<QStringList> importSources(const QStringList& arguments) {
 Result<void> makeFolderWithParents(const QString& folder) {
     const QByteArray native = toNativePath(folder);
     const auto failed = [&folder](const QString& reason) {
-        return Failure{QStringLiteral("Le dossier %1 n'a pas pu être créé : %2.")
-                           .arg(quotedPath(folder), reason),
-                       reason};
+        return Failure{
+            Text::tr("Le dossier %1 n'a pas pu être créé : %2.").arg(quotedPath(folder), reason),
+            reason};
     };
     if (native.isEmpty())
         return failed(systemReason(ENOENT));

@@ -25,7 +25,7 @@ int countPhonePhotos(const QString& folder);
 Result<QStringList> importSources(const QStringList& arguments);
 
 // Makes the folder `folder` and the parents it lacks; nothing when it is a folder already. A
-// failure names the folder and says why, in French.
+// failure names the folder and says why.
 Result<void> makeFolderWithParents(const QString& folder);
 
 // The sources in the order they were taken: by their EXIF DateTimeOriginal, then (for those
@@ -70,7 +70,7 @@ struct ImportFailure : Failure {
 };
 
 // Writes one step: the new file is written beside its target under a hidden name, then renamed
-// into place without replacing anything; on failure nothing is left and the French message
+// into place without replacing anything; on failure nothing is left and the message
 // names the photo.
 Result<ImportMethod, ImportFailure> importPhoto(const ImportStep& step);
 

@@ -5,6 +5,7 @@
 #include "photoedit/photoedit.h"
 #include "roster/nativenames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +14,14 @@
 namespace vizaro {
 namespace {
 
+// Member functions call it as vizaro::Text::tr: lupdate reads this file without the class's
+// header, and finds the struct from them only by its full name.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PhotoRotation)
+};
+
 Failure notTurned(const QString& path, const QString& cause) {
-    return Failure{QStringLiteral("La photo %1 n'a pas été pivotée.").arg(quotedPath(path)), cause};
+    return Failure{Text::tr("La photo %1 n'a pas été pivotée.").arg(quotedPath(path)), cause};
 }
 
 } // namespace
@@ -65,14 +72,18 @@ QString RotationReport::summary() const {
     if (!stopped() && failed.isEmpty())
         return {};
     QStringList lines;
-    const QString count = turned <= 1 ? QStringLiteral("%1 photo tournée sur %2.")
-                                      : QStringLiteral("%1 photos tournées sur %2.");
-    lines.append((stopped() ? QStringLiteral("Rotation arrêtée : ") : QString()) +
-                 count.arg(turned).arg(total));
+    // French puts 0 in the singular: that text counts with %n, so that a translation may give
+    // 0 and 1 forms of their own.
+    QString count = turned <= 1
+                        ? vizaro::Text::tr("%n photo tournée sur %1.", nullptr, turned).arg(total)
+                        : vizaro::Text::tr("%1 photos tournées sur %2.").arg(turned).arg(total);
+    if (stopped())
+        count = vizaro::Text::tr("Rotation arrêtée : %1").arg(count);
+    lines.append(count);
     if (failed.size() == 1)
-        lines.append(QStringLiteral("1 photo n'a pas pu être tournée :"));
+        lines.append(vizaro::Text::tr("1 photo n'a pas pu être tournée :"));
     else if (failed.size() > 1)
-        lines.append(QStringLiteral("%1 photos n'ont pas pu être tournées :").arg(failed.size()));
+        lines.append(vizaro::Text::tr("%1 photos n'ont pas pu être tournées :").arg(failed.size()));
     lines.append(failed);
     return lines.join(u'\n');
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Turning a photo file a quarter turn in place, the work behind the two rotate buttons of the
 // image manager and `vizaro rotate`. Plain functions: no thread, no widget, no message box; a
-// failure comes back as a French message and leaves the photo exactly as it was.
+// failure comes back as a message and leaves the photo exactly as it was.
 #include "photoedit/jpegturn.h"
 #include "roster/result.h"
 
@@ -46,12 +46,12 @@ QImage turnedPicture(const QImage& picture, TurnDirection direction);
 // On failure the photo is byte for byte what it was, and the message names it.
 Result<TurnMethod> rotatePhotoFile(const QString& path, TurnDirection direction);
 
-// What turning a set of photos did, told in French at the end of the work: nothing when every
-// photo was turned; otherwise how many were, of how many, and why the others were not.
+// What turning a set of photos did, told at the end of the work: nothing when every photo
+// was turned; otherwise how many were, of how many, and why the others were not.
 struct RotationReport {
     int total = 0;      // photos given
     int turned = 0;     // photos turned
-    QStringList failed; // French messages of the photos that could not be turned
+    QStringList failed; // the messages of the photos that could not be turned
     void add(const Result<TurnMethod>& outcome);
     bool stopped() const { return turned + int(failed.size()) < total; }
     QString summary() const;

@@ -2,7 +2,7 @@
 // Framing a portrait on its face, the work behind the image manager's "Cadrer", its crop
 // viewer's first frame and `vizaro frame`: the face found (facefinder.h), the frame placed
 // (portraitframe.h), the photo cut and written back. Plain functions: no thread, no widget; a
-// failure comes back as a French message and leaves the photo exactly as it was.
+// failure comes back as a message and leaves the photo exactly as it was.
 #include "photoedit/facefinder.h"
 #include "roster/result.h"
 
@@ -54,14 +54,14 @@ Result<bool> cutPhotoToFrame(const QString& path, const QByteArray& bytes, QRect
 // The same, reading the photo first: the crop viewer's proposal accepted as it was shown.
 Result<bool> cutPhotoFileToFrame(const QString& path, QRect frame);
 
-// What framing a set of photos did, told in French at the end of the work.
+// What framing a set of photos did, told at the end of the work.
 struct FramingReport {
     int framed = 0;
     int leftAsIs = 0;
     QStringList tight;        // file names of the photos framed tight
     QStringList withoutFace;  // of those with no face found
     QStringList severalFaces; // of those where several faces compete
-    QStringList failed;       // French messages of the photos that could not be framed
+    QStringList failed;       // the messages of the photos that could not be framed
     int notReached = 0;       // photos not looked at: the work was stopped before them
     void add(const QString& path, const Result<PhotoFraming, FramingFailure>& outcome);
     // How many photos were looked at.

@@ -5,6 +5,7 @@
 #include "roster/systemreason.h"
 #include "roster/writebeside.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -12,10 +13,13 @@ namespace vizaro {
 
 namespace {
 
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ReplacePhoto)
+};
+
 Failure notWritten(const QString& path, const QString& reason) {
-    return Failure{
-        QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(quotedPath(path), reason),
-        reason};
+    return Failure{Text::tr("Impossible d'écrire le fichier %1 : %2").arg(quotedPath(path), reason),
+                   reason};
 }
 
 // Its owner keeps being able to change it; the rest of the permissions stay the old ones.

@@ -17,7 +17,7 @@ namespace vizaro {
 // permissions, made writable by its owner (a write-protected photo the user chose to change
 // loses its protection, as it did when written over); a link is followed and its target
 // replaced. On failure the photo is byte for byte what it was, nothing is left beside it, and
-// the French message names it.
+// the message names it.
 Result<void> replacePhoto(const QString& path, const codec::DeviceEncoder& encode);
 // The same with the new photo's bytes already made (a JPEG turned or cut without loss).
 Result<void> replacePhotoBytes(const QString& path, const QByteArray& bytes);

@@ -3,6 +3,7 @@
 #include "photoedit/editmessages.h"
 #include "roster/nativenames.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +14,10 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Trash)
+};
 
 QByteArray parentOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
@@ -168,7 +173,7 @@ Result<void> moveToTrash(const QString& path) {
     const QByteArray source = absoluteNative(path);
     struct stat info {};
     if (source.isEmpty() || ::lstat(source.constData(), &info) != 0)
-        return Failure{QStringLiteral("L'image %1 n'existe plus.").arg(quotedPath(path)),
+        return Failure{Text::tr("L'image %1 n'existe plus.").arg(quotedPath(path)),
                        systemReason(errno)};
     const QByteArray folder = parentOf(source);
 
@@ -187,8 +192,7 @@ Result<void> moveToTrash(const QString& path) {
             return {};
     }
     return Failure{
-        QStringLiteral("L'image %1 n'a pas pu être mise à la corbeille.").arg(quotedPath(path)),
-        {}};
+        Text::tr("L'image %1 n'a pas pu être mise à la corbeille.").arg(quotedPath(path)), {}};
 }
 
 } // namespace vizaro

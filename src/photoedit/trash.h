@@ -13,7 +13,7 @@
 namespace vizaro {
 
 // Moves the regular file (or link) at `path` to the trash. On success the file is no longer at
-// `path` and is checked to be in the trash; on failure it is where it was, and the French message
+// `path` and is checked to be in the trash; on failure it is where it was, and the message
 // says why.
 Result<void> moveToTrash(const QString& path);
 

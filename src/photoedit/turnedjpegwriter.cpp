@@ -2,11 +2,16 @@
 
 #include "board/imagecodecs.h"
 
+#include <QCoreApplication>
 #include <new>
 #include <vector>
 
 namespace vizaro {
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(TurnedJpegWriter)
+};
 
 // Rows of the turned picture gathered at a time: 16 pixels of a source row are one 64-byte run.
 constexpr int kStripRows = 16;
@@ -38,12 +43,12 @@ void gatherStrip(const QImage& picture, TurnDirection direction, int first, int 
 Result<void> encodeTurnedJpeg(const QImage& picture, TurnDirection direction, QIODevice& out,
                               int quality) {
     if (picture.isNull() || picture.format() != QImage::Format_RGB32)
-        return Failure{QStringLiteral("Aucune image opaque à enregistrer."), {}};
+        return Failure{Text::tr("Aucune image opaque à enregistrer."), {}};
     std::vector<quint32> strip;
     try {
         strip.resize(size_t(kStripRows) * size_t(picture.height()));
     } catch (const std::bad_alloc&) {
-        return Failure{QStringLiteral("Mémoire insuffisante pour l'encodage JPEG."), {}};
+        return Failure{Text::tr("Mémoire insuffisante pour l'encodage JPEG."), {}};
     }
     // The turned picture is picture.height() wide and picture.width() high; its rows are asked
     // for in order, a strip of them gathered at a time.

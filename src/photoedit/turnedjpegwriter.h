@@ -12,7 +12,7 @@
 namespace vizaro {
 
 // `picture` must be Format_RGB32 (opaque). Writes to `out` once compressed; a failure carries a
-// French message (a write error, a picture of the wrong format).
+// message (a write error, a picture of the wrong format).
 Result<void> encodeTurnedJpeg(const QImage& picture, TurnDirection direction, QIODevice& out,
                               int quality);
 

@@ -2,6 +2,7 @@
 
 #include "photoedit/editmessages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,12 @@
 #include <unistd.h>
 
 namespace vizaro {
+
+namespace {
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(WorkingFolder)
+};
+} // namespace
 
 QString privateTempFolderPath() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -54,10 +61,10 @@ Result<void> writeNewFile(const QString& path, const QByteArray& bytes) {
     if (fd < 0) {
         const int error = errno;
         if (error == EEXIST)
-            return Failure{QStringLiteral("Le fichier %1 existe déjà ; il n'a pas été remplacé.")
+            return Failure{Text::tr("Le fichier %1 existe déjà ; il n'a pas été remplacé.")
                                .arg(quotedPath(path)),
                            systemReason(error)};
-        return Failure{QStringLiteral("Impossible de créer le fichier %1 : %2")
+        return Failure{Text::tr("Impossible de créer le fichier %1 : %2")
                            .arg(quotedPath(path), systemReason(error)),
                        systemReason(error)};
     }
@@ -76,7 +83,7 @@ Result<void> writeNewFile(const QString& path, const QByteArray& bytes) {
         error = errno;
     if (error != 0) {
         ::unlink(native.constData()); // no partly written file is left behind
-        return Failure{QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+        return Failure{Text::tr("Impossible d'écrire le fichier %1 : %2")
                            .arg(quotedPath(path), systemReason(error)),
                        systemReason(error)};
     }

@@ -23,7 +23,7 @@ bool isPrivateFolder(const QString& path);
 bool ensurePrivateFolder(const QString& path);
 
 // Writes `bytes` to `path` only when nothing exists there yet (exclusive creation, which also
-// refuses to follow a symbolic link). The failure says in French why: something exists there
+// refuses to follow a symbolic link). The failure says why: something exists there
 // already, the file cannot be created, or writing it failed (a partly written file is removed).
 Result<void> writeNewFile(const QString& path, const QByteArray& bytes);
 

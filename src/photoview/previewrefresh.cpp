@@ -3,6 +3,7 @@
 #include "board/schoolgeneration.h"
 #include "roster/nativenames.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
@@ -10,6 +11,10 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PreviewRefresh)
+};
 
 constexpr int kBoxSides[] = {128, 256, 512, 1024};
 
@@ -34,15 +39,15 @@ QString suspectPairsText(int count) {
     if (count <= 0)
         return {};
     if (count == 1)
-        return QStringLiteral("1 photo semble ne pas correspondre aux noms");
-    return QStringLiteral("%1 photos semblent ne pas correspondre aux noms").arg(count);
+        return Text::tr("1 photo semble ne pas correspondre aux noms");
+    return Text::tr("%1 photos semblent ne pas correspondre aux noms").arg(count);
 }
 
 QString unreadablePhotosText(const QStringList& photos) {
     if (photos.isEmpty())
         return {};
-    return (photos.size() == 1 ? QStringLiteral("Photo illisible : %1")
-                               : QStringLiteral("Photos illisibles : %1"))
+    return (photos.size() == 1 ? Text::tr("Photo illisible : %1")
+                               : Text::tr("Photos illisibles : %1"))
         .arg(photos.join(QStringLiteral(", ")));
 }
 
@@ -51,14 +56,14 @@ QString unpairedText(const BoardPreviewLayout& layout, QString* details) {
     QStringList lines;
     const qsizetype people = layout.peopleWithoutPhoto.size();
     if (people > 0)
-        parts.append(people == 1 ? QStringLiteral("1 personne sans photo")
-                                 : QStringLiteral("%1 personnes sans photo").arg(people));
+        parts.append(people == 1 ? Text::tr("1 personne sans photo")
+                                 : Text::tr("%1 personnes sans photo").arg(people));
     for (const QString& person : layout.peopleWithoutPhoto)
         lines.append(withoutPhotoLine(person));
     const qsizetype photos = layout.photosWithoutPerson.size();
     if (photos > 0)
-        parts.append(photos == 1 ? QStringLiteral("1 photo sans personne")
-                                 : QStringLiteral("%1 photos sans personne").arg(photos));
+        parts.append(photos == 1 ? Text::tr("1 photo sans personne")
+                                 : Text::tr("%1 photos sans personne").arg(photos));
     for (const QString& photo : layout.photosWithoutPerson)
         lines.append(withoutPersonLine(photo));
     if (details)
@@ -67,10 +72,10 @@ QString unpairedText(const BoardPreviewLayout& layout, QString* details) {
 }
 
 QString previewCellToolTip(const PreviewCell& cell, const QStringList& fields) {
-    const QString photo = cell.photoFile.isEmpty() ? QStringLiteral("Sans photo") : cell.photoFile;
+    const QString photo = cell.photoFile.isEmpty() ? Text::tr("Sans photo") : cell.photoFile;
     QString text = photo + u'\n' + fields.join(QStringLiteral(" ; "));
     if (cell.suspect)
-        text += QStringLiteral("\nLe nom de la photo ne correspond pas au nom de famille");
+        text += Text::tr("\nLe nom de la photo ne correspond pas au nom de famille");
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include "board/schoolgeneration.h"
 #include "photoview/thumbnailcache.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -29,9 +30,14 @@ struct PreviewInputs {
     BoardSettings schoolSettings;
 };
 
-inline const QString kNoRowSelectedText =
-    QStringLiteral("Aucune ligne n'est sélectionnée : sélectionnez dans la liste les personnes à "
-                   "inclure dans le trombinoscope.");
+// The text shown when no row is selected, as written in the source; noRowSelectedText() gives
+// it in the interface's language.
+inline const QString kNoRowSelectedText = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("PreviewRefresh", "Aucune ligne n'est sélectionnée : sélectionnez dans la "
+                                        "liste les personnes à inclure dans le trombinoscope."));
+inline QString noRowSelectedText() {
+    return QCoreApplication::translate("PreviewRefresh", kNoRowSelectedText.toUtf8().constData());
+}
 
 // "1 photo semble ne pas correspondre aux noms", "N photos semblent ne pas correspondre aux
 // noms"; empty for none.

@@ -5,12 +5,17 @@
 #include "board/imagecodecs.h"
 #include "photoview/desktopthumbnails.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutexLocker>
 
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ThumbnailCache)
+};
 
 constexpr qsizetype kMaxWaiting = 256;
 constexpr int kCacheKilobytes = 96 * 1024;
@@ -28,7 +33,7 @@ Thumbnail fitted(QImage picture, QSize box, ThumbnailTransparency transparency,
         picture = picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (picture.isNull())
         return {QImage(), true,
-                QStringLiteral("Mémoire insuffisante pour réduire l'image « %1 ».").arg(path)};
+                Text::tr("Mémoire insuffisante pour réduire l'image « %1 ».").arg(path)};
     return {picture, false, {}};
 }
 

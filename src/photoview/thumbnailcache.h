@@ -42,7 +42,7 @@ size_t qHash(const ThumbnailKey& key, size_t seed = 0);
 struct Thumbnail {
     QImage image;        // fits the cache's box, keeping the photo's proportions; null when broken
     bool broken = false; // the file could not be decoded
-    QString error;       // when broken: why, in French, as the decoding said it
+    QString error;       // when broken: why, as the decoding said it
     // A stand-in smaller than the box (the photo's EXIF thumbnail), shown until the decoded
     // photo replaces it (ThumbnailCache::setShowsStandIns).
     bool provisional = false;

@@ -22,8 +22,8 @@ int CountPhotoFiles(const QString& folder);
 // exist or cannot be read.
 QStringList listRegularFiles(const QString& folder);
 
-// Why the files of the existing folder `folder` cannot be listed, in French ("permission
-// refusée"); empty when they can, or when there is no such folder.
+// Why the files of the existing folder `folder` cannot be listed, as systemReason says it
+// ("permission refusée"); empty when they can, or when there is no such folder.
 QString folderListingProblem(const QString& folder);
 
 // The .jpg then .jpeg names only (roster creation takes no PNG). Not sorted in natural order.

@@ -1,6 +1,6 @@
 #pragma once
 // The one shape of an operation that can fail: either its value, or an error that carries the
-// French message to show (and, where useful, a technical detail for logs and the command line).
+// message to show (and, where useful, a technical detail for logs and the command line).
 //
 //     Result<QImage> decoded = decodePhotoFile(path);
 //     if (!decoded) return Failure{decoded.error().message};
@@ -15,7 +15,7 @@
 namespace vizaro {
 
 struct Failure {
-    QString message; // French, for the user
+    QString message; // for the user, in the interface's language
     QString detail;  // the technical cause, may be empty
 };
 

@@ -4,6 +4,7 @@
 #include "roster/naturalorder.h"
 #include "roster/textrules.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -15,6 +16,10 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(RosterCreation)
+};
 
 bool isAsciiLetter(QChar c) {
     const char16_t u = c.unicode();
@@ -41,42 +46,42 @@ bool holdsForbiddenCharacter(QStringView text) {
 // The cause given when the path names something that is not a regular file (nor a folder).
 constexpr int kNotARegularFile = -1;
 
-// The cause of a failed open(), in the words of a French desktop.
-QString frenchCause(int error) {
+// The cause of a failed open(), in the words of the desktop.
+QString shownCause(int error) {
     switch (error) {
     case kNotARegularFile:
-        return QStringLiteral("Le chemin d'accès ne désigne pas un fichier.");
+        return Text::tr("Le chemin d'accès ne désigne pas un fichier.");
     case EACCES:
     case EPERM:
-        return QStringLiteral("Accès refusé.");
+        return Text::tr("Accès refusé.");
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("Le chemin d'accès spécifié est introuvable.");
+        return Text::tr("Le chemin d'accès spécifié est introuvable.");
     case EISDIR:
-        return QStringLiteral("Le chemin d'accès désigne un dossier.");
+        return Text::tr("Le chemin d'accès désigne un dossier.");
     case EROFS:
-        return QStringLiteral("Le support est protégé en écriture.");
+        return Text::tr("Le support est protégé en écriture.");
     case ENOSPC:
-        return QStringLiteral("Espace insuffisant sur le disque.");
+        return Text::tr("Espace insuffisant sur le disque.");
     case EDQUOT:
-        return QStringLiteral("Quota de disque dépassé.");
+        return Text::tr("Quota de disque dépassé.");
     case ENAMETOOLONG:
-        return QStringLiteral("Le nom de fichier est trop long.");
+        return Text::tr("Le nom de fichier est trop long.");
     case ETXTBSY:
     case EBUSY:
-        return QStringLiteral("Le fichier est utilisé par un autre processus.");
+        return Text::tr("Le fichier est utilisé par un autre processus.");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("Trop de fichiers ouverts.");
+        return Text::tr("Trop de fichiers ouverts.");
     case ELOOP:
-        return QStringLiteral("Trop de liens symboliques dans le chemin d'accès.");
+        return Text::tr("Trop de liens symboliques dans le chemin d'accès.");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
 }
 
 RosterCreationFailure failure(RosterCreationError kind, const QString& cause, int linesWritten) {
-    return {{kRosterCreationFailedMessage + cause, {}}, kind, linesWritten};
+    return {{rosterCreationFailedMessage() + cause, {}}, kind, linesWritten};
 }
 
 // Why an existing path cannot take the roster: 0 for a regular file (or a link to one) or a
@@ -181,7 +186,7 @@ QString photoBaseName(const QString& fileName) {
 Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStringList& jpegNames,
                                                                     const QString& outputPath) {
     if (jpegNames.isEmpty())
-        return RosterCreationFailure{{kNoJpegFoundMessage, {}}, RosterCreationError::NoJpeg, 0};
+        return RosterCreationFailure{{noJpegFoundMessage(), {}}, RosterCreationError::NoJpeg, 0};
 
     QStringList names = jpegNames;
     sortNatural(names);
@@ -190,20 +195,20 @@ Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStrin
     if (const int error = createOutputFile(outputPath, file); error != 0) {
         const QString path = QFileInfo(outputPath).absoluteFilePath();
         return failure(RosterCreationError::CannotCreate,
-                       kCannotCreateFileMessage.arg(displayName(path), frenchCause(error)), 0);
+                       cannotCreateFileMessage().arg(displayName(path), shownCause(error)), 0);
     }
 
     int written = 0;
     for (const QString& name : std::as_const(names)) {
         const PhotoName person = SplitPhotoName(photoBaseName(displayName(name)));
         if (!WriteCsvLine(file, {person.family, person.first}))
-            return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage, written);
+            return failure(RosterCreationError::WriteFailed, streamWriteErrorMessage(), written);
         ++written;
     }
     // Closing is where a delayed failure (a full disc, a network share) shows.
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage, written);
+        return failure(RosterCreationError::WriteFailed, streamWriteErrorMessage(), written);
     return RosterCreated{written};
 }
 

@@ -5,6 +5,7 @@
 #include "roster/systemreason.h"
 #include "roster/textrules.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
@@ -17,6 +18,10 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(RosterFile)
+};
 
 constexpr char kCtrlZ = 26;
 constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
@@ -58,7 +63,7 @@ QString causeOf(int error) {
 }
 
 Failure openFailure(const QString& cause) {
-    return {kRosterOpenErrorMessage, cause};
+    return {rosterOpenErrorMessage(), cause};
 }
 
 } // namespace
@@ -198,10 +203,10 @@ Result<RosterFileContent> readRosterFile(const QString& path, QChar separator) {
     if (::fstat(fd, &status) != 0)
         return openFailure(causeOf(errno));
     if (!S_ISREG(status.st_mode))
-        return openFailure(QStringLiteral("ce n'est pas un fichier"));
+        return openFailure(Text::tr("ce n'est pas un fichier"));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return openFailure(QStringLiteral("lecture impossible"));
+        return openFailure(Text::tr("lecture impossible"));
     return rosterContentOf(decodeRosterText(bytes), separator);
 }
 

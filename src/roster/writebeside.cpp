@@ -3,6 +3,7 @@
 #include "roster/nativenames.h"
 #include "roster/systemreason.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
@@ -18,6 +19,10 @@
 namespace vizaro {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(WriteBeside)
+};
 
 constexpr char kNewFilePrefix[] = ".vizaro-";
 
@@ -143,7 +148,7 @@ writeBesideThenRename(const QString& target, const std::function<Result<void>(QF
     if (options.replace && !replacing && errno != ENOENT)
         return failed(Step::Target, systemReason(errno));
     if (replacing && !S_ISREG(old.st_mode))
-        return failed(Step::Target, QStringLiteral("ce n'est pas un fichier ordinaire"));
+        return failed(Step::Target, Text::tr("ce n'est pas un fichier ordinaire"));
 
     if (options.removeLeftovers)
         removeAbandonedNewFiles(native.left(native.lastIndexOf('/') + 1));
@@ -178,7 +183,7 @@ Result<void, WriteBesideFailure> writeBytesBesideThenRename(const QString& targe
         target,
         [&bytes](QFile& out) -> Result<void> {
             if (out.write(bytes) != bytes.size())
-                return Failure{QStringLiteral("Erreur d'écriture : %1").arg(out.errorString()), {}};
+                return Failure{Text::tr("Erreur d'écriture : %1").arg(out.errorString()), {}};
             return {};
         },
         options);

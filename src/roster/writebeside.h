@@ -47,7 +47,7 @@ struct WriteBesideFailure : Failure {
 // Writes the file `target` with what `fill` writes to the file it is given (open for writing;
 // its handle() is the descriptor, for copies made by the kernel), as said above.
 // The hidden file is ".vizaro-<pid>-<name>-XXXXXX" beside the target. On failure nothing is left
-// beside the target and the target is what it was. The message is the French reason alone
+// beside the target and the target is what it was. The message is the reason alone
 // (systemReason), or fill's own message; callers put it in their sentence.
 Result<void, WriteBesideFailure>
 writeBesideThenRename(const QString& target, const std::function<Result<void>(QFile& out)>& fill,
