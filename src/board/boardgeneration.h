@@ -8,9 +8,9 @@
 #include "board/boardlayout.h"
 #include "board/boardsettings.h"
 #include "board/printpdf.h"
-#include "board/translatedtext.h"
 #include "roster/result.h"
 #include "roster/textrules.h"
+#include "roster/translatedtext.h"
 #include "roster/workcontrol.h"
 
 #include <QImage>

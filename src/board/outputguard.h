@@ -2,7 +2,7 @@
 // Nothing the program writes may replace one of the photos it reads: a board or a named copy
 // saved under the name of one of the run's photos would destroy that photo before (or while)
 // it is drawn.
-#include "board/translatedtext.h"
+#include "roster/translatedtext.h"
 
 #include <QSet>
 #include <QString>

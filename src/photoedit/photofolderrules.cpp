@@ -86,7 +86,7 @@ QSize cropFrameSize(double cropRatio) {
 Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
                                 const QString& newName) {
     if (newName.isEmpty() || newName.contains(u'/') || newName == u"." || newName == u"..")
-        return Failure{renameInvalidMessage().arg(newName), {}};
+        return Failure{kRenameInvalidMessage.arg(newName), {}};
     if (newName == oldName)
         return QDir(folder).filePath(oldName);
     const QString from = QDir(folder).filePath(oldName);
@@ -95,8 +95,8 @@ Result<QString> renamePhotoFile(const QString& folder, const QString& oldName,
         return to;
     const int error = errno;
     if (error == EEXIST || error == ENOTEMPTY)
-        return Failure{renameExistsMessage().arg(newName), {}};
-    return Failure{renameFailedMessage().arg(displayName(oldName), systemReason(error)),
+        return Failure{kRenameExistsMessage.arg(newName), {}};
+    return Failure{kRenameFailedMessage.arg(displayName(oldName), systemReason(error)),
                    systemReason(error)};
 }
 

@@ -3,6 +3,7 @@
 // keeps the photo's extension, the crop frame's proportions and size, and the file operations
 // behind renaming and cropping. Each can be called from any thread.
 #include "roster/result.h"
+#include "roster/translatedtext.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -70,28 +71,19 @@ Result<void> cropPhotoData(const QString& path, const QByteArray& bytes, QRect s
 // as it was.
 Result<void> saveCroppedPhoto(const QString& path, const QImage& crop);
 
-// Messages, as written in the source; the functions below give them in the interface's
-// language.
-inline const QString kRenameExistsMessage = QString::fromUtf8(QT_TRANSLATE_NOOP(
+// Messages.
+inline constexpr TranslatedText kRenameExistsMessage{
     "PhotoFolderRules",
-    "Impossible de renommer l'image : un fichier nommé « %1 » existe déjà dans ce dossier."));
-inline const QString kRenameInvalidMessage = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    QT_TRANSLATE_NOOP(
+        "PhotoFolderRules",
+        "Impossible de renommer l'image : un fichier nommé « %1 » existe déjà dans ce dossier.")};
+inline constexpr TranslatedText kRenameInvalidMessage{
     "PhotoFolderRules",
-    "Impossible de renommer l'image : le nom « %1 » n'est pas un nom de fichier valide."));
-inline const QString kRenameFailedMessage = QString::fromUtf8(
-    QT_TRANSLATE_NOOP("PhotoFolderRules", "Impossible de renommer l'image « %1 » : %2"));
-
-inline QString renameExistsMessage() {
-    return QCoreApplication::translate("PhotoFolderRules",
-                                       kRenameExistsMessage.toUtf8().constData());
-}
-inline QString renameInvalidMessage() {
-    return QCoreApplication::translate("PhotoFolderRules",
-                                       kRenameInvalidMessage.toUtf8().constData());
-}
-inline QString renameFailedMessage() {
-    return QCoreApplication::translate("PhotoFolderRules",
-                                       kRenameFailedMessage.toUtf8().constData());
-}
+    QT_TRANSLATE_NOOP(
+        "PhotoFolderRules",
+        "Impossible de renommer l'image : le nom « %1 » n'est pas un nom de fichier valide.")};
+inline constexpr TranslatedText kRenameFailedMessage{
+    "PhotoFolderRules",
+    QT_TRANSLATE_NOOP("PhotoFolderRules", "Impossible de renommer l'image « %1 » : %2")};
 
 } // namespace vizaro

@@ -50,7 +50,7 @@ ImageManagerWindow::ImageManagerWindow(Prompts& prompts, const QString& applicat
     qApp->installEventFilter(this);
 
     setObjectName(QStringLiteral("FicheExploration"));
-    setWindowTitle(applicationTitle + QStringLiteral(" - ") + shown(kImagesCaption));
+    setWindowTitle(applicationTitle + QStringLiteral(" - ") + kImagesCaption.toString());
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     QFont font;
     // Tahoma where it is installed; otherwise the closest common sans-serif faces.
@@ -171,10 +171,10 @@ int ImageManagerWindow::photoCount() const {
 void ImageManagerWindow::setRotateButtonsEnabled(bool enabled) {
     m_rotateLeftButton->setEnabled(enabled);
     m_rotateRightButton->setEnabled(enabled);
-    m_rotateLeftButton->setToolTip(enabled ? shown(kRotateLeftHint) : QString());
-    m_rotateRightButton->setToolTip(enabled ? shown(kRotateRightHint) : QString());
+    m_rotateLeftButton->setToolTip(enabled ? kRotateLeftHint.toString() : QString());
+    m_rotateRightButton->setToolTip(enabled ? kRotateRightHint.toString() : QString());
     m_frameButton->setEnabled(enabled);
-    m_frameButton->setToolTip(enabled ? shown(kFrameHint) : QString());
+    m_frameButton->setToolTip(enabled ? kFrameHint.toString() : QString());
     // Drawn in their new state before a picture starts loading.
     if (m_rotateLeftButton->isVisible()) {
         m_rotateLeftButton->repaint();
@@ -188,14 +188,14 @@ void ImageManagerWindow::updateForSelection() {
     const QStringList paths = selectedPaths();
     setRotateButtonsEnabled(paths.size() > 1);
     if (paths.isEmpty()) {
-        m_statusBar->showMessage(shown(kNoSelectionText));
+        m_statusBar->showMessage(kNoSelectionText.toString());
         m_cropViewer->loadPicture(QString());
     } else if (paths.size() == 1) {
-        m_statusBar->showMessage(shown(kOneSelectedText));
+        m_statusBar->showMessage(kOneSelectedText.toString());
         if (m_idle)
             m_cropViewer->loadPicture(paths.first());
     } else {
-        m_statusBar->showMessage(shown(kSeveralSelectedText));
+        m_statusBar->showMessage(kSeveralSelectedText.toString());
         m_cropViewer->loadPicture(QString());
     }
     if (!m_idle) {
@@ -215,7 +215,7 @@ void ImageManagerWindow::SetIdle(bool idle) {
     m_panel->setEnabled(idle);
     m_ok->setEnabled(idle);
     m_importButton->setEnabled(idle);
-    m_ok->setToolTip(idle ? shown(kOkHint) : QString());
+    m_ok->setToolTip(idle ? kOkHint.toString() : QString());
     m_rotateHint->setVisible(idle);
     if (idle) {
         updateForSelection();
@@ -233,7 +233,7 @@ void ImageManagerWindow::SetIdle(bool idle) {
 }
 
 void ImageManagerWindow::updateCount() {
-    QString text = shown(kImageCountText).arg(m_model->photoCount());
+    QString text = kImageCountText.toString().arg(m_model->photoCount());
     // A folder that cannot be read is not an empty one.
     if (const QString problem = folderListingProblem(folder()); !problem.isEmpty())
         text += tr(" (dossier illisible : %1)").arg(problem);
@@ -263,7 +263,7 @@ void ImageManagerWindow::adjustCropViewerText(CropViewerState type, QString* tex
         return;
     const qsizetype selected = selectedPaths().size();
     if (selected > 1)
-        *text = shown(kSeveralImagesText).arg(selected);
+        *text = kSeveralImagesText.toString().arg(selected);
 }
 
 void ImageManagerWindow::cropPictureShown() {
@@ -276,8 +276,8 @@ void ImageManagerWindow::moveSelectionToTrash() {
         return;
     const QString question =
         paths.size() == 1
-            ? shown(kTrashOneQuestion).arg(displayName(QFileInfo(paths.first()).fileName()))
-            : shown(kTrashSeveralQuestion).arg(paths.size());
+            ? kTrashOneQuestion.toString().arg(displayName(QFileInfo(paths.first()).fileName()))
+            : kTrashSeveralQuestion.toString().arg(paths.size());
     if (!m_prompts.askYesNo(this, question))
         return;
     QStringList failed;
@@ -289,7 +289,7 @@ void ImageManagerWindow::moveSelectionToTrash() {
         }
     }
     if (!failed.isEmpty())
-        showMessage(shown(kTrashFailedMessage).arg(failed.join(u'\r')));
+        showMessage(kTrashFailedMessage.toString().arg(failed.join(u'\r')));
 }
 
 void ImageManagerWindow::showMessage(const QString& text) {

@@ -12,6 +12,7 @@
 //   imagemanagerwindow_layout.cpp  the controls, their layout, and the placing of the right column
 #include "photoedit/jpegturn.h"
 #include "photoprep/imageworker.h"
+#include "roster/translatedtext.h"
 #include "ui/backgroundjob.h"
 
 #include <QColor>
@@ -38,57 +39,90 @@ class CropViewer;
 class ThumbnailCache;
 enum class CropViewerState;
 
-// The texts of the window, in French; shown() gives them in the language of the interface.
-inline const QString kImagesCaption =
-    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Gestionnaire d'images"));
-inline const QString kCropStepsText = QStringLiteral(QT_TRANSLATE_NOOP(
+// The texts of the window, in the interface's language when read.
+inline constexpr TranslatedText kImagesCaption{
     "vizaro::ImageManagerWindow",
-    "1. Sélectionnez une image à recadrer\r2. Zoomez avec la molette dans l'aperçu ci-dessous\r"
-    "3. Ajustez la position de l'image avec la souris\r4. Double-cliquez pour valider le "
-    "recadrage"));
-inline const QString kRotateHintText = QStringLiteral(QT_TRANSLATE_NOOP(
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Gestionnaire d'images")};
+inline constexpr TranslatedText kCropStepsText{
     "vizaro::ImageManagerWindow",
-    "Utilisez les flèches ci-dessus\rpour faire pivoter la ou les images sélectionnées."));
-inline const QString kNoSelectionText = QStringLiteral(QT_TRANSLATE_NOOP(
-    "vizaro::ImageManagerWindow", "Choisissez un dossier et sélectionnez une ou plusieurs images"));
-inline const QString kOneSelectedText = QStringLiteral(QT_TRANSLATE_NOOP(
+    QT_TRANSLATE_NOOP(
+        "vizaro::ImageManagerWindow",
+        "1. Sélectionnez une image à recadrer\r2. Zoomez avec la molette dans l'aperçu ci-dessous\r"
+        "3. Ajustez la position de l'image avec la souris\r4. Double-cliquez pour valider le "
+        "recadrage")};
+inline constexpr TranslatedText kRotateHintText{
     "vizaro::ImageManagerWindow",
-    "Vous pouvez renommer l'image (F2), la supprimer (DEL), la recadrer ou la faire pivoter"));
-inline const QString kSeveralSelectedText = QStringLiteral(QT_TRANSLATE_NOOP(
-    "vizaro::ImageManagerWindow", "Vous pouvez supprimer les images (DEL) ou les faire pivoter"));
-inline const QString kImageCountText = QStringLiteral(
-    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Nombre d'images JPG / PNG : %1"));
-inline const QString kSeveralImagesText =
-    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "%1 images sélectionnées"));
-inline const QString kRotationRunningCaption =
-    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Rotation en cours..."));
-inline const QString kFramingRunningCaption =
-    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Cadrage en cours..."));
-inline const QString kImportByNamesOption = QStringLiteral(QT_TRANSLATE_NOOP(
-    "vizaro::ImageManagerWindow", "Nommer d'après la liste (dans l'ordre de prise de vue)"));
-inline const QString kImportRunningCaption =
-    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Importation en cours..."));
-inline const QString kImportHint = QStringLiteral(QT_TRANSLATE_NOOP(
+    QT_TRANSLATE_NOOP(
+        "vizaro::ImageManagerWindow",
+        "Utilisez les flèches ci-dessus\rpour faire pivoter la ou les images sélectionnées.")};
+inline constexpr TranslatedText kNoSelectionText{
     "vizaro::ImageManagerWindow",
-    "Importer dans ce dossier des photos d'un téléphone (JPEG, PNG, HEIC, WebP)"));
-inline const QString kTrashOneQuestion = QStringLiteral(QT_TRANSLATE_NOOP(
-    "vizaro::ImageManagerWindow", "Voulez-vous vraiment mettre l'image « %1 » à la corbeille ?"));
-inline const QString kTrashSeveralQuestion = QStringLiteral(QT_TRANSLATE_NOOP(
-    "vizaro::ImageManagerWindow", "Voulez-vous vraiment mettre ces %1 images à la corbeille ?"));
-inline const QString kTrashFailedMessage = QStringLiteral(QT_TRANSLATE_NOOP(
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow",
+                      "Choisissez un dossier et sélectionnez une ou plusieurs images")};
+inline constexpr TranslatedText kOneSelectedText{
     "vizaro::ImageManagerWindow",
-    "Ces images n'ont pas pu être mises à la corbeille ; elles restent à leur place :\r%1"));
-inline const QString kRotateLeftHint =
-    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Pivoter de 90° sur la gauche"));
-inline const QString kRotateRightHint =
-    QStringLiteral(QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Pivoter de 90° sur la droite"));
-inline const QString kFrameHint = QStringLiteral(QT_TRANSLATE_NOOP(
-    "vizaro::ImageManagerWindow", "Cadrer les photos sélectionnées sur les visages"));
-inline const QString kOkHint = QStringLiteral(
-    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Retour à la création du trombinoscope"));
-inline const QString kCropFailedMessage = QStringLiteral(QT_TRANSLATE_NOOP(
+    QT_TRANSLATE_NOOP(
+        "vizaro::ImageManagerWindow",
+        "Vous pouvez renommer l'image (F2), la supprimer (DEL), la recadrer ou la faire pivoter")};
+inline constexpr TranslatedText kSeveralSelectedText{
     "vizaro::ImageManagerWindow",
-    "Le recadrage n'a pas pu être enregistré ; l'image est restée telle qu'elle était.\r%1"));
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow",
+                      "Vous pouvez supprimer les images (DEL) ou les faire pivoter")};
+inline constexpr TranslatedText kImageCountText{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Nombre d'images JPG / PNG : %1")};
+inline constexpr TranslatedText kSeveralImagesText{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "%1 images sélectionnées")};
+inline constexpr TranslatedText kRotationRunningCaption{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Rotation en cours...")};
+inline constexpr TranslatedText kFramingRunningCaption{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Cadrage en cours...")};
+inline constexpr TranslatedText kImportByNamesOption{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow",
+                      "Nommer d'après la liste (dans l'ordre de prise de vue)")};
+inline constexpr TranslatedText kImportRunningCaption{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Importation en cours...")};
+inline constexpr TranslatedText kImportHint{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP(
+        "vizaro::ImageManagerWindow",
+        "Importer dans ce dossier des photos d'un téléphone (JPEG, PNG, HEIC, WebP)")};
+inline constexpr TranslatedText kTrashOneQuestion{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow",
+                      "Voulez-vous vraiment mettre l'image « %1 » à la corbeille ?")};
+inline constexpr TranslatedText kTrashSeveralQuestion{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow",
+                      "Voulez-vous vraiment mettre ces %1 images à la corbeille ?")};
+inline constexpr TranslatedText kTrashFailedMessage{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP(
+        "vizaro::ImageManagerWindow",
+        "Ces images n'ont pas pu être mises à la corbeille ; elles restent à leur place :\r%1")};
+inline constexpr TranslatedText kRotateLeftHint{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Pivoter de 90° sur la gauche")};
+inline constexpr TranslatedText kRotateRightHint{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Pivoter de 90° sur la droite")};
+inline constexpr TranslatedText kFrameHint{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow",
+                      "Cadrer les photos sélectionnées sur les visages")};
+inline constexpr TranslatedText kOkHint{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP("vizaro::ImageManagerWindow", "Retour à la création du trombinoscope")};
+inline constexpr TranslatedText kCropFailedMessage{
+    "vizaro::ImageManagerWindow",
+    QT_TRANSLATE_NOOP(
+        "vizaro::ImageManagerWindow",
+        "Le recadrage n'a pas pu être enregistré ; l'image est restée telle qu'elle était.\r%1")};
 
 class ImageManagerWindow : public QDialog, public RotationView {
     Q_OBJECT
@@ -100,7 +134,6 @@ public:
 
     // One of the window's texts above as the interface shows it: its translation when one is
     // loaded, else the French text itself.
-    static QString shown(const QString& text) { return tr(text.toUtf8().constData()); }
 
     // Width ÷ height of the crop frame; takes effect at the next ArrangeLayout.
     double cropRatio() const { return m_cropRatio; }
@@ -181,7 +214,7 @@ private:
     Prompts& m_prompts;
     double m_cropRatio = 1.0;
     bool m_idle = true;
-    QString m_busyCaption = shown(kRotationRunningCaption); // what the window says while busy
+    QString m_busyCaption = kRotationRunningCaption.toString(); // what the window says while busy
     bool m_shownOnce = false;
     bool m_contentCheckPending = false;
     QString m_selectAfterRename;

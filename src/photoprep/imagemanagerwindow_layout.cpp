@@ -140,7 +140,7 @@ void ImageManagerWindow::buildControls() {
 
     m_importButton = named(new QToolButton(this), "Importer");
     m_importButton->setText(tr("Importer…"));
-    m_importButton->setToolTip(shown(kImportHint));
+    m_importButton->setToolTip(kImportHint.toString());
     auto* foot = new QHBoxLayout;
     foot->setSpacing(4);
     foot->addWidget(m_photoCountLine, 1);
@@ -222,7 +222,7 @@ QWidget* ImageManagerWindow::buildRightColumn() {
     m_ok->setIcon(closeIcon());
     m_ok->setIconSize({32, 32});
     m_ok->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_ok->setToolTip(shown(kOkHint));
+    m_ok->setToolTip(kOkHint.toString());
 
     setRotateButtonsEnabled(false);
     return m_rightColumn;
@@ -249,10 +249,10 @@ void ImageManagerWindow::ArrangeLayout() {
 
     // "ci-dessous" is never cut at its hyphen.
     m_cropSteps->setText(
-        displayText(shown(kCropStepsText))
+        displayText(kCropStepsText.toString())
             .replace(QStringLiteral("ci-dessous"), QStringLiteral("ci\u2011dessous")));
     fitTextToHeight(m_cropSteps);
-    m_rotateHint->setText(displayText(shown(kRotateHintText)));
+    m_rotateHint->setText(displayText(kRotateHintText.toString()));
     updateForSelection();
 }
 

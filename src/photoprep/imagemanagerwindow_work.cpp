@@ -39,7 +39,7 @@ void ImageManagerWindow::saveCrop(QRect source) {
                 m_idle && (selectedPaths().size() > 1 || !m_cropViewer->fileName().isEmpty()));
             m_model->refreshThumbnail(path);
             if (!saved)
-                showMessage(shown(kCropFailedMessage).arg(saved.error().message));
+                showMessage(kCropFailedMessage.toString().arg(saved.error().message));
         });
     if (started) {
         QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
@@ -51,7 +51,7 @@ void ImageManagerWindow::rotateSelection(TurnDirection direction) {
     const QStringList paths = selectedPaths();
     if (paths.isEmpty() || m_cropSaving->isRunning())
         return;
-    m_busyCaption = shown(kRotationRunningCaption);
+    m_busyCaption = kRotationRunningCaption.toString();
     startRotation(m_imageWorker, paths, direction == TurnDirection::Clockwise ? 1 : -1, this, this);
 }
 
@@ -59,7 +59,7 @@ void ImageManagerWindow::frameSelection() {
     const QStringList paths = selectedPaths();
     if (paths.isEmpty() || m_cropSaving->isRunning())
         return;
-    m_busyCaption = shown(kFramingRunningCaption);
+    m_busyCaption = kFramingRunningCaption.toString();
     startFraming(m_imageWorker, paths, m_cropRatio, this, this);
 }
 
@@ -73,7 +73,7 @@ void ImageManagerWindow::importPhotos() {
     options.directory = QDir::homePath();
     options.confirmOverwrite = false;
     if (!m_importNames.isEmpty()) {
-        options.optionText = shown(kImportByNamesOption);
+        options.optionText = kImportByNamesOption.toString();
         options.optionChecked = true;
     }
     const FileChoices chosen = m_prompts.openFileNames(this, options);
@@ -85,7 +85,7 @@ void ImageManagerWindow::importPhotos() {
         showMessage(photoCountMessage(int(names.size()), int(chosen.paths.size())));
         return;
     }
-    m_busyCaption = shown(kImportRunningCaption);
+    m_busyCaption = kImportRunningCaption.toString();
     startImport(m_imageWorker, chosen.paths, folder(), names, this, this);
 }
 

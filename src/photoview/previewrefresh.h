@@ -5,6 +5,7 @@
 #include "board/boardpreview.h"
 #include "board/schoolgeneration.h"
 #include "photoview/thumbnailcache.h"
+#include "roster/translatedtext.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -30,14 +31,11 @@ struct PreviewInputs {
     BoardSettings schoolSettings;
 };
 
-// The text shown when no row is selected, as written in the source; noRowSelectedText() gives
-// it in the interface's language.
-inline const QString kNoRowSelectedText = QString::fromUtf8(
+// The text shown when no row is selected.
+inline constexpr TranslatedText kNoRowSelectedText{
+    "PreviewRefresh",
     QT_TRANSLATE_NOOP("PreviewRefresh", "Aucune ligne n'est sélectionnée : sélectionnez dans la "
-                                        "liste les personnes à inclure dans le trombinoscope."));
-inline QString noRowSelectedText() {
-    return QCoreApplication::translate("PreviewRefresh", kNoRowSelectedText.toUtf8().constData());
-}
+                                        "liste les personnes à inclure dans le trombinoscope.")};
 
 // "1 photo semble ne pas correspondre aux noms", "N photos semblent ne pas correspondre aux
 // noms"; empty for none.

@@ -81,7 +81,7 @@ QString shownCause(int error) {
 }
 
 RosterCreationFailure failure(RosterCreationError kind, const QString& cause, int linesWritten) {
-    return {{rosterCreationFailedMessage() + cause, {}}, kind, linesWritten};
+    return {{kRosterCreationFailedMessage + cause, {}}, kind, linesWritten};
 }
 
 // Why an existing path cannot take the roster: 0 for a regular file (or a link to one) or a
@@ -186,7 +186,7 @@ QString photoBaseName(const QString& fileName) {
 Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStringList& jpegNames,
                                                                     const QString& outputPath) {
     if (jpegNames.isEmpty())
-        return RosterCreationFailure{{noJpegFoundMessage(), {}}, RosterCreationError::NoJpeg, 0};
+        return RosterCreationFailure{{kNoJpegFoundMessage, {}}, RosterCreationError::NoJpeg, 0};
 
     QStringList names = jpegNames;
     sortNatural(names);
@@ -195,20 +195,20 @@ Result<RosterCreated, RosterCreationFailure> createRosterFromPhotos(const QStrin
     if (const int error = createOutputFile(outputPath, file); error != 0) {
         const QString path = QFileInfo(outputPath).absoluteFilePath();
         return failure(RosterCreationError::CannotCreate,
-                       cannotCreateFileMessage().arg(displayName(path), shownCause(error)), 0);
+                       kCannotCreateFileMessage.arg(displayName(path), shownCause(error)), 0);
     }
 
     int written = 0;
     for (const QString& name : std::as_const(names)) {
         const PhotoName person = SplitPhotoName(photoBaseName(displayName(name)));
         if (!WriteCsvLine(file, {person.family, person.first}))
-            return failure(RosterCreationError::WriteFailed, streamWriteErrorMessage(), written);
+            return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage, written);
         ++written;
     }
     // Closing is where a delayed failure (a full disc, a network share) shows.
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return failure(RosterCreationError::WriteFailed, streamWriteErrorMessage(), written);
+        return failure(RosterCreationError::WriteFailed, kStreamWriteErrorMessage, written);
     return RosterCreated{written};
 }
 

@@ -2,6 +2,7 @@
 // Making a roster from the file names of a photo folder ("NOM Prénom.jpg" gives «NOM;Prénom»).
 // Pure logic plus the writing of one file; no widget. Shared by the window and the command line.
 #include "roster/result.h"
+#include "roster/translatedtext.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -11,38 +12,20 @@
 
 namespace vizaro {
 
-// The program's own texts for the outcomes of the command ("\r" is shown as a line break), as
-// written in the source; the functions below give them in the interface's language.
-inline const QString kNoJpegFoundMessage =
-    QString::fromUtf8(QT_TRANSLATE_NOOP("RosterCreation", "Aucune image JPG n'a été trouvée."));
-inline const QString kRosterCreatedMessage =
-    QString::fromUtf8(QT_TRANSLATE_NOOP("RosterCreation", "\rLe fichier a été créé."));
-inline const QString kRosterCreationFailedMessage = QString::fromUtf8(QT_TRANSLATE_NOOP(
-    "RosterCreation", "Une erreur est survenue durant la création du fichier.\r\r"));
-inline const QString kCannotCreateFileMessage = QString::fromUtf8(
-    QT_TRANSLATE_NOOP("RosterCreation", "Impossible de créer le fichier \"%1\". %2"));
-inline const QString kStreamWriteErrorMessage =
-    QString::fromUtf8(QT_TRANSLATE_NOOP("RosterCreation", "Erreur d'écriture dans le flux"));
-
-inline QString noJpegFoundMessage() {
-    return QCoreApplication::translate("RosterCreation", kNoJpegFoundMessage.toUtf8().constData());
-}
-inline QString rosterCreatedMessage() {
-    return QCoreApplication::translate("RosterCreation",
-                                       kRosterCreatedMessage.toUtf8().constData());
-}
-inline QString rosterCreationFailedMessage() {
-    return QCoreApplication::translate("RosterCreation",
-                                       kRosterCreationFailedMessage.toUtf8().constData());
-}
-inline QString cannotCreateFileMessage() {
-    return QCoreApplication::translate("RosterCreation",
-                                       kCannotCreateFileMessage.toUtf8().constData());
-}
-inline QString streamWriteErrorMessage() {
-    return QCoreApplication::translate("RosterCreation",
-                                       kStreamWriteErrorMessage.toUtf8().constData());
-}
+// The program's own texts for the outcomes of the command ("\r" is shown as a line break).
+inline constexpr TranslatedText kNoJpegFoundMessage{
+    "RosterCreation", QT_TRANSLATE_NOOP("RosterCreation", "Aucune image JPG n'a été trouvée.")};
+inline constexpr TranslatedText kRosterCreatedMessage{
+    "RosterCreation", QT_TRANSLATE_NOOP("RosterCreation", "\rLe fichier a été créé.")};
+inline constexpr TranslatedText kRosterCreationFailedMessage{
+    "RosterCreation",
+    QT_TRANSLATE_NOOP("RosterCreation",
+                      "Une erreur est survenue durant la création du fichier.\r\r")};
+inline constexpr TranslatedText kCannotCreateFileMessage{
+    "RosterCreation",
+    QT_TRANSLATE_NOOP("RosterCreation", "Impossible de créer le fichier \"%1\". %2")};
+inline constexpr TranslatedText kStreamWriteErrorMessage{
+    "RosterCreation", QT_TRANSLATE_NOOP("RosterCreation", "Erreur d'écriture dans le flux")};
 
 struct PhotoName {
     QString family;

@@ -63,7 +63,7 @@ QString causeOf(int error) {
 }
 
 Failure openFailure(const QString& cause) {
-    return {rosterOpenErrorMessage(), cause};
+    return {kRosterOpenErrorMessage, cause};
 }
 
 } // namespace

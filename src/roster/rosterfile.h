@@ -2,6 +2,7 @@
 // Reading a roster file: text decoding, lines, trimming and field splitting. Pure functions,
 // no widget; any thread.
 #include "roster/result.h"
+#include "roster/translatedtext.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -12,13 +13,9 @@
 
 namespace vizaro {
 
-// The program's text when a roster file cannot be read ("\r" is shown as a line break), as
-// written in the source; rosterOpenErrorMessage() gives it in the interface's language.
-inline const QString kRosterOpenErrorMessage =
-    QString::fromUtf8(QT_TRANSLATE_NOOP("RosterFile", "\rErreur durant l'ouverture du fichier !"));
-inline QString rosterOpenErrorMessage() {
-    return QCoreApplication::translate("RosterFile", kRosterOpenErrorMessage.toUtf8().constData());
-}
+// The program's text when a roster file cannot be read ("\r" is shown as a line break).
+inline constexpr TranslatedText kRosterOpenErrorMessage{
+    "RosterFile", QT_TRANSLATE_NOOP("RosterFile", "\rErreur durant l'ouverture du fichier !")};
 
 // The separator byte for an index of the separator list: 1 gives ',', 2 gives tab,
 // anything else (0, none) gives ';'.
@@ -67,7 +64,7 @@ RosterFileContent rosterContentOf(QStringView text, QChar separator);
 
 // Reads the named file. A name that names no file (or is empty) is not an error: an empty
 // content. A file that cannot be opened or read, or that is not a regular file (a folder, a
-// pipe, a device), is a failure with rosterOpenErrorMessage() and the cause as detail.
+// pipe, a device), is a failure with kRosterOpenErrorMessage and the cause as detail.
 Result<RosterFileContent> readRosterFile(const QString& path, QChar separator);
 
 // The items of the field choices: walking the lines from the first, the first five lines whose

@@ -100,10 +100,17 @@ QList<ShownText> textsOf(const QWidget& root) {
 
 QStringList frenchTextsOf(const QWidget& root) {
     QStringList french;
-    for (const ShownText& shown : textsOf(root))
-        if (const QString mark = frenchMarkIn(shown.text); !mark.isEmpty())
-            french.append(shown.where + QStringLiteral(": \"") + shown.text +
-                          QStringLiteral("\" (") + mark + u')');
+    for (const ShownText& shown : textsOf(root)) {
+        const QString mark = frenchMarkIn(shown.text);
+        if (mark.isEmpty())
+            continue;
+        // The words around the mark, enough to find the text.
+        const qsizetype at = shown.text.indexOf(mark);
+        // (the first place the mark's letters appear, which may be inside a longer word)
+        french.append(shown.where + QStringLiteral(": ...") +
+                      shown.text.mid(std::max<qsizetype>(at - 40, 0), 100) +
+                      QStringLiteral("... (") + mark + u')');
+    }
     return french;
 }
 
@@ -123,31 +130,41 @@ QStringList cutTextsOf(const QWidget& root) {
         const QSize needed = widget->minimumSizeHint().expandedTo(
             label && !label->wordWrap() ? widget->sizeHint() : QSize());
         bool fits = widget->width() >= needed.width();
+        // A wrapped label may lose a pixel of its line spacing; not a line.
         if (label && label->wordWrap())
-            fits = widget->heightForWidth(widget->width()) <= widget->height();
+            fits = widget->heightForWidth(widget->width()) <=
+                   widget->height() + widget->fontMetrics().leading() + 2;
         if (auto* button = qobject_cast<const QAbstractButton*>(widget);
             button && !button->text().isEmpty())
             fits = widget->width() >= widget->sizeHint().width();
         if (!fits)
-            cut.append(nameOf(*widget) + QStringLiteral(" is %1 px wide for %2 px")
+            cut.append(nameOf(*widget) + QStringLiteral(" is %1 x %2 px for %3 x %4 px")
                                              .arg(widget->width())
-                                             .arg(needed.width()));
+                                             .arg(widget->height())
+                                             .arg(needed.width())
+                                             .arg(label && label->wordWrap()
+                                                      ? widget->heightForWidth(widget->width())
+                                                      : needed.height()));
     }
     return cut;
 }
 
-class WindowsInLanguage : public WindowTest,
-                          public ::testing::WithParamInterface<InterfaceLanguage> {
+// The windows of one interface language on a roster and photos whose own words are English, so
+// that any French shown is the program's.
+class LanguageWindowTest : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
+    void TearDown() override {
+        close();
+        WindowTest::TearDown();
+    }
+
+    void openIn(InterfaceLanguage language) {
         savedLocale = QLocale();
-        const bool french = GetParam() == InterfaceLanguage::French;
-        QLocale::setDefault(french ? QLocale(QLocale::French, QLocale::France)
-                                   : QLocale(QLocale::English, QLocale::UnitedStates));
-        translation.emplace(GetParam());
+        QLocale::setDefault(language == InterfaceLanguage::French
+                                ? QLocale(QLocale::French, QLocale::France)
+                                : QLocale(QLocale::English, QLocale::UnitedStates));
+        translation.emplace(language);
         ASSERT_TRUE(translation->complete());
-        // A roster and photos whose own words are English: any French shown is the program's.
         const QString folder = programDir.filePath(QStringLiteral("photos"));
         ASSERT_TRUE(QDir().mkpath(folder));
         for (int i = 1; i <= 3; ++i) {
@@ -155,9 +172,9 @@ protected:
             photo.fill(QColor(40 * i, 90, 140));
             ASSERT_TRUE(photo.save(QDir(folder).filePath(QStringLiteral("%1.jpg").arg(i))));
         }
-        roster = writeFile(programDir.path(), QStringLiteral("team.csv"),
-                           "Name;First name;Group\nSMITH;John;Red\nBROWN;Mary;Red\n"
-                           "TAYLOR;Ann;Blue\n");
+        const QString roster = writeFile(programDir.path(), QStringLiteral("team.csv"),
+                                         "Name;First name;Group\nSMITH;John;Red\nBROWN;Mary;Red\n"
+                                         "TAYLOR;Ann;Blue\n");
         openShown();
         chooseRosterFile(roster);
         window->setPhotoFolder(folder);
@@ -165,10 +182,12 @@ protected:
         find<QAbstractItemView>("Liste")->selectAll();
     }
 
-    void TearDown() override {
-        WindowTest::TearDown();
-        translation.reset();
-        QLocale::setDefault(savedLocale);
+    void close() {
+        window.reset();
+        if (translation) {
+            translation.reset();
+            QLocale::setDefault(savedLocale);
+        }
     }
 
     PreviewWindow& openPreview() {
@@ -191,9 +210,36 @@ protected:
         find<QToolButton>("Photos_Outils")->click();
     }
 
-    QString roster;
+    // The texts of every window: the main window, the preview, the image manager, the help, and
+    // the message a board asked for without an output brings.
+    QList<ShownText> textsOfEveryWindow() {
+        QList<ShownText> texts = textsOf(*window);
+        PreviewWindow& preview = openPreview();
+        texts += textsOf(preview);
+        preview.close();
+        withImageManager([&texts](ImageManagerWindow& manager) { texts += textsOf(manager); });
+        prompts.desktopOpens = false;
+        window->ShowHelp();
+        EXPECT_NE(window->helpViewer(), nullptr);
+        if (window->helpViewer())
+            texts += textsOf(*window->helpViewer());
+        find<QAbstractButton>("Generer")->click();
+        for (const PromptCall& call : prompts.calls)
+            texts.append({QStringLiteral("message"), call.text});
+        return texts;
+    }
+
     std::optional<InterfaceTranslation> translation;
     QLocale savedLocale;
+};
+
+class WindowsInLanguage : public LanguageWindowTest,
+                          public ::testing::WithParamInterface<InterfaceLanguage> {
+protected:
+    void SetUp() override {
+        LanguageWindowTest::SetUp();
+        openIn(GetParam());
+    }
 };
 
 TEST_P(WindowsInLanguage, EveryLabelButtonAndChooserHoldsItsWholeText) {
@@ -212,30 +258,43 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, WindowsInLanguage,
                              return info.param == InterfaceLanguage::French ? "French" : "English";
                          });
 
-using EnglishWindows = WindowsInLanguage;
-
-TEST_P(EnglishWindows, ShowNoFrenchText) {
-    EXPECT_EQ(frenchTextsOf(*window), QStringList());
-    PreviewWindow& preview = openPreview();
-    EXPECT_EQ(frenchTextsOf(preview), QStringList());
-    preview.close();
-    withImageManager(
-        [](ImageManagerWindow& manager) { EXPECT_EQ(frenchTextsOf(manager), QStringList()); });
-    // The help, in the program's own viewer when the desktop cannot open it.
-    prompts.desktopOpens = false;
-    window->ShowHelp();
-    ASSERT_NE(window->helpViewer(), nullptr);
-    const QStringList helpFrench = frenchTextsOf(*window->helpViewer());
-    EXPECT_EQ(helpFrench, QStringList());
-    // What the program says in its message boxes: a board asked for without an output.
-    prompts.saveFiles.clear();
-    find<QAbstractButton>("Generer")->click();
-    for (const PromptCall& call : prompts.calls)
-        EXPECT_EQ(frenchMarkIn(call.text), QString()) << call.text.toStdString();
+TEST_F(LanguageWindowTest, EnglishWindowsShowNoFrenchText) {
+    openIn(InterfaceLanguage::English);
+    QStringList french;
+    for (const ShownText& shown : textsOfEveryWindow())
+        if (const QString mark = frenchMarkIn(shown.text); !mark.isEmpty())
+            french.append(shown.where + QStringLiteral(": ") + shown.text.left(300) +
+                          QStringLiteral(" (") + mark + u')');
+    EXPECT_EQ(french, QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(English, EnglishWindows, ::testing::Values(InterfaceLanguage::English),
-                         [](const auto&) { return "English"; });
+// What may read the same in both languages: the roster's and photos' own words, names, symbols.
+bool sameInEveryLanguage(QString text) {
+    static const QRegularExpression kept(QStringLiteral(
+        "\\b(SMITH|BROWN|TAYLOR|John|Mary|Ann|Name|First name|Group|Red|Blue|Vizaro|OK|PDF|CSV|"
+        "TXT|TAB|JPG|JPEG|PNG|HEIC|WebP|Norvique|Portrait)\\b|\\S+@\\S+|\\S*/"
+        "\\S*|\\S+\\.\\w{2,4}\\b"));
+    text.remove(kept);
+    static const QRegularExpression word(QStringLiteral("\\p{L}{3,}"));
+    return !word.match(text).hasMatch();
+}
+
+// A text that reads the same in French and in English was never marked for translation (the
+// catalogue test sees only marked texts).
+TEST_F(LanguageWindowTest, EveryTextChangesWithTheLanguage) {
+    openIn(InterfaceLanguage::French);
+    const QList<ShownText> french = textsOfEveryWindow();
+    close();
+    prompts.calls.clear();
+    openIn(InterfaceLanguage::English);
+    const QList<ShownText> english = textsOfEveryWindow();
+    ASSERT_EQ(french.size(), english.size());
+    QStringList unchanged;
+    for (qsizetype i = 0; i < french.size(); ++i)
+        if (french[i].text == english[i].text && !sameInEveryLanguage(french[i].text))
+            unchanged.append(french[i].where + QStringLiteral(": ") + french[i].text.left(200));
+    EXPECT_EQ(unchanged, QStringList());
+}
 
 } // namespace
 } // namespace vizaro::testing

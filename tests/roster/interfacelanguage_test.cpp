@@ -74,6 +74,27 @@ struct CatalogueMessage {
     bool finished = true;
 };
 
+// The text of the element just started, its line breaks and other control characters written
+// as <byte value="xd"/> elements included.
+QString readTsText(QXmlStreamReader& xml) {
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        xml.readNext();
+        if (xml.isCharacters()) {
+            text += xml.text();
+        } else if (xml.isStartElement()) {
+            ++depth;
+            if (xml.name() == u"byte")
+                text += QChar(
+                    xml.attributes().value(QLatin1String("value")).mid(1).toUInt(nullptr, 16));
+        } else if (xml.isEndElement()) {
+            --depth;
+        }
+    }
+    return text;
+}
+
 QList<CatalogueMessage> readCatalogue(const QByteArray& bytes) {
     QList<CatalogueMessage> messages;
     QXmlStreamReader xml(bytes);
@@ -87,20 +108,20 @@ QList<CatalogueMessage> readCatalogue(const QByteArray& bytes) {
         if (!xml.isStartElement())
             continue;
         if (xml.name() == u"name") {
-            context = xml.readElementText();
+            context = readTsText(xml);
         } else if (xml.name() == u"message") {
             message = CatalogueMessage{context, {}, {}, true};
             plural = xml.attributes().value(QLatin1String("numerus")) == u"yes";
         } else if (xml.name() == u"source") {
-            message.source = xml.readElementText();
+            message.source = readTsText(xml);
         } else if (xml.name() == u"translation") {
             message.finished = xml.attributes().value(QLatin1String("type")).isEmpty();
             if (!plural) {
-                message.translations.append(xml.readElementText());
+                message.translations.append(readTsText(xml));
                 continue;
             }
             while (xml.readNextStartElement())
-                message.translations.append(xml.readElementText());
+                message.translations.append(readTsText(xml));
             EXPECT_EQ(message.translations.size(), 2) << message.source.toStdString();
         }
     }

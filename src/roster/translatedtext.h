@@ -4,6 +4,9 @@
 // main() runs, before any translator is installed, and keep the French text for good.
 #include <QCoreApplication>
 #include <QString>
+#include <QStringView>
+#include <type_traits>
+#include <utility>
 
 namespace vizaro {
 
@@ -15,6 +18,14 @@ public:
 
     QString toString() const { return QCoreApplication::translate(m_context, m_source); }
     operator QString() const { return toString(); }
+    template <typename... Args> QString arg(Args&&... args) const {
+        return toString().arg(std::forward<Args>(args)...);
+    }
+    template <typename Other>
+    requires std::is_convertible_v<const Other&, QStringView>
+    friend bool operator==(const TranslatedText& text, const Other& other) {
+        return text.toString() == QStringView(other);
+    }
 
 private:
     const char* m_context;
