@@ -5,6 +5,7 @@
 #include "board/boardgeneration.h"
 #include "board/schoolgeneration.h"
 #include "cli/cli_options.h"
+#include "cli/commandapplication.h"
 #include "cli/consoletext.h"
 #include "roster/nativenames.h"
 #include "roster/pairingcheck.h"
@@ -13,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -34,34 +34,6 @@ int refusal(const QString& message) {
     writeMessage(message);
     return kExitRefused;
 }
-
-// Qt's own notes (such as a missing XDG_RUNTIME_DIR) mean nothing to the user of a command;
-// only its critical and fatal messages reach stderr.
-void keepSeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        writeTo(stderr, text + u'\n');
-}
-
-// A QGuiApplication for fonts and painting, always on the offscreen platform, kept alive for
-// the scope. Qt sees no argument of ours (none could pass for its own).
-class GuiScope {
-public:
-    GuiScope() {
-        if (QCoreApplication::instance())
-            return;
-        qInstallMessageHandler(keepSeriousQtMessages);
-        // The command never shows anything: a display chosen in the environment could only make
-        // it fail (an X platform over SSH aborts without a display).
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
-    }
-
-private:
-    int m_argc = 1;
-    char m_name[7] = "vizaro";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QGuiApplication> m_app;
-};
 
 // An explicit column must exist in the roster; the defaults may name a missing field.
 QString checkColumns(const GenerateOptions& options, int columnCount) {
@@ -352,7 +324,7 @@ int runGenerateCommand(const QStringList& args) {
     }
     const QList<QStringList>& selectedRows = *rows;
 
-    const GuiScope gui;
+    const CommandApplication application;
     const BoardSettings settings = settingsFrom(options);
     if (const QString same = sameNameColumnsWarning(settings); !same.isEmpty())
         writeTo(stderr, Text::tr("vizaro generate : %1\n").arg(same));

@@ -79,8 +79,8 @@ Result<GenerateOptions> parseRosterOptions(QCommandLineParser& parser,
                                            const QList<QCommandLineOption>& options,
                                            const QStringList& args);
 
-// Runs `vizaro generate` with the arguments after the sub-command's name. Creates its own
-// QGuiApplication on the offscreen platform unless one exists. Returns the exit status.
+// Runs `vizaro generate` with the arguments after the sub-command's name. Creates the command's
+// application object (CommandApplication) unless one exists. Returns the exit status.
 int runGenerateCommand(const QStringList& args);
 
 } // namespace vizaro
