@@ -13,7 +13,7 @@
     </message>
     <message>
         <source><byte value="xd"/>Le rapport largeur/hauteur doit être compris entre 0,2 et 5 !</source>
-        <translation><byte value="xd"/>The width/height ratio must be between 0.2 and 5.</translation>
+        <translation><byte value="xd"/>The width/height ratio must be between 0.2 and 5!</translation>
     </message>
     <message>
         <source><byte value="xd"/>Une erreur est survenue durant l&apos;enregistrement du trombinoscope.</source>
@@ -185,7 +185,7 @@ not be saved again (they are left untouched).
     <message>
         <source>Classe impossible à faire : %1
 </source>
-        <translation>Class that cannot be made: %1
+        <translation>Class cannot be made: %1
 </translation>
     </message>
     <message numerus="yes">
@@ -241,7 +241,7 @@ not be saved again (they are left untouched).
     </message>
     <message>
         <source>--keep-going ne s&apos;emploie qu&apos;avec --group-by</source>
-        <translation>--keep-going is only used with --group-by</translation>
+        <translation>--keep-going can only be used with --group-by</translation>
     </message>
     <message>
         <source>--group-by ne se combine pas encore avec --check-names</source>
@@ -249,7 +249,7 @@ not be saved again (they are left untouched).
     </message>
     <message>
         <source>--paper ne s&apos;emploie qu&apos;avec --print</source>
-        <translation>--paper is only used with --print</translation>
+        <translation>--paper can only be used with --print</translation>
     </message>
     <message>
         <source>--no-sort ne se combine ni avec --sort-column ni avec --descending</source>
@@ -351,14 +351,14 @@ Codes de sortie :
         <translation>Usage: vizaro generate --roster FILE --photos FOLDER --output FILE [options]
        vizaro generate --roster FILE --photos FOLDER --check-names [options]
 
-Builds the photo board of a roster and a folder of photos, without any window.
+Builds the photo board from a roster and a folder of photos, without a window.
 The JPG, JPEG and PNG photos of the folder (not of its subfolders), sorted by
 name in natural order (photo9 before photo10), are paired one by one with the
-selected rows, taken from top to bottom after the roster is sorted. Their
-numbers must be equal. On a terminal, a bar shows the progress on the error
+selected rows, taken from top to bottom after the roster is sorted. There must
+be as many photos as rows. On a terminal, a bar shows the progress on the error
 output.
 
-Files :
+Files:
   --roster FILE            CSV or TXT roster, one person per line
   --photos FOLDER          folder of the photos
   --output FILE            photo board to write; the format follows the
@@ -370,7 +370,7 @@ Files :
   --paper FORMAT           paper of the PDF for printing: A4 (default), A3 or
                            letter
 
-Roster (columns and rows numbered from 1) :
+Roster (columns and rows numbered from 1):
   --separator SEP          field separator: &apos;;&apos; (default), &apos;,&apos; or tab
   --name-column N          column of the family names (1 by default)
   --first-name-column N    column of the first names (2 by default)
@@ -383,7 +383,7 @@ Roster (columns and rows numbered from 1) :
   --rows LIST              rows kept after sorting, for example 2-31 or 1,3,5-9
                            (all by default)
 
-Display :
+Display:
   --title T                title
   --subtitle S             subtitle
   --ratio R                width/height ratio of each cell, from 0.2 to 5,
@@ -393,7 +393,7 @@ Display :
   --background COLOR       background of the photos: #RRGGBB or a name (white
                            by default)
 
-Other :
+Other:
   --copies                 also copies each photo as NAME.First name.ext into
                            the &quot;Copies&quot; folder next to the photo board
   --pair-by-name           pairs each row with the photo whose file name is
@@ -404,7 +404,7 @@ Other :
                            the files; a row without a photo gets a silhouette,
                            a photo without a row is left out, and both are
                            named on the error output (&quot;No photo:&quot;,
-                           &quot;Photo without a person:&quot;)
+                           &quot;Photo with no person:&quot;)
   --group-by N             one photo board per value of column N (the class),
                            in the natural order of the classes, each titled
                            &quot;TITLE – CLASS&quot; (or the class alone without
@@ -681,7 +681,7 @@ Exit codes: 0 all the photos were rotated, 1 one or more could not be rotated
     <message>
         <source>L&apos;image %1 %2 est illisible (%3).</source>
         <extracomment>%1 is the image format (JPEG, PNG, HEIF, WebP), %3 the reason.</extracomment>
-        <translation>The %1 image %2 cannot be read (%3).</translation>
+        <translation>The %1 image %2 is unreadable (%3).</translation>
     </message>
     <message>
         <source>Mémoire insuffisante pour décoder l&apos;image %1.</source>
@@ -732,9 +732,10 @@ only argument (vizaro class.csv), it opens with that roster loaded. With a
 command, it works without a window (and without a screen):
 
   vizaro generate --roster FILE --photos FOLDER --output FILE [options]
-      builds the photo board (PDF, PNG, JPG or BMP) of a roster and a folder of
-      photos; --dry-run shows the photo/name pairings without writing anything,
-      --check-names those where the photo&apos;s name is not the person&apos;s.
+      builds the photo board (PDF, PNG, JPG or BMP) from a roster and a folder
+      of photos; --dry-run shows the photo/name pairings without writing
+      anything, --check-names those where the photo&apos;s name is not the
+      person&apos;s.
       Details: vizaro generate --help
 
   vizaro roster-from-photos FOLDER OUTPUT.csv
@@ -775,7 +776,7 @@ pairings (vizaro generate --check-names).
     <name>CropPicture</name>
     <message>
         <source>L&apos;image « %1 » est trop petite pour être recadrée (%2 × %3 pixels).</source>
-        <translation>The photo &quot;%1&quot; is too small to be cropped (%2 × %3 pixels).</translation>
+        <translation>The image &quot;%1&quot; is too small to be cropped (%2 × %3 pixels).</translation>
     </message>
 </context>
 <context>
@@ -868,7 +869,7 @@ pairings (vizaro generate --check-names).
     <name>OutputGuard</name>
     <message>
         <source><byte value="xd"/>Le fichier de destination est l&apos;une des photos du trombinoscope.<byte value="xd"/><byte value="xd"/>Choisissez un autre nom de fichier.</source>
-        <translation><byte value="xd"/>The output file is one of the photos of the photo board.<byte value="xd"/><byte value="xd"/>Choose another file name.</translation>
+        <translation><byte value="xd"/>The destination file is one of the photos of the photo board.<byte value="xd"/><byte value="xd"/>Choose another file name.</translation>
     </message>
 </context>
 <context>
@@ -879,7 +880,7 @@ pairings (vizaro generate --check-names).
     </message>
     <message>
         <source>taille différente de celle annoncée</source>
-        <translation>size differs from the size declared</translation>
+        <translation>size different from the declared size</translation>
     </message>
     <message>
         <source>en-tête illisible</source>
@@ -898,11 +899,11 @@ pairings (vizaro generate --check-names).
     <name>PhotoEdit</name>
     <message>
         <source>écriture impossible dans le dossier</source>
-        <translation>cannot write in the folder</translation>
+        <translation>cannot write to the folder</translation>
     </message>
     <message>
         <source>Le recadrage de %1 sort de l&apos;image.</source>
-        <translation>The crop of %1 goes beyond the picture.</translation>
+        <translation>The crop of %1 goes beyond the image.</translation>
     </message>
     <message>
         <source>Le recadrage de %1 est vide.</source>
@@ -917,15 +918,15 @@ pairings (vizaro generate --check-names).
     </message>
     <message>
         <source>Impossible de renommer l&apos;image : un fichier nommé « %1 » existe déjà dans ce dossier.</source>
-        <translation>Cannot rename the photo: a file named &quot;%1&quot; already exists in this folder.</translation>
+        <translation>Cannot rename the image: a file named &quot;%1&quot; already exists in this folder.</translation>
     </message>
     <message>
         <source>Impossible de renommer l&apos;image : le nom « %1 » n&apos;est pas un nom de fichier valide.</source>
-        <translation>Cannot rename the photo: &quot;%1&quot; is not a valid file name.</translation>
+        <translation>Cannot rename the image: &quot;%1&quot; is not a valid file name.</translation>
     </message>
     <message>
         <source>Impossible de renommer l&apos;image « %1 » : %2</source>
-        <translation>Cannot rename the photo &quot;%1&quot;: %2</translation>
+        <translation>Cannot rename the image &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -952,13 +953,13 @@ pairings (vizaro generate --check-names).
     <message numerus="yes">
         <source>%n photo tournée sur %1.</source>
         <translation>
-            <numerusform>%n photo rotated out of %1.</numerusform>
-            <numerusform>%n photos rotated out of %1.</numerusform>
+            <numerusform>%n of %1 photos turned.</numerusform>
+            <numerusform>%n of %1 photos turned.</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 photos tournées sur %2.</source>
-        <translation>%1 photos rotated out of %2.</translation>
+        <translation>%1 of %2 photos turned.</translation>
     </message>
     <message>
         <source>Rotation arrêtée : %1</source>
@@ -966,11 +967,11 @@ pairings (vizaro generate --check-names).
     </message>
     <message>
         <source>1 photo n&apos;a pas pu être tournée :</source>
-        <translation>1 photo could not be rotated:</translation>
+        <translation>1 photo could not be turned:</translation>
     </message>
     <message>
         <source>%1 photos n&apos;ont pas pu être tournées :</source>
-        <translation>%1 photos could not be rotated:</translation>
+        <translation>%1 photos could not be turned:</translation>
     </message>
 </context>
 <context>
@@ -1008,11 +1009,11 @@ pairings (vizaro generate --check-names).
     </message>
     <message>
         <source>1 photo déjà cadrée, laissée telle quelle.</source>
-        <translation>1 photo already framed, left as it was.</translation>
+        <translation>1 photo already framed, left as it is.</translation>
     </message>
     <message>
         <source>%1 photos déjà cadrées, laissées telles quelles.</source>
-        <translation>%1 photos already framed, left as they were.</translation>
+        <translation>%1 photos already framed, left as they are.</translation>
     </message>
     <message>
         <source>Serrée (visage trop près des bords) : %1</source>
@@ -1024,19 +1025,19 @@ pairings (vizaro generate --check-names).
     </message>
     <message>
         <source>Aucun visage trouvé, photo laissée telle quelle : %1</source>
-        <translation>No face found, photo left as it was: %1</translation>
+        <translation>No face found, photo left as it is: %1</translation>
     </message>
     <message>
         <source>Aucun visage trouvé, photos laissées telles quelles : %1</source>
-        <translation>No face found, photos left as they were: %1</translation>
+        <translation>No face found, photos left as they are: %1</translation>
     </message>
     <message>
         <source>Plusieurs visages, photo laissée telle quelle : %1</source>
-        <translation>Several faces, photo left as it was: %1</translation>
+        <translation>Several faces, photo left as it is: %1</translation>
     </message>
     <message>
         <source>Plusieurs visages, photos laissées telles quelles : %1</source>
-        <translation>Several faces, photos left as they were: %1</translation>
+        <translation>Several faces, photos left as they are: %1</translation>
     </message>
     <message>
         <source>Cadrage arrêté : 1 photo n&apos;a pas été traitée.</source>
@@ -1067,19 +1068,19 @@ pairings (vizaro generate --check-names).
     </message>
     <message>
         <source>1 personne sans photo</source>
-        <translation>1 person without a photo</translation>
+        <translation>1 person with no photo</translation>
     </message>
     <message>
         <source>%1 personnes sans photo</source>
-        <translation>%1 people without a photo</translation>
+        <translation>%1 people with no photo</translation>
     </message>
     <message>
         <source>1 photo sans personne</source>
-        <translation>1 photo without a person</translation>
+        <translation>1 photo with no person</translation>
     </message>
     <message>
         <source>%1 photos sans personne</source>
-        <translation>%1 photos without a person</translation>
+        <translation>%1 photos with no person</translation>
     </message>
     <message>
         <source>Sans photo</source>
@@ -1157,7 +1158,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Le chemin d&apos;accès spécifié est introuvable.</source>
-        <translation>The specified path could not be found.</translation>
+        <translation>The specified path cannot be found.</translation>
     </message>
     <message>
         <source>Le chemin d&apos;accès désigne un dossier.</source>
@@ -1165,7 +1166,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Le support est protégé en écriture.</source>
-        <translation>The media is write-protected.</translation>
+        <translation>The disk is write-protected.</translation>
     </message>
     <message>
         <source>Espace insuffisant sur le disque.</source>
@@ -1193,11 +1194,11 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Aucune image JPG n&apos;a été trouvée.</source>
-        <translation>No JPG photo was found.</translation>
+        <translation>No JPG image was found.</translation>
     </message>
     <message>
         <source><byte value="xd"/>Le fichier a été créé.</source>
-        <translation><byte value="xd"/>The file was created.</translation>
+        <translation><byte value="xd"/>The file has been created.</translation>
     </message>
     <message>
         <source>Une erreur est survenue durant la création du fichier.<byte value="xd"/><byte value="xd"/></source>
@@ -1255,11 +1256,11 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Photo sans personne : %1</source>
-        <translation>Photo without a person: %1</translation>
+        <translation>Photo with no person: %1</translation>
     </message>
     <message>
         <source>%1 : photo sans personne : %2</source>
-        <translation>%1: photo without a person: %2</translation>
+        <translation>%1: photo with no person: %2</translation>
     </message>
 </context>
 <context>
@@ -1329,25 +1330,25 @@ The photo&apos;s name does not match the family name</translation>
     <name>ThumbnailCache</name>
     <message>
         <source>Mémoire insuffisante pour réduire l&apos;image « %1 ».</source>
-        <translation>Not enough memory to shrink the photo &quot;%1&quot;.</translation>
+        <translation>Not enough memory to shrink the image &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
     <name>Trash</name>
     <message>
         <source>L&apos;image %1 n&apos;existe plus.</source>
-        <translation>The photo %1 no longer exists.</translation>
+        <translation>The image %1 no longer exists.</translation>
     </message>
     <message>
         <source>L&apos;image %1 n&apos;a pas pu être mise à la corbeille.</source>
-        <translation>The photo %1 could not be moved to the trash.</translation>
+        <translation>The image %1 could not be moved to the trash.</translation>
     </message>
 </context>
 <context>
     <name>TurnedJpegWriter</name>
     <message>
         <source>Aucune image opaque à enregistrer.</source>
-        <translation>No opaque picture to save.</translation>
+        <translation>No opaque image to save.</translation>
     </message>
     <message>
         <source>Mémoire insuffisante pour l&apos;encodage JPEG.</source>
@@ -1399,7 +1400,7 @@ The photo&apos;s name does not match the family name</translation>
     <name>vizaro::ImageManagerWindow</name>
     <message>
         <source> (dossier illisible : %1)</source>
-        <translation> (folder cannot be read: %1)</translation>
+        <translation> (unreadable folder: %1)</translation>
     </message>
     <message>
         <source>Gestionnaire d&apos;images</source>
@@ -1411,7 +1412,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Utilisez les flèches ci-dessus<byte value="xd"/>pour faire pivoter la ou les images sélectionnées.</source>
-        <translation>Use the arrows above<byte value="xd"/>to rotate the selected image(s).</translation>
+        <translation>Use the arrows above<byte value="xd"/>to rotate the selected images.</translation>
     </message>
     <message>
         <source>Choisissez un dossier et sélectionnez une ou plusieurs images</source>
@@ -1427,7 +1428,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Nombre d&apos;images JPG / PNG : %1</source>
-        <translation>JPG / PNG images: %1</translation>
+        <translation>Number of JPG / PNG images: %1</translation>
     </message>
     <message>
         <source>%1 images sélectionnées</source>
@@ -1443,7 +1444,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Nommer d&apos;après la liste (dans l&apos;ordre de prise de vue)</source>
-        <translation>Name from the roster (in the order the photos were taken)</translation>
+        <translation>Name after the roster (in the order taken)</translation>
     </message>
     <message>
         <source>Importation en cours...</source>
@@ -1487,7 +1488,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Choisissez le dossier des images</source>
-        <translation>Choose the images folder</translation>
+        <translation>Choose the image folder</translation>
     </message>
     <message>
         <source>Le dossier « %1 » n&apos;existe pas.</source>
@@ -1518,27 +1519,27 @@ The photo&apos;s name does not match the family name</translation>
     <name>vizaro::MainWindow</name>
     <message>
         <source>Le trombinoscope ne prend que les photos JPEG et PNG : importez les photos HEIC/WebP avec le bouton « Importer… » du gestionnaire d&apos;images (ou vizaro import).</source>
-        <translation>The board only takes JPEG and PNG photos: import the HEIC/WebP photos with the &quot;Import…&quot; button of the image manager (or vizaro import).</translation>
+        <translation>The photo board only takes JPEG and PNG photos: import the HEIC/WebP photos with the &quot;Import…&quot; button of the image manager (or vizaro import).</translation>
     </message>
     <message>
         <source><byte value="xd"/>Souhaitez-vous également créer une copie des images au format NOM.Prénom ?</source>
-        <translation><byte value="xd"/>Do you also want to make a copy of the images named NAME.First name?</translation>
+        <translation><byte value="xd"/>Would you also like to make a copy of the images named NAME.First name?</translation>
     </message>
     <message>
         <source>PDF pour impression (*.pdf)</source>
-        <translation>PDF for print (*.pdf)</translation>
+        <translation>PDF for printing (*.pdf)</translation>
     </message>
     <message>
         <source><byte value="xd"/><byte value="xd"/>Générer le trombinoscope quand même ?</source>
-        <translation><byte value="xd"/><byte value="xd"/>Generate the board anyway?</translation>
+        <translation><byte value="xd"/><byte value="xd"/>Generate the photo board anyway?</translation>
     </message>
     <message>
         <source>Trombinoscope correctement enregistré !<byte value="xd"/><byte value="xd"/>Souhaitez-vous l&apos;ouvrir ?</source>
-        <translation>Board saved successfully!<byte value="xd"/><byte value="xd"/>Do you want to open it?</translation>
+        <translation>Photo board saved successfully!<byte value="xd"/><byte value="xd"/>Would you like to open it?</translation>
     </message>
     <message>
         <source>Trombinoscope enregistré, mais incomplet :</source>
-        <translation>Board saved, but incomplete:</translation>
+        <translation>Photo board saved, but incomplete:</translation>
     </message>
     <message>
         <source>Cette photo n&apos;a pas pu être lue ; sa case reste sans photo :</source>
@@ -1561,7 +1562,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source><byte value="xd"/><byte value="xd"/>Souhaitez-vous l&apos;ouvrir ?</source>
-        <translation><byte value="xd"/><byte value="xd"/>Do you want to open it?</translation>
+        <translation><byte value="xd"/><byte value="xd"/>Would you like to open it?</translation>
     </message>
     <message>
         <source>Choix du fichier à enregistrer</source>
@@ -1601,7 +1602,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source><byte value="xd"/>Impossible d&apos;ouvrir le fichier &quot;%1&quot;.</source>
-        <translation><byte value="xd"/>Could not open the file &quot;%1&quot;.</translation>
+        <translation><byte value="xd"/>Cannot open the file &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Fichiers de données</source>
@@ -1641,7 +1642,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Facultatif : un trombinoscope par classe</source>
-        <translation>Optional: one board per class</translation>
+        <translation>Optional: one photo board per class</translation>
     </message>
     <message>
         <source>Ignorer le champ &quot;Prénom&quot;</source>
@@ -1665,7 +1666,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Indiquez le rapport des dimensions de chaque case du trombinoscope</source>
-        <translation>Enter the width-to-height ratio of each cell of the board</translation>
+        <translation>Enter the width-to-height ratio of each cell of the photo board</translation>
     </message>
     <message>
         <source>Paysage</source>
@@ -1693,7 +1694,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Exemples : &quot;Classe de 5è3&quot; ou &quot;Natation minimes&quot;</source>
-        <translation>Examples: &quot;Class 7B&quot; or &quot;Junior swimmers&quot;</translation>
+        <translation>Examples: &quot;Class 7B&quot; or &quot;Junior swimming&quot;</translation>
     </message>
     <message>
         <source>Sous-titre :</source>
@@ -1701,7 +1702,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Exemple : &quot;Année 2011-2012&quot;</source>
-        <translation>Example: &quot;Year 2011-2012&quot;</translation>
+        <translation>Example: &quot;School year 2011-2012&quot;</translation>
     </message>
     <message>
         <source>Choisissez le dossier des photos</source>
@@ -1717,7 +1718,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Toutes les images JPG contenues dans le dossier seront prises en compte (sauf sous-dossiers).</source>
-        <translation>Every JPG image in the folder will be used (not those in sub-folders).</translation>
+        <translation>Every JPG image in the folder will be used (not those in subfolders).</translation>
     </message>
     <message>
         <source>Associer les photos par nom</source>
@@ -1725,7 +1726,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Chaque ligne reçoit la photo dont le nom de fichier est fait de ses nom et prénom (« DUPONT Jean.jpg », « jean-dupont_2.png »), quel que soit l&apos;ordre de la liste ; une personne sans photo reçoit une silhouette, une photo sans personne est laissée de côté.</source>
-        <translation>Each row gets the photo whose file name is made of its family name and first name (&quot;DUPONT Jean.jpg&quot;, &quot;jean-dupont_2.png&quot;), whatever the order of the list; a person without a photo gets a silhouette, a photo without a person is left out.</translation>
+        <translation>Each row gets the photo whose file name is made of its family name and first name (&quot;DUPONT Jean.jpg&quot;, &quot;jean-dupont_2.png&quot;), whatever the order of the list; a person with no photo gets a silhouette, a photo with no person is left out.</translation>
     </message>
     <message>
         <source>Sélectionnez les lignes à inclure après avoir trié la liste de sorte que les noms des fichiers JPG soient ordonnés comme la sélection, puis cliquez sur &quot;Générer&quot;.</source>
@@ -1741,7 +1742,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Voir le trombinoscope avant de l&apos;enregistrer</source>
-        <translation>See the board before saving it</translation>
+        <translation>See the photo board before saving it</translation>
     </message>
     <message>
         <source>Développé par</source>
@@ -1769,11 +1770,11 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source><byte value="xd"/>Impossible d&apos;ouvrir le programme de messagerie pour écrire à %1.</source>
-        <translation><byte value="xd"/>Could not open the mail program to write to %1.</translation>
+        <translation><byte value="xd"/>Cannot open the mail program to write to %1.</translation>
     </message>
     <message>
         <source><byte value="xd"/>Impossible d&apos;ouvrir le site %1.</source>
-        <translation><byte value="xd"/>Could not open the website %1.</translation>
+        <translation><byte value="xd"/>Cannot open the website %1.</translation>
     </message>
     <message>
         <source> - Aperçu</source>
@@ -1781,7 +1782,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source><byte value="xd"/>Impossible d&apos;ouvrir la photo &quot;%1&quot;.</source>
-        <translation><byte value="xd"/>Could not open the photo &quot;%1&quot;.</translation>
+        <translation><byte value="xd"/>Cannot open the photo &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>« %1 »</source>
@@ -1834,7 +1835,7 @@ The photo&apos;s name does not match the family name</translation>
     </message>
     <message>
         <source>Sélection d&apos;un dossier contenant des photos :</source>
-        <translation>Select a folder of photos:</translation>
+        <translation>Choose a folder of photos:</translation>
     </message>
 </context>
 <context>
