@@ -5,6 +5,7 @@
 #include "app/windowtestfixture.h"
 #include "photoprep/imagemanagerwindow.h"
 #include "roster/interfacelanguage.h"
+#include "support/files.h"
 #include "support/frenchtext.h"
 
 #include <QAbstractButton>
@@ -266,6 +267,11 @@ TEST_F(LanguageWindowTest, EnglishWindowsShowNoFrenchText) {
             french.append(shown.where + QStringLiteral(": ") + shown.text.left(300) +
                           QStringLiteral(" (") + mark + u')');
     EXPECT_EQ(french, QStringList());
+    // The help file F1 writes for the desktop's viewer is the English one, under a name of its
+    // own: a French copy left by an earlier run is not opened in its place.
+    EXPECT_TRUE(window->helpFilePath().endsWith(QStringLiteral(".en.html")))
+        << window->helpFilePath().toStdString();
+    EXPECT_TRUE(readAll(window->helpFilePath()).contains("<html lang=\"en\""));
 }
 
 // What may read the same in both languages: the roster's and photos' own words, names, symbols.

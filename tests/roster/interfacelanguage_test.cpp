@@ -7,7 +7,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -129,13 +128,15 @@ QList<CatalogueMessage> readCatalogue(const QByteArray& bytes) {
     return messages;
 }
 
-// The placeholders a text fills: %1..%99 and the count's %n (or %Ln).
-QSet<QString> placeholdersOf(const QString& text) {
+// The placeholders a text fills, in order: %1..%99 and the count's %n (or %Ln), each once.
+std::string placeholdersOf(const QString& text) {
     static const QRegularExpression placeholder(QStringLiteral("%L?(\\d{1,2}|n)"));
-    QSet<QString> found;
+    QStringList found;
     for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
-        found.insert(match.captured(1));
-    return found;
+        found.append(u'%' + match.captured(1));
+    found.sort();
+    found.removeDuplicates();
+    return found.join(u' ').toStdString();
 }
 
 QString sourceDir() {

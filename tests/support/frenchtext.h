@@ -18,7 +18,7 @@ inline QString frenchMarkIn(QString text) {
                        "nous|fichier|dossier|nom|noms|colonne|liste|titre|aucune|aucun|"
                        "ouvrir|fermer|annuler|enregistrer|choisir|oui|erreur|taille|"
                        "couleur|fond|gauche|droite|haut|bas|classe|trombinoscope|"
-                       "souhaitez|voulez|impossible de|illisible|introuvable)\\b|"
+                       "souhaitez|voulez|impossible de|illisible|introuvable|ko|mo|octets)\\b|"
                        "\\b[dlnqs]'\\w)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch match = french.match(text);
