@@ -57,9 +57,9 @@ ordinary() { "${board[@]}" --output "$1" >/dev/null; }
 for_print() { "${board[@]}" --print --output "$1" >/dev/null; }
 
 # ---- montage at 300 dpi ---------------------------------------------------------------------
-# The board's grid (read from --dry-run) scaled by the print's factor: A4 landscape less 5 mm on
+# The board's grid (read from --dry-run, in French) scaled by the print's factor: A4 landscape less 5 mm on
 # each side, 1400 x 990 board pixels, 300 photo pixels per inch.
-read -r cols rows cw ch < <("$vizaro" generate --roster "$photos/classe.csv" --photos "$photos" \
+read -r cols rows cw ch < <(LC_ALL=C "$vizaro" generate --roster "$photos/classe.csv" --photos "$photos" \
   --title "$title" --subtitle "$subtitle" --dry-run |
   sed -n 's/^grille : \([0-9]*\) x \([0-9]*\), case \([0-9]*\) x \([0-9]*\)$/\1 \2 \3 \4/p')
 factor=$(echo "m = 5 * 72 / 25.4; a = (842 - 2 * m) / 1400; b = (595 - 2 * m) / 990;

@@ -443,6 +443,20 @@ Exit codes:
   4  --check-names alone: at least one doubtful pairing
 </translation>
     </message>
+    <message>
+        <source>grille : %1 x %2, case %3 x %4
+</source>
+        <comment>columns x rows, cell width x height</comment>
+        <translation>grid: %1 x %2, cell %3 x %4
+</translation>
+    </message>
+    <message>
+        <source>classe : %1 (%2)
+</source>
+        <comment>class name (its photo folder)</comment>
+        <translation>class: %1 (%2)
+</translation>
+    </message>
 </context>
 <context>
     <name>CliImport</name>

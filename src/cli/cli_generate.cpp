@@ -127,7 +127,7 @@ int printDryRun(const BoardSettings& settings, const GenerationPlan& plan,
     const GridLayout grid = layoutBoard(settings, int(plan.photoFiles.size()), plan.ratio).grid;
     if (grid.isEmpty())
         return refusal(kEmptyGridMessage);
-    listing += QStringLiteral("grille : %1 x %2, case %3 x %4\n")
+    listing += Text::tr("grille : %1 x %2, case %3 x %4\n", "columns x rows, cell width x height")
                    .arg(grid.columns)
                    .arg(grid.rows)
                    .arg(grid.cellWidth)
@@ -231,7 +231,7 @@ int generateSchoolBoards(const BoardSettings& settings, const QList<SchoolClass>
     if (options.dryRun) {
         QString listing;
         for (const SchoolBoard& board : school.boards) {
-            listing += QStringLiteral("classe : %1 (%2)\n")
+            listing += Text::tr("classe : %1 (%2)\n", "class name (its photo folder)")
                            .arg(board.schoolClass.name, board.settings.PhotoFolder);
             for (const PhotoPairing& pair :
                  pairPhotos(board.settings, board.plan.photoFiles, board.schoolClass.rows)) {

@@ -56,11 +56,14 @@ TEST(InterfaceLanguageTest, InstallsTheEnglishCatalogueForItsLifetime) {
         const InterfaceTranslation french(InterfaceLanguage::French);
         EXPECT_TRUE(french.complete());
         EXPECT_EQ(installedLanguageCode(), u"fr");
+        // Qt's own buttons and dialogs speak French too (Debian's qt6-translations-l10n).
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Annuler");
     }
     {
         const InterfaceTranslation english(InterfaceLanguage::English);
         EXPECT_TRUE(english.complete());
         EXPECT_EQ(installedLanguageCode(), u"en");
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel");
     }
     EXPECT_EQ(installedLanguageCode(), u"fr");
 }
