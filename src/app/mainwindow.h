@@ -20,6 +20,7 @@
 #include "board/schoolgeneration.h"
 #include "photoview/previewrefresh.h"
 #include "roster/rostermodel.h"
+#include "roster/translatedtext.h"
 #include "ui/backgroundjob.h"
 #include "ui/busycursor.h"
 
@@ -49,13 +50,13 @@ class Prompts;
 class RosterListView;
 class ImageManagerWindow;
 
-// The count line's tooltip when the photo folder holds photos the board does not take yet,
-// shown translated (MainWindow::tr).
-inline constexpr const char* kPhonePhotosHintSource = QT_TRANSLATE_NOOP(
+// The count line's tooltip when the photo folder holds photos the board does not take yet.
+inline constexpr TranslatedText kPhonePhotosHint{
     "vizaro::MainWindow",
-    "Le trombinoscope ne prend que les photos JPEG et PNG : importez les photos HEIC/WebP avec le "
-    "bouton « Importer… » du gestionnaire d'images (ou vizaro import).");
-inline const QString kPhonePhotosHint = QString::fromUtf8(kPhonePhotosHintSource);
+    QT_TRANSLATE_NOOP(
+        "vizaro::MainWindow",
+        "Le trombinoscope ne prend que les photos JPEG et PNG : importez les photos HEIC/WebP "
+        "avec le bouton « Importer… » du gestionnaire d'images (ou vizaro import).")};
 
 class MainWindow : public QWidget {
     Q_OBJECT

@@ -241,7 +241,7 @@ void MainWindow::RefreshCounts(bool rescan) {
     if (m_phonePhotoCount > 0)
         line += tr(" - HEIC/WebP à importer : %1").arg(m_phonePhotoCount);
     m_countLine->setText(line);
-    m_countLine->setToolTip(m_phonePhotoCount > 0 ? tr(kPhonePhotosHintSource) : QString());
+    m_countLine->setToolTip(m_phonePhotoCount > 0 ? kPhonePhotosHint.toString() : QString());
     updateActions();
 }
 

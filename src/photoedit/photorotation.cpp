@@ -14,8 +14,6 @@
 namespace vizaro {
 namespace {
 
-// Member functions call it as vizaro::Text::tr: lupdate reads this file without the class's
-// header, and finds the struct from them only by its full name.
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(PhotoRotation)
 };
@@ -74,16 +72,15 @@ QString RotationReport::summary() const {
     QStringList lines;
     // French puts 0 in the singular: that text counts with %n, so that a translation may give
     // 0 and 1 forms of their own.
-    QString count = turned <= 1
-                        ? vizaro::Text::tr("%n photo tournée sur %1.", nullptr, turned).arg(total)
-                        : vizaro::Text::tr("%1 photos tournées sur %2.").arg(turned).arg(total);
+    QString count = turned <= 1 ? Text::tr("%n photo tournée sur %1.", nullptr, turned).arg(total)
+                                : Text::tr("%1 photos tournées sur %2.").arg(turned).arg(total);
     if (stopped())
-        count = vizaro::Text::tr("Rotation arrêtée : %1").arg(count);
+        count = Text::tr("Rotation arrêtée : %1").arg(count);
     lines.append(count);
     if (failed.size() == 1)
-        lines.append(vizaro::Text::tr("1 photo n'a pas pu être tournée :"));
+        lines.append(Text::tr("1 photo n'a pas pu être tournée :"));
     else if (failed.size() > 1)
-        lines.append(vizaro::Text::tr("%1 photos n'ont pas pu être tournées :").arg(failed.size()));
+        lines.append(Text::tr("%1 photos n'ont pas pu être tournées :").arg(failed.size()));
     lines.append(failed);
     return lines.join(u'\n');
 }

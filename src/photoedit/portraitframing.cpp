@@ -18,8 +18,6 @@
 namespace vizaro {
 
 namespace {
-// Member functions call it as vizaro::Text::tr: lupdate reads this file without the class's
-// header, and finds the struct from them only by its full name.
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(PortraitFraming)
 };
@@ -116,39 +114,37 @@ void FramingReport::add(const QString& path, const Result<PhotoFraming, FramingF
 
 QString FramingReport::summary() const {
     QStringList lines;
-    lines.append(framed == 0   ? vizaro::Text::tr("Aucune photo n'a été cadrée.")
-                 : framed == 1 ? vizaro::Text::tr("1 photo cadrée.")
-                               : vizaro::Text::tr("%1 photos cadrées.").arg(framed));
+    lines.append(framed == 0   ? Text::tr("Aucune photo n'a été cadrée.")
+                 : framed == 1 ? Text::tr("1 photo cadrée.")
+                               : Text::tr("%1 photos cadrées.").arg(framed));
     if (leftAsIs == 1)
-        lines.append(vizaro::Text::tr("1 photo déjà cadrée, laissée telle quelle."));
+        lines.append(Text::tr("1 photo déjà cadrée, laissée telle quelle."));
     else if (leftAsIs > 1)
-        lines.append(
-            vizaro::Text::tr("%1 photos déjà cadrées, laissées telles quelles.").arg(leftAsIs));
+        lines.append(Text::tr("%1 photos déjà cadrées, laissées telles quelles.").arg(leftAsIs));
     const QString joined = QStringLiteral(", ");
     if (tight.size() == 1)
-        lines.append(
-            vizaro::Text::tr("Serrée (visage trop près des bords) : %1").arg(tight.first()));
+        lines.append(Text::tr("Serrée (visage trop près des bords) : %1").arg(tight.first()));
     else if (tight.size() > 1)
         lines.append(
-            vizaro::Text::tr("Serrées (visages trop près des bords) : %1").arg(tight.join(joined)));
+            Text::tr("Serrées (visages trop près des bords) : %1").arg(tight.join(joined)));
     if (withoutFace.size() == 1)
-        lines.append(vizaro::Text::tr("Aucun visage trouvé, photo laissée telle quelle : %1")
+        lines.append(Text::tr("Aucun visage trouvé, photo laissée telle quelle : %1")
                          .arg(withoutFace.first()));
     else if (withoutFace.size() > 1)
-        lines.append(vizaro::Text::tr("Aucun visage trouvé, photos laissées telles quelles : %1")
+        lines.append(Text::tr("Aucun visage trouvé, photos laissées telles quelles : %1")
                          .arg(withoutFace.join(joined)));
     if (severalFaces.size() == 1)
-        lines.append(vizaro::Text::tr("Plusieurs visages, photo laissée telle quelle : %1")
+        lines.append(Text::tr("Plusieurs visages, photo laissée telle quelle : %1")
                          .arg(severalFaces.first()));
     else if (severalFaces.size() > 1)
-        lines.append(vizaro::Text::tr("Plusieurs visages, photos laissées telles quelles : %1")
+        lines.append(Text::tr("Plusieurs visages, photos laissées telles quelles : %1")
                          .arg(severalFaces.join(joined)));
     lines.append(failed);
     if (notReached == 1)
-        lines.append(vizaro::Text::tr("Cadrage arrêté : 1 photo n'a pas été traitée."));
+        lines.append(Text::tr("Cadrage arrêté : 1 photo n'a pas été traitée."));
     else if (notReached > 1)
         lines.append(
-            vizaro::Text::tr("Cadrage arrêté : %1 photos n'ont pas été traitées.").arg(notReached));
+            Text::tr("Cadrage arrêté : %1 photos n'ont pas été traitées.").arg(notReached));
     return lines.join(u'\n');
 }
 

@@ -10,8 +10,6 @@
 namespace vizaro {
 
 namespace {
-// Member functions call it as vizaro::Text::tr: lupdate reads this file without the class's
-// header, and finds the struct from them only by its full name.
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(RosterModel)
 };
@@ -157,7 +155,7 @@ QVariant RosterModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= m_columnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return vizaro::Text::tr("Champ %1").arg(section + 1);
+    return Text::tr("Champ %1").arg(section + 1);
 }
 
 } // namespace vizaro
