@@ -7,10 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev zlib1g-dev libexif-dev
-  libdlib-dev libheif-dev libwebp-dev liblapack-dev python-matplotlib-data
+  libdlib-dev libheif-dev libwebp-dev liblapack-dev python-matplotlib-data libzxing-dev
   libgtest-dev googletest
   fonts-liberation fonts-dejavu-core fontconfig
-  xvfb xauth qpdf poppler-utils imagemagick
+  xvfb xauth qpdf poppler-utils imagemagick zbar-tools
   qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
   librsvg2-bin desktop-file-utils appstream man-db file dpkg-dev
   clang libclang-rt-14-dev llvm clang-format

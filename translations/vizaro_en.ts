@@ -39,6 +39,29 @@
     </message>
 </context>
 <context>
+    <name>CardSheet</name>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>image vide</source>
+        <translation>empty image</translation>
+    </message>
+    <message>
+        <source>Le code « %1 » ne tient pas dans un code QR.</source>
+        <translation>The code &quot;%1&quot; does not fit in a QR code.</translation>
+    </message>
+    <message>
+        <source>Le PDF des cartes n&apos;a pas pu être commencé.</source>
+        <translation>The PDF of the cards could not be started.</translation>
+    </message>
+    <message>
+        <source>Cartes arrêtées : rien n&apos;a été écrit.</source>
+        <translation>Cards stopped: nothing was written.</translation>
+    </message>
+</context>
+<context>
     <name>CliFrame</name>
     <message>
         <source>Utilisation : vizaro frame [--ratio R] [--ignore-first-name] [--dry-run] PHOTO...
