@@ -62,6 +62,113 @@
     </message>
 </context>
 <context>
+    <name>CliCards</name>
+    <message>
+        <source>Utilisation : vizaro cards --roster FICHIER [options de liste] --output FICHIER.pdf
+                    [--code-column N] [--group-by N] [--photos DOSSIER [--pair-by-name]]
+                    [--sheet cr80|label] [--paper A4|letter]
+
+Écrit un PDF à imprimer : une carte par ligne retenue de la liste, dans l&apos;ordre de la liste,
+avec le nom et le prénom (en texte), la classe avec --group-by, et un code QR du code de la
+personne, que le lecteur de la séance photo lit sur la carte ou sur une photo de la carte.
+Les options de liste sont celles de vizaro generate : --separator, --name-column,
+--first-name-column, --sort-column, --no-sort, --descending, --rows.
+  --output FICHIER     le PDF à écrire
+  --code-column N      la colonne du code de chaque personne ; sans elle, le code est
+                       « NOM Prénom »
+  --group-by N         la colonne de la classe, écrite sur la carte
+  --photos DOSSIER     des badges : la photo de chaque personne, droite, sur sa carte ; les
+                       photos sont associées une à une aux lignes dans l&apos;ordre naturel de
+                       leurs noms (il en faut autant que de lignes)
+  --pair-by-name       avec --photos : chaque ligne prend la photo qui porte son nom et son
+                       prénom ; une personne sans photo reçoit une silhouette
+  --sheet FORMAT       cr80 (par défaut) : cartes de 85,6 x 54 mm, 10 par page A4, avec des
+                       traits de coupe ; label : étiquettes de 63,5 x 38,1 mm, 21 par page A4
+  --paper FORMAT       A4 (par défaut) ou letter
+
+Codes de sortie : 0 PDF écrit, 1 refusé (aucune ligne retenue, photos pas aussi nombreuses que
+les lignes), 2 erreur d&apos;utilisation, 3 le PDF ne peut pas être écrit.
+</source>
+        <translation>Usage: vizaro cards --roster FILE [roster options] --output FILE.pdf
+                    [--code-column N] [--group-by N]
+                    [--photos FOLDER [--pair-by-name]]
+                    [--sheet cr80|label] [--paper A4|letter]
+
+Writes a PDF to print: one card per selected row of the roster, in the order
+of the roster, with the family name and the first name (as text), the class
+with --group-by, and a QR code of the person&apos;s code, which the photo session&apos;s
+reader reads on the card or on a photo of the card. The roster options are
+those of vizaro generate: --separator, --name-column, --first-name-column,
+--sort-column, --no-sort, --descending, --rows.
+  --output FILE        the PDF to write
+  --code-column N      the column of each person&apos;s code; without it, the
+                       code is &quot;NAME First name&quot;
+  --group-by N         the column of the class, written on the card
+  --photos FOLDER      badges: each person&apos;s photo, upright, on their card;
+                       the photos are paired one by one with the rows in the
+                       natural order of their names (there must be as many as
+                       rows)
+  --pair-by-name       with --photos: each row takes the photo that bears its
+                       family name and first name; a person with no photo gets
+                       a silhouette
+  --sheet FORMAT       cr80 (default): cards of 85.6 x 54 mm, 10 per A4 page,
+                       with cutting marks; label: labels of 63.5 x 38.1 mm, 21
+                       per A4 page
+  --paper FORMAT       A4 (default) or letter
+
+Exit codes: 0 PDF written, 1 refused (no row selected, not as many photos as
+rows), 2 usage error, 3 the PDF cannot be written.
+</translation>
+    </message>
+    <message>
+        <source>argument inattendu « %1 ».</source>
+        <translation>unexpected argument &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>l&apos;option --roster FICHIER est obligatoire.</source>
+        <translation>the option --roster FILE is required.</translation>
+    </message>
+    <message>
+        <source>l&apos;option --output FICHIER.pdf est obligatoire.</source>
+        <translation>the option --output FILE.pdf is required.</translation>
+    </message>
+    <message>
+        <source>--sheet attend cr80 ou label, pas « %1 ».</source>
+        <translation>--sheet expects cr80 or label, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--paper attend A4 ou letter, pas « %1 ».</source>
+        <translation>--paper expects A4 or letter, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--%1 attend un numéro de colonne, pas « %2 ».</source>
+        <translation>--%1 expects a column number, not &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>--pair-by-name ne va qu&apos;avec --photos.</source>
+        <translation>--pair-by-name can only be used with --photos.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %2 : le fichier de noms n&apos;a que %n colonne(s).</source>
+        <translation>
+            <numerusform>%1 %2: the roster file has only %n column.</numerusform>
+            <numerusform>%1 %2: the roster file has only %n columns.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 : pas de code dans la colonne %2 ; la carte porte « %1 ».
+</source>
+        <translation>%1: no code in column %2; the card carries &quot;%1&quot;.
+</translation>
+    </message>
+    <message>
+        <source>Photo illisible, remplacée par une silhouette : %1
+</source>
+        <translation>Unreadable photo, replaced by a silhouette: %1
+</translation>
+    </message>
+</context>
+<context>
     <name>CliFrame</name>
     <message>
         <source>Utilisation : vizaro frame [--ratio R] [--ignore-first-name] [--dry-run] PHOTO...
@@ -728,6 +835,14 @@ Exit codes: 0 all the photos were rotated, 1 one or more could not be rotated
 <context>
     <name>CommandLine</name>
     <message>
+        <source>il manque la commande</source>
+        <translation>the command is missing</translation>
+    </message>
+    <message>
+        <source>commande inconnue « %1 »</source>
+        <translation>unknown command &quot;%1&quot;</translation>
+    </message>
+    <message>
         <source>Utilisation : vizaro [COMMANDE [OPTIONS]]
 
 Sans argument, Vizaro ouvre sa fenêtre principale ; avec un fichier CSV ou TXT pour seul
@@ -755,6 +870,10 @@ il travaille sans fenêtre (et sans écran) :
   vizaro import --to DOSSIER [--dry-run] PHOTO_OU_DOSSIER...
       importe les photos d&apos;un téléphone (JPEG, PNG, HEIC, WebP) dans un dossier, droites et
       en JPEG, dans l&apos;ordre de prise de vue. Détails : vizaro import --help
+
+  vizaro cards --roster FICHIER --output FICHIER.pdf [--code-column N] [--photos DOSSIER]
+      écrit les cartes (ou badges, avec les photos) à imprimer : le nom, le prénom et un code
+      QR par personne. Détails : vizaro cards --help
 
   vizaro --help
       affiche cette aide ; vizaro --version affiche la version.
@@ -793,20 +912,17 @@ command, it works without a window (and without a screen):
       upright and as JPEG, in the order they were taken.
       Details: vizaro import --help
 
+  vizaro cards --roster FILE --output FILE.pdf [--code-column N]
+               [--photos FOLDER]
+      writes the cards (or badges, with the photos) to print: the family name,
+      the first name and a QR code for each person. Details: vizaro cards --help
+
   vizaro --help
       shows this help; vizaro --version shows the version.
 
 Exit codes: 0 done, 1 refused, 2 usage error, 3 cannot write, 4 doubtful
 pairings (vizaro generate --check-names).
 </translation>
-    </message>
-    <message>
-        <source>il manque la commande</source>
-        <translation>the command is missing</translation>
-    </message>
-    <message>
-        <source>commande inconnue « %1 »</source>
-        <translation>unknown command &quot;%1&quot;</translation>
     </message>
 </context>
 <context>

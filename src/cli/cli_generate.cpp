@@ -52,7 +52,9 @@ QString checkColumns(const GenerateOptions& options, int columnCount) {
     return {};
 }
 
-BoardSettings settingsFrom(const GenerateOptions& options) {
+} // namespace
+
+BoardSettings boardSettingsFrom(const GenerateOptions& options) {
     BoardSettings settings;
     settings.Title = options.title;
     settings.Subtitle = options.subtitle;
@@ -67,6 +69,8 @@ BoardSettings settingsFrom(const GenerateOptions& options) {
     settings.PairByName = options.pairByName;
     return settings;
 }
+
+namespace {
 
 // Why the output cannot be written, or the empty text.
 QString outputProblem(const QString& outputPath) {
@@ -325,7 +329,7 @@ int runGenerateCommand(const QStringList& args) {
     const QList<QStringList>& selectedRows = *rows;
 
     const CommandApplication application;
-    const BoardSettings settings = settingsFrom(options);
+    const BoardSettings settings = boardSettingsFrom(options);
     if (const QString same = sameNameColumnsWarning(settings); !same.isEmpty())
         writeTo(stderr, Text::tr("vizaro generate : %1\n").arg(same));
     if (options.groupBy)

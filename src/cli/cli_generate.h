@@ -4,6 +4,7 @@
 // 2 usage error (bad option, roster file missing or unreadable, column or row out of range);
 // 3 the output or its folder cannot be written, or the output is one of the run's photos;
 // 4 with --check-names alone (no --dry-run, no --output): at least one pair looks wrong.
+#include "board/boardsettings.h"
 #include "board/printpdf.h"
 #include "cli/commandline.h"
 #include "roster/result.h"
@@ -78,6 +79,9 @@ Result<QList<QStringList>, RosterRowsFailure> selectedRosterRows(const GenerateO
 Result<GenerateOptions> parseRosterOptions(QCommandLineParser& parser,
                                            const QList<QCommandLineOption>& options,
                                            const QStringList& args);
+
+// The board settings of the options (columns from 0, -1 for none given).
+BoardSettings boardSettingsFrom(const GenerateOptions& options);
 
 // Runs `vizaro generate` with the arguments after the sub-command's name. Creates the command's
 // application object (CommandApplication) unless one exists. Returns the exit status.

@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 
+#include "cli/cli_cards.h"
 #include "cli/cli_frame.h"
 #include "cli/cli_generate.h"
 #include "cli/cli_import.h"
@@ -52,6 +53,10 @@ il travaille sans fenêtre (et sans écran) :
   vizaro import --to DOSSIER [--dry-run] PHOTO_OU_DOSSIER...
       importe les photos d'un téléphone (JPEG, PNG, HEIC, WebP) dans un dossier, droites et
       en JPEG, dans l'ordre de prise de vue. Détails : vizaro import --help
+
+  vizaro cards --roster FICHIER --output FICHIER.pdf [--code-column N] [--photos DOSSIER]
+      écrit les cartes (ou badges, avec les photos) à imprimer : le nom, le prénom et un code
+      QR par personne. Détails : vizaro cards --help
 
   vizaro --help
       affiche cette aide ; vizaro --version affiche la version.
@@ -106,6 +111,8 @@ int runCommandLine(int argc, char** argv) {
         return runFrameCommand(words.mid(1));
     if (command == u"import")
         return runImportCommand(words.mid(1));
+    if (command == u"cards")
+        return runCardsCommand(words.mid(1));
     return usageError(Text::tr("commande inconnue « %1 »").arg(command));
 }
 
