@@ -38,8 +38,8 @@ protected:
         ASSERT_TRUE(photo.save(QDir(photos).filePath(name)));
     }
 
-    // The code on each card of the first page, in order, as zbarimg reads it alone.
-    QStringList codesOnFirstPage(const QString& pdf, int cards) {
+    // The first page of `pdf` rendered at 300 dpi.
+    QImage firstPage(const QString& pdf) {
         const QString prefix = dir.filePath(QStringLiteral("page"));
         toolOutput(QStringLiteral("pdftoppm"),
                    {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
@@ -47,6 +47,12 @@ protected:
                     QStringLiteral("1"), pdf, prefix});
         const QImage page(prefix + QStringLiteral("-1.png"));
         EXPECT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) is needed";
+        return page;
+    }
+
+    // The code on each card of the first page, in order, as zbarimg reads it alone.
+    QStringList codesOnFirstPage(const QString& pdf, int cards) {
+        const QImage page = firstPage(pdf);
         const CardSheetLayout layout = cardSheetLayout(CardSheet::Cr80, PaperSize::A4);
         const auto pixels = [](double millimetres) { return int(millimetres / 25.4 * 300); };
         QStringList codes;
@@ -114,7 +120,19 @@ TEST_F(CardsCommand, BadgesTakeThePhotosAsGenerateDoes) {
     // By name, a pupil without a photo gets the silhouette.
     const RunResult byName = runVizaro(badges + QStringList{QStringLiteral("--pair-by-name")});
     EXPECT_EQ(byName.exitCode, 0) << byName.err.toStdString();
-    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    // MARTIN, second in the sorted list, wears the photo; BERNARD, first, the silhouette.
+    const QImage page = firstPage(pdf);
+    const CardSheetLayout layout = cardSheetLayout(CardSheet::Cr80, PaperSize::A4);
+    const auto photoCentre = [&](int card) {
+        const double x = layout.firstCard.x() + card * layout.pitch.width() + 3 + 18;
+        const double y = layout.firstCard.y() + 3 + 24;
+        return QColor(page.pixel(int(x / 25.4 * 300), int(y / 25.4 * 300)));
+    };
+    const auto isPhotoColour = [](QColor c) {
+        return c.red() < 40 && std::abs(c.green() - 128) < 16 && std::abs(c.blue() - 128) < 16;
+    };
+    EXPECT_TRUE(isPhotoColour(photoCentre(1))) << photoCentre(1).name().toStdString();
+    EXPECT_FALSE(isPhotoColour(photoCentre(0))) << photoCentre(0).name().toStdString();
     addPhoto(QStringLiteral("x2.jpg"));
     addPhoto(QStringLiteral("x3.jpg"));
     const RunResult inOrder = runVizaro(badges);
