@@ -1990,6 +1990,37 @@ The photo&apos;s name does not match the family name</translation>
         <source>Sélection d&apos;un dossier contenant des photos :</source>
         <translation>Choose a folder of photos:</translation>
     </message>
+    <message>
+        <source>Cartes à imprimer (*.pdf)</source>
+        <translation>Cards to print (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Badges avec les photos (*.pdf)</source>
+        <translation>Badges with the photos (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Enregistrer les cartes</source>
+        <translation>Save the cards</translation>
+    </message>
+    <message numerus="yes">
+        <source>Les cartes ont été enregistrées (%n page(s)).</source>
+        <translation>
+            <numerusform>The cards have been saved (%n page).</numerusform>
+            <numerusform>The cards have been saved (%n pages).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source><byte value="xd"/><byte value="xd"/>Photos illisibles, remplacées par une silhouette :<byte value="xd"/>%1</source>
+        <translation><byte value="xd"/><byte value="xd"/>Unreadable photos, replaced by a silhouette:<byte value="xd"/>%1</translation>
+    </message>
+    <message>
+        <source>Cartes…</source>
+        <translation>Cards…</translation>
+    </message>
+    <message>
+        <source>Enregistre pour les personnes sélectionnées des cartes (ou des badges avec leurs photos) à imprimer, avec un code QR</source>
+        <translation>Saves cards (or badges with their photos) to print for the selected people, with a QR code</translation>
+    </message>
 </context>
 <context>
     <name>vizaro::PhotoFolderModel</name>

@@ -80,6 +80,7 @@ MainWindow::MainWindow(Prompts& prompts, const QString& programFolder, const QSt
 MainWindow::~MainWindow() {
     // A run still going is stopped before the controls go; it writes nothing.
     m_generation.cancelAndWait();
+    m_cardsJob.cancelAndWait();
 }
 
 void MainWindow::connectControls() {
@@ -103,6 +104,7 @@ void MainWindow::connectControls() {
     connect(m_generateButton, &QPushButton::clicked, this, &MainWindow::startGeneration);
     connect(m_previewButton, &QPushButton::clicked, this, &MainWindow::showPreview);
     connect(m_rosterFromPhotosButton, &QPushButton::clicked, this, &MainWindow::createRosterFile);
+    connect(m_cardsButton, &QPushButton::clicked, this, &MainWindow::saveCards);
     m_ratio->installEventFilter(this);
     connectBoardInputs();
 

@@ -13,6 +13,7 @@
 //   mainwindow_links.cpp            help, mail and site links, photo background colour
 //   mainwindow_generate.cpp         the "&Générer" command
 //   mainwindow_rosterfromphotos.cpp the "Créer CSV" command
+//   mainwindow_cards.cpp            the "Cartes…" command
 //   mainwindow_imagemanager.cpp     the image manager button
 //   mainwindow_preview.cpp          the "&Aperçu" button and its preview window
 #include "board/boardgeneration.h"
@@ -130,6 +131,9 @@ public slots:
     // Opens (or brings forward) the preview window.
     void showPreview();
     void createRosterFile();
+    // Writes the cards (or badges) of the selected rows, in the list's order, to a print PDF
+    // chosen in the save dialog.
+    void saveCards();
     void showImageManager();
     void browseRosterFile();
     void reloadRoster();
@@ -226,6 +230,7 @@ private:
     QCheckBox* m_ignoreFirstName = nullptr;
     QCheckBox* m_pairByName = nullptr;
     QPushButton* m_rosterFromPhotosButton = nullptr;
+    QPushButton* m_cardsButton = nullptr;
     // Display group.
     QLineEdit* m_ratio = nullptr;
     QRadioButton* m_landscape = nullptr;
@@ -250,6 +255,9 @@ private:
 
     // Last member: destroyed first, it stops a running generation before anything else goes.
     BackgroundJob m_generation;
+    BackgroundJob m_cardsJob;
+    std::optional<BusyCursor> m_cardsBusy;
+    QString m_lastCardsFile;
 };
 
 } // namespace vizaro

@@ -165,7 +165,11 @@ QWidget* MainWindow::buildFileGroup() {
     m_rosterFromPhotosButton->setToolTip(
         tr("Crée un fichier CSV à partir d'un dossier contenant des images JPG dont "
            "le nom de fichier est au format \"NOM Prénom.jpg\""));
-    grid->addLayout(row({m_ignoreFirstName, nullptr, m_rosterFromPhotosButton}), 4, 1);
+    m_cardsButton = named(new QPushButton(tr("Cartes…"), group), "Cartes");
+    m_cardsButton->setToolTip(tr("Enregistre pour les personnes sélectionnées des cartes (ou des "
+                                 "badges avec leurs photos) à imprimer, avec un code QR"));
+    grid->addLayout(row({m_ignoreFirstName, nullptr, m_cardsButton, m_rosterFromPhotosButton}), 4,
+                    1);
     return group;
 }
 
