@@ -1417,6 +1417,13 @@ The photo&apos;s name does not match the family name</translation>
     </message>
 </context>
 <context>
+    <name>SessionState</name>
+    <message>
+        <source>Ligne %1 du journal de la séance illisible : « %2 ».</source>
+        <translation>Line %1 of the session journal cannot be read: &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>SystemReason</name>
     <message>
         <source>permission refusée</source>
