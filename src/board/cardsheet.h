@@ -44,9 +44,9 @@ CardSheetLayout cardSheetLayout(CardSheet sheet, PaperSize paper);
 struct Card {
     QString familyName;
     QString firstName;
-    QString group;     // the class, written under the names; empty: none
-    QString code;      // what the QR code holds
-    QString photoPath; // a badge's photo; empty: a card without a photo
+    QString group;      // the class, written under the names; empty: none
+    QString code;       // what the QR code holds
+    QString photoPath;  // a badge's photo; empty: a card without a photo
     bool badge = false; // true: a photo area (the placeholder when photoPath is empty)
 };
 
