@@ -7,6 +7,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_rosterfromphotos.h"
 #include "cli/cli_rotate.h"
+#include "cli/cli_session.h"
 #include "cli/commandapplication.h"
 #include "cli/consoletext.h"
 #include "roster/nativenames.h"
@@ -57,6 +58,10 @@ il travaille sans fenêtre (et sans écran) :
   vizaro cards --roster FICHIER --output FICHIER.pdf [--code-column N] [--photos DOSSIER]
       écrit les cartes (ou badges, avec les photos) à imprimer : le nom, le prénom et un code
       QR par personne. Détails : vizaro cards --help
+
+  vizaro session --roster FICHIER --watch DOSSIER --to DOSSIER [--code-column N]
+      une séance photo : chaque photo qui arrive dans --watch est classée dans --to sous le
+      nom de l'élève devant l'appareil. Détails : vizaro session --help
 
   vizaro --help
       affiche cette aide ; vizaro --version affiche la version.
@@ -113,6 +118,8 @@ int runCommandLine(int argc, char** argv) {
         return runImportCommand(words.mid(1));
     if (command == u"cards")
         return runCardsCommand(words.mid(1));
+    if (command == u"session")
+        return runSessionCommand(words.mid(1));
     return usageError(Text::tr("commande inconnue « %1 »").arg(command));
 }
 

@@ -81,13 +81,13 @@ QString SessionState::markAbsent() {
     return absent;
 }
 
-QString SessionState::recordShot(const QString& source, const QString& target) {
+QString SessionState::recordShot(const SessionShot& shot) {
     if (m_current < 0)
         return {};
-    const QString shot =
-        line({QStringLiteral("shot"), QString::number(m_current), field(source), field(target)});
-    apply(shot.split(u'\t'));
-    return shot;
+    const QString recorded = line({QStringLiteral("shot"), QString::number(m_current),
+                                   field(shot.source), field(shot.target), field(shot.keptAs)});
+    apply(recorded.split(u'\t'));
+    return recorded;
 }
 
 QString SessionState::recordTaken(const QString& source) {
@@ -118,10 +118,11 @@ bool SessionState::apply(const QStringList& fields) {
         m_current = pupil + 1 < m_pupils.size() ? pupil + 1 : -1;
         return true;
     }
-    if (kind == u"shot" && fields.size() == 4) {
+    if (kind == u"shot" && fields.size() == 5) {
         m_status[pupil] = PupilStatus::Photographed;
         ++m_shots[pupil];
-        m_taken.insert(pathOf(fields.at(2)));
+        m_lastShot = SessionShot{pathOf(fields.at(2)), pathOf(fields.at(3)), pathOf(fields.at(4))};
+        m_taken.insert(m_lastShot->source);
         return true;
     }
     return false;

@@ -22,6 +22,14 @@ struct SessionPupil {
 
 enum class PupilStatus { ToDo, Photographed, Absent };
 
+// A shot filed: from the watched `source` to `target`, the earlier shot at `target` (if any)
+// moved to `keptAs` first.
+struct SessionShot {
+    QString source;
+    QString target;
+    QString keptAs;
+};
+
 class SessionState {
 public:
     explicit SessionState(QList<SessionPupil> pupils);
@@ -47,8 +55,10 @@ public:
     QString previous();
     // The current pupil is absent (unless photographed already); the next one comes.
     QString markAbsent();
-    // A shot of the current pupil, from `source` filed as `target`.
-    QString recordShot(const QString& source, const QString& target);
+    // A shot of the current pupil, filed as `shot` says.
+    QString recordShot(const SessionShot& shot);
+    // The last shot recorded: the one filing a kill may have interrupted.
+    const std::optional<SessionShot>& lastShot() const { return m_lastShot; }
     // A file of the watched folder set aside (a card, a file of another kind): never taken again.
     QString recordTaken(const QString& source);
 
@@ -66,6 +76,7 @@ private:
     QList<PupilStatus> m_status;
     QList<int> m_shots;
     QSet<QString> m_taken;
+    std::optional<SessionShot> m_lastShot;
     int m_current = -1;
 };
 

@@ -40,6 +40,9 @@ protected:
             {QStringLiteral("frame"), QStringLiteral("--help")},
             {QStringLiteral("import"), QStringLiteral("--help")},
             {QStringLiteral("cards"), QStringLiteral("--help")},
+            {QStringLiteral("session"), QStringLiteral("--help")},
+            {QStringLiteral("session"), QStringLiteral("--roster"), roster, QStringLiteral("--to"),
+             photos},
             {QStringLiteral("cards"), QStringLiteral("--roster"), roster, QStringLiteral("--sheet"),
              QStringLiteral("a6")},
             {QStringLiteral("nothing")},
@@ -71,7 +74,10 @@ TEST_F(CommandLanguage, EnglishLocalesReadNoFrench) {
             const RunResult french = runVizaro(command, kFrench);
             EXPECT_EQ(english.exitCode, french.exitCode);
             EXPECT_FALSE((english.out + english.err).trimmed().isEmpty());
-            EXPECT_EQ(frenchMarkIn(english.out), QString()) << english.out.toStdString();
+            // `session`'s output keyword "SANS PHOTO" is a fixed word scripts read, in every
+            // language; its help names it.
+            const QString out = QString(english.out).remove(QStringLiteral("SANS PHOTO"));
+            EXPECT_EQ(frenchMarkIn(out), QString()) << english.out.toStdString();
             EXPECT_EQ(frenchMarkIn(english.err), QString()) << english.err.toStdString();
         }
     }

@@ -51,13 +51,13 @@ TEST(SessionStateTest, CommandsMoveThePupilInFrontOfTheCamera) {
     EXPECT_EQ(state.current(), -1);
     EXPECT_EQ(state.status(3), PupilStatus::Absent);
     EXPECT_TRUE(state.next().isEmpty());
-    EXPECT_TRUE(state.recordShot(QStringLiteral("a.jpg"), QStringLiteral("x.jpg")).isEmpty());
+    EXPECT_TRUE(state.recordShot({QStringLiteral("a.jpg"), QStringLiteral("x.jpg"), {}}).isEmpty());
     EXPECT_FALSE(state.previous().isEmpty());
     EXPECT_EQ(state.current(), 3);
     // An absent pupil who turns up after all is photographed; "absent" then changes nothing of
     // a photographed pupil's status.
-    EXPECT_FALSE(
-        state.recordShot(QStringLiteral("b.jpg"), QStringLiteral("ZOLA Émile.jpg")).isEmpty());
+    EXPECT_FALSE(state.recordShot({QStringLiteral("b.jpg"), QStringLiteral("ZOLA Émile.jpg"), {}})
+                     .isEmpty());
     EXPECT_EQ(state.status(3), PupilStatus::Photographed);
     state.select(3);
     state.markAbsent();
@@ -85,15 +85,18 @@ TEST(SessionStateTest, TheJournalCutAfterAnyLineGivesBackTheStateOfThatMoment) {
     };
     // Names with a tab, a line feed and a percent sign: a journal line stays one line.
     const QString odd = QStringLiteral("/watch/IMG\t1\n%20.jpg");
-    keep(state.recordShot(QStringLiteral("/watch/IMG_0001.JPG"),
-                          QStringLiteral("/to/MARTIN Léa.jpg")));
-    keep(state.recordShot(odd, QStringLiteral("/to/MARTIN Léa.jpg"))); // a retake
+    keep(state.recordShot(
+        {QStringLiteral("/watch/IMG_0001.JPG"), QStringLiteral("/to/MARTIN Léa.jpg"), {}}));
+    const SessionShot retake{odd, QStringLiteral("/to/MARTIN Léa.jpg"),
+                             QStringLiteral("/to/Autres prises/MARTIN Léa (1).jpg")};
+    keep(state.recordShot(retake));
     keep(state.recordTaken(QStringLiteral("/watch/card.jpg")));
     keep(state.recordTaken(QStringLiteral("/watch/card.jpg"))); // once only: no line
     keep(state.next());
     keep(state.markAbsent());
     keep(state.select(*state.pupilWithCode(QStringLiteral("E-4"))));
-    keep(state.recordShot(QStringLiteral("/watch/IMG_0002.HEIC"), QStringLiteral("/to/Z.jpg")));
+    keep(state.recordShot(
+        {QStringLiteral("/watch/IMG_0002.HEIC"), QStringLiteral("/to/Z.jpg"), {}}));
     keep(state.next());
     keep(state.previous());
     ASSERT_EQ(journal.count('\n'), moments.size() - 1);
@@ -118,6 +121,13 @@ TEST(SessionStateTest, TheJournalCutAfterAnyLineGivesBackTheStateOfThatMoment) {
     }
     const Result<SessionState> whole = SessionState::replay(classOfFour(), journal);
     ASSERT_TRUE(whole);
+    ASSERT_TRUE(whole->lastShot());
+    EXPECT_EQ(whole->lastShot()->source, QStringLiteral("/watch/IMG_0002.HEIC"));
+    const Result<SessionState> afterRetake =
+        SessionState::replay(classOfFour(), journal.left(journal.indexOf("taken")));
+    ASSERT_TRUE(afterRetake && afterRetake->lastShot());
+    EXPECT_EQ(afterRetake->lastShot()->source, retake.source);
+    EXPECT_EQ(afterRetake->lastShot()->keptAs, retake.keptAs);
     for (const QString& source :
          {QStringLiteral("/watch/IMG_0001.JPG"), odd, QStringLiteral("/watch/card.jpg"),
           QStringLiteral("/watch/IMG_0002.HEIC")})
@@ -129,9 +139,9 @@ TEST(SessionStateTest, RefusesAJournalItCannotRead) {
         const char* journal;
         const char* line;
     } cases[] = {
-        {"select\t1\nselect\t9\n", "2"},   // a pupil of another roster
-        {"shot\t0\tonly-one-path\n", "1"}, // a field missing
-        {"select\t1\nwhat\t1\n", "2"},     // a command it does not know
+        {"select\t1\nselect\t9\n", "2"},       // a pupil of another roster
+        {"shot\t0\tonly-one-path\tto\n", "1"}, // a field missing
+        {"select\t1\nwhat\t1\n", "2"},         // a command it does not know
     };
     for (const auto& c : cases) {
         const Result<SessionState> replayed = SessionState::replay(classOfFour(), c.journal);
