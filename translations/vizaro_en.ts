@@ -786,77 +786,6 @@ Exit codes: 0 all the photos were rotated, 1 one or more could not be rotated
 <context>
     <name>CliSession</name>
     <message>
-        <source>Utilisation : vizaro session --roster FICHIER [options de liste] --watch DOSSIER --to DOSSIER
-                      [--code-column N] [--advance]
-
-Une séance photo : chaque photo qui arrive dans le dossier surveillé (--watch), écrite par un
-appareil, un programme de prise de vue connecté, une carte Wi-Fi ou un téléphone, est classée
-dans --to sous le nom de l&apos;élève devant l&apos;appareil, « NOM Prénom.jpg » (JPEG, PNG, HEIC/HEIF,
-WebP ; droite, en JPEG ou PNG). Une photo n&apos;est prise qu&apos;une fois, et seulement entière ; les
-noms temporaires (.part, .tmp, ~, fichiers cachés) attendent d&apos;être renommés ; un fichier brut
-(.CR2, .NEF, .ARW, .DNG...) suit la photo du même nom ; les autres fichiers sont ignorés. Les
-photos déjà présentes au début ne sont pas prises. Les originaux ne sont jamais modifiés.
-L&apos;élève devant l&apos;appareil est d&apos;abord la première ligne retenue ; chaque ligne lue sur l&apos;entrée
-standard le change :
-  CODE          l&apos;élève dont c&apos;est le code (ce que tape un lecteur de cartes)
-  suivant       l&apos;élève suivant ; precedent : le précédent
-  absent        l&apos;élève est absent ; le suivant vient
-  fin           termine la séance (comme la fin de l&apos;entrée standard)
-Une photo qui montre le code QR d&apos;une carte (vizaro cards) rend son élève courant et est
-rangée dans --to/Cartes. Une nouvelle photo d&apos;un élève déjà photographié devient sa photo ;
-la précédente est gardée dans --to/Autres prises. La séance est notée dans un journal dans
---to : relancée avec les mêmes arguments après un arrêt, elle reprend où elle en était.
-Les options de liste sont celles de vizaro generate.
-  --code-column N   la colonne du code de chaque élève ; sans elle, le code est
-                    « NOM Prénom »
-  --advance         passe à l&apos;élève suivant après chaque photo
-
-Sortie, une ligne par événement, les champs séparés par une tabulation :
-  PERSONNE NOM Prénom          l&apos;élève devant l&apos;appareil
-  PHOTO source cible           une photo classée
-  CARTE source NOM Prénom      une carte reconnue
-  SANS PHOTO NOM Prénom        à la fin, chaque élève sans photo
-
-Codes de sortie : 0 séance terminée, 2 erreur d&apos;utilisation, 3 le dossier --to ou le journal
-ne peut pas être écrit.
-</source>
-        <translation>Usage: vizaro session --roster FILE [roster options] --watch FOLDER --to FOLDER
-                      [--code-column N] [--advance]
-
-A picture day: each photo that arrives in the watched folder (--watch), written
-by a camera, a tethering program, a Wi-Fi card or a phone, is filed in --to
-under the name of the pupil in front of the camera, &quot;NAME First name.jpg&quot;
-(JPEG, PNG, HEIC/HEIF, WebP; upright, as JPEG or PNG). A photo is taken once,
-and only when whole; temporary names (.part, .tmp, ~, hidden files) wait to be
-renamed; a raw file (.CR2, .NEF, .ARW, .DNG...) follows the photo of the same
-name; other files are ignored. The photos already there at the start are not
-taken. The originals are never changed.
-The pupil in front of the camera is first the first selected row; each line
-read on standard input changes it:
-  CODE          the pupil whose code it is (what a card reader types)
-  suivant       the next pupil; precedent: the previous one
-  absent        the pupil is absent; the next one comes
-  fin           ends the session (as the end of standard input does)
-A photo that shows the QR code of a card (vizaro cards) makes its pupil current
-and is stored in --to/Cartes. A new photo of a pupil already photographed
-becomes their photo; the earlier one is kept in --to/Autres prises. The session
-is noted in a journal in --to: started again with the same arguments after a
-stop, it goes on where it was. The roster options are those of vizaro generate.
-  --code-column N   the column of each pupil&apos;s code; without it, the code is
-                    &quot;NAME First name&quot;
-  --advance         moves to the next pupil after each photo
-
-Output, one line per event, the fields separated by a tab:
-  PERSONNE NAME First name     the pupil in front of the camera
-  PHOTO source target          a photo filed
-  CARTE source NAME First name a card recognized
-  SANS PHOTO NAME First name   at the end, each pupil without a photo
-
-Exit codes: 0 session ended, 2 usage error, 3 the --to folder or the journal
-cannot be written.
-</translation>
-    </message>
-    <message>
         <source>Code inconnu « %1 » : rien ne change.</source>
         <translation>Unknown code &quot;%1&quot;: nothing changes.</translation>
     </message>
@@ -891,6 +820,87 @@ cannot be written.
     <message>
         <source>Le journal de la séance « %1 » ne peut pas être écrit : %2.</source>
         <translation>The session journal &quot;%1&quot; cannot be written: %2.</translation>
+    </message>
+    <message>
+        <source>Utilisation : vizaro session --roster FICHIER [options de liste] --watch DOSSIER --to DOSSIER
+                      [--code-column N] [--advance] [--frame [--ratio R] [--ignore-first-name]]
+
+Une séance photo : chaque photo qui arrive dans le dossier surveillé (--watch), écrite par un
+appareil, un programme de prise de vue connecté, une carte Wi-Fi ou un téléphone, est classée
+dans --to sous le nom de l&apos;élève devant l&apos;appareil, « NOM Prénom.jpg » (JPEG, PNG, HEIC/HEIF,
+WebP ; droite, en JPEG ou PNG). Une photo n&apos;est prise qu&apos;une fois, et seulement entière ; les
+noms temporaires (.part, .tmp, ~, fichiers cachés) attendent d&apos;être renommés ; un fichier brut
+(.CR2, .NEF, .ARW, .DNG...) suit la photo du même nom ; les autres fichiers sont ignorés. Les
+photos déjà présentes au début ne sont pas prises. Les originaux ne sont jamais modifiés.
+L&apos;élève devant l&apos;appareil est d&apos;abord la première ligne retenue ; chaque ligne lue sur l&apos;entrée
+standard le change :
+  CODE          l&apos;élève dont c&apos;est le code (ce que tape un lecteur de cartes)
+  suivant       l&apos;élève suivant ; precedent : le précédent
+  absent        l&apos;élève est absent ; le suivant vient
+  fin           termine la séance (comme la fin de l&apos;entrée standard)
+Une photo qui montre le code QR d&apos;une carte (vizaro cards) rend son élève courant et est
+rangée dans --to/Cartes. Une nouvelle photo d&apos;un élève déjà photographié devient sa photo ;
+la précédente est gardée dans --to/Autres prises. La séance est notée dans un journal dans
+--to : relancée avec les mêmes arguments après un arrêt, elle reprend où elle en était.
+Les options de liste sont celles de vizaro generate.
+  --code-column N   la colonne du code de chaque élève ; sans elle, le code est
+                    « NOM Prénom »
+  --advance         passe à l&apos;élève suivant après chaque photo
+  --frame           cadre chaque photo classée sur le visage, comme vizaro frame, aux
+                    proportions des cases (--ratio R, 0,75 par défaut ; --ignore-first-name)
+
+Sortie, une ligne par événement, les champs séparés par une tabulation :
+  PERSONNE NOM Prénom          l&apos;élève devant l&apos;appareil
+  PHOTO source cible           une photo classée
+  CARTE source NOM Prénom      une carte reconnue
+  SANS PHOTO NOM Prénom        à la fin, chaque élève sans photo
+
+Codes de sortie : 0 séance terminée, 2 erreur d&apos;utilisation, 3 le dossier --to ou le journal
+ne peut pas être écrit.
+</source>
+        <translation>Usage: vizaro session --roster FILE [roster options] --watch FOLDER --to FOLDER
+                      [--code-column N] [--advance]
+                      [--frame [--ratio R] [--ignore-first-name]]
+
+A picture day: each photo that arrives in the watched folder (--watch), written
+by a camera, a tethering program, a Wi-Fi card or a phone, is filed in --to
+under the name of the pupil in front of the camera, &quot;NAME First name.jpg&quot;
+(JPEG, PNG, HEIC/HEIF, WebP; upright, as JPEG or PNG). A photo is taken once,
+and only when whole; temporary names (.part, .tmp, ~, hidden files) wait to be
+renamed; a raw file (.CR2, .NEF, .ARW, .DNG...) follows the photo of the same
+name; other files are ignored. The photos already there at the start are not
+taken. The originals are never changed.
+The pupil in front of the camera is first the first selected row; each line
+read on standard input changes it:
+  CODE          the pupil whose code it is (what a card reader types)
+  suivant       the next pupil; precedent: the previous one
+  absent        the pupil is absent; the next one comes
+  fin           ends the session (as the end of standard input does)
+A photo that shows the QR code of a card (vizaro cards) makes its pupil current
+and is stored in --to/Cartes. A new photo of a pupil already photographed
+becomes their photo; the earlier one is kept in --to/Autres prises. The session
+is noted in a journal in --to: started again with the same arguments after a
+stop, it goes on where it was. The roster options are those of vizaro generate.
+  --code-column N   the column of each pupil&apos;s code; without it, the code is
+                    &quot;NAME First name&quot;
+  --advance         moves to the next pupil after each photo
+  --frame           frames each filed photo on the face, as vizaro frame does,
+                    to the proportions of the cells (--ratio R, 0.75 by
+                    default; --ignore-first-name)
+
+Output, one line per event, the fields separated by a tab:
+  PERSONNE NAME First name     the pupil in front of the camera
+  PHOTO source target          a photo filed
+  CARTE source NAME First name a card recognized
+  SANS PHOTO NAME First name   at the end, each pupil without a photo
+
+Exit codes: 0 session ended, 2 usage error, 3 the --to folder or the journal
+cannot be written.
+</translation>
+    </message>
+    <message>
+        <source>--ratio et --ignore-first-name ne vont qu&apos;avec --frame.</source>
+        <translation>--ratio and --ignore-first-name can only be used with --frame.</translation>
     </message>
 </context>
 <context>

@@ -9,8 +9,11 @@
 #include "cli/commandapplication.h"
 #include "cli/commandline.h"
 #include "cli/consoletext.h"
+#include "photoedit/facefinder.h"
 #include "photoedit/photoarrival.h"
+#include "photoedit/photofolderrules.h"
 #include "photoedit/photoimport.h"
+#include "photoedit/portraitframing.h"
 #include "photoedit/sessionfiling.h"
 #include "roster/nativenames.h"
 #include "roster/sessionstate.h"
@@ -29,6 +32,7 @@
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 #include <algorithm>
+#include <memory>
 #include <unistd.h>
 
 namespace vizaro {
@@ -42,7 +46,7 @@ struct Text {
 const char kHelp[] = QT_TRANSLATE_NOOP(
     "CliSession",
     R"(Utilisation : vizaro session --roster FICHIER [options de liste] --watch DOSSIER --to DOSSIER
-                      [--code-column N] [--advance]
+                      [--code-column N] [--advance] [--frame [--ratio R] [--ignore-first-name]]
 
 Une séance photo : chaque photo qui arrive dans le dossier surveillé (--watch), écrite par un
 appareil, un programme de prise de vue connecté, une carte Wi-Fi ou un téléphone, est classée
@@ -65,6 +69,8 @@ Les options de liste sont celles de vizaro generate.
   --code-column N   la colonne du code de chaque élève ; sans elle, le code est
                     « NOM Prénom »
   --advance         passe à l'élève suivant après chaque photo
+  --frame           cadre chaque photo classée sur le visage, comme vizaro frame, aux
+                    proportions des cases (--ratio R, 0,75 par défaut ; --ignore-first-name)
 
 Sortie, une ligne par événement, les champs séparés par une tabulation :
   PERSONNE NOM Prénom          l'élève devant l'appareil
@@ -100,9 +106,22 @@ QString qrCodeOn(const QString& path) {
 
 class PictureDay {
 public:
-    PictureDay(SessionState state, QString watch, QString to, bool advance, QFile& journal)
+    // `cropRatio` 0: the photos are filed as they are; else framed on the face to that ratio.
+    PictureDay(SessionState state, QString watch, QString to, bool advance, double cropRatio,
+               QFile& journal)
         : m_state(std::move(state)), m_watch(std::move(watch)), m_to(std::move(to)),
-          m_advance(advance), m_journal(journal) {}
+          m_advance(advance), m_cropRatio(cropRatio), m_journal(journal) {}
+
+    // Frames a filed photo on its face, when asked; a photo framed already stays as it is, so
+    // framing again after a kill changes nothing.
+    void frame(const QString& target) {
+        if (m_cropRatio <= 0)
+            return;
+        if (!m_finder)
+            m_finder = std::make_unique<FaceFinder>();
+        if (const auto framed = framePhotoFile(*m_finder, target, m_cropRatio); !framed)
+            writeMessage(framed.error().message);
+    }
 
     void run() {
         QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged,
@@ -227,6 +246,7 @@ private:
             writeMessage(filed.error().message);
             return;
         }
+        frame(shot.target);
         m_shotOfSource.insert(QFileInfo(path).completeBaseName(), shot.target);
         writeTo(stdout,
                 QStringLiteral("PHOTO\t%1\t%2\n").arg(displayName(path), displayName(shot.target)));
@@ -287,6 +307,8 @@ private:
     QString m_watch;
     QString m_to;
     bool m_advance;
+    double m_cropRatio;
+    std::unique_ptr<FaceFinder> m_finder;
     QFile& m_journal;
     QFileSystemWatcher m_watcher;
     QByteArray m_pending;
@@ -306,8 +328,11 @@ int runSessionCommand(const QStringList& args) {
     const QCommandLineOption codeColumn(QStringLiteral("code-column"), QString(),
                                         QStringLiteral("N"));
     const QCommandLineOption advance(QStringLiteral("advance"));
-    const Result<GenerateOptions> parsed =
-        parseRosterOptions(parser, {help, watch, to, codeColumn, advance}, args);
+    const QCommandLineOption frame(QStringLiteral("frame"));
+    const QCommandLineOption ratio(QStringLiteral("ratio"), QString(), QStringLiteral("R"));
+    const QCommandLineOption ignoreFirstName(QStringLiteral("ignore-first-name"));
+    const Result<GenerateOptions> parsed = parseRosterOptions(
+        parser, {help, watch, to, codeColumn, advance, frame, ratio, ignoreFirstName}, args);
     if (parser.isSet(help)) {
         writeTo(stdout, QCoreApplication::translate("CliSession", kHelp));
         return kExitDone;
@@ -323,6 +348,13 @@ int runSessionCommand(const QStringList& args) {
     const QString folder = QFileInfo(parser.value(to)).absoluteFilePath();
     if (!QFileInfo(watched).isDir())
         return usageError(Text::tr("le dossier « %1 » n'existe pas.").arg(watched));
+    if ((parser.isSet(ratio) || parser.isSet(ignoreFirstName)) && !parser.isSet(frame))
+        return usageError(Text::tr("--ratio et --ignore-first-name ne vont qu'avec --frame."));
+    const double cropRatio =
+        parser.isSet(frame) ? cropRatioForCellRatio(parser.isSet(ratio) ? parser.value(ratio)
+                                                                        : QStringLiteral("0,75"),
+                                                    parser.isSet(ignoreFirstName))
+                            : 0;
     int codes = 0;
     if (parser.isSet(codeColumn)) {
         bool ok = false;
@@ -364,6 +396,7 @@ int runSessionCommand(const QStringList& args) {
                          .arg(displayName(journal.fileName()), journal.errorString()));
         return kExitCannotWrite;
     }
+    QString recovered;
     if (!resumed) {
         // Photos there before the session are not the session's.
         for (const QFileInfo& file :
@@ -372,11 +405,14 @@ int runSessionCommand(const QStringList& args) {
                 journal.write(line.toUtf8() + '\n');
         journal.flush();
     } else if (state->lastShot()) {
-        // A kill may have come between noting the last shot and filing it.
+        // A kill may have come between noting the last shot and filing (or framing) it.
+        recovered = state->lastShot()->target;
         if (const Result<void> filed = fileShot(*state->lastShot()); !filed)
             writeMessage(filed.error().message);
     }
-    PictureDay day(std::move(*state), watched, folder, parser.isSet(advance), journal);
+    PictureDay day(std::move(*state), watched, folder, parser.isSet(advance), cropRatio, journal);
+    if (!recovered.isEmpty())
+        day.frame(recovered);
     day.run();
     return kExitDone;
 }

@@ -4,6 +4,7 @@
 #include "board/cardsheet.h"
 #include "support/files.h"
 #include "support/phonephotos.h"
+#include "support/portraits.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -260,6 +261,25 @@ TEST_F(SessionCommand, AKilledSessionGoesOnWhereItWasAndFilesNothingTwice) {
     EXPECT_TRUE(again.lines.contains(QStringLiteral("SANS PHOTO\tMARTIN\tLéa")));
 }
 
+TEST_F(SessionCommand, FramesEachShotOnTheFaceWhenAsked) {
+    if (!QFile::exists(kTestPortrait))
+        GTEST_SKIP() << kNoTestPortrait;
+    const QImage face(kTestPortrait);
+    Session session(args() + QStringList{QStringLiteral("--frame")});
+    ASSERT_FALSE(session.waitFor(QStringLiteral("PERSONNE")).isEmpty());
+    // A small face low on a large photo, as a photographer standing back takes it.
+    ASSERT_TRUE(writeAll(inWatch(QStringLiteral("IMG_0001.JPG")),
+                         jpegOf(pastedPortrait(face, {1200, 1600}, 0.6, {40, 500}))));
+    ASSERT_FALSE(session.waitFor(QStringLiteral("PHOTO")).isEmpty());
+    session.say("fin");
+    EXPECT_EQ(session.end(), 0) << session.errors.toStdString();
+    const QImage framed(inTo(QStringLiteral("MARTIN Léa.jpg")));
+    ASSERT_FALSE(framed.isNull());
+    // The cells' proportions (0,75, with a first name under the photo), and not the whole photo.
+    EXPECT_NEAR(double(framed.width()) / framed.height(), 0.9375, 0.02);
+    EXPECT_LT(framed.height(), 1600);
+}
+
 TEST_F(SessionCommand, RefusesWhatItCannotDo) {
     const struct {
         QStringList args;
@@ -270,6 +290,7 @@ TEST_F(SessionCommand, RefusesWhatItCannotDo) {
           dir.filePath(QStringLiteral("none")), QStringLiteral("--to"), to},
          "none"},
         {{QStringLiteral("--watch"), watch, QStringLiteral("--to"), to}, "--roster"},
+        {args() + QStringList{QStringLiteral("--ratio"), QStringLiteral("1")}, "--frame"},
     };
     for (const auto& c : cases) {
         Session session(c.args);
