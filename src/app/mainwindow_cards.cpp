@@ -3,10 +3,8 @@
 #include "app/mainwindow.h"
 #include "board/cardsheet.h"
 #include "photoview/previewrefresh.h"
-#include "roster/textrules.h"
 #include "ui/prompts.h"
 
-#include <QDir>
 #include <QPushButton>
 
 namespace vizaro {
@@ -50,28 +48,16 @@ void MainWindow::saveCards() {
 
     // The people in the list's order; each card's code is "NOM Prénom", the class when the
     // board is made class by class.
-    QList<Card> cards;
-    for (const QStringList& fields : rows) {
-        Card card;
-        card.familyName = trimLowCodes(rowField(fields, settings.NameColumn));
-        card.firstName = trimLowCodes(rowField(fields, settings.FirstNameColumn));
-        card.group = classColumn() >= 0 ? trimLowCodes(rowField(fields, classColumn())) : QString();
-        card.code = (card.familyName + u' ' + card.firstName).trimmed();
-        cards.append(card);
-    }
+    QList<Card> cards =
+        cardsOfRows(rows, settings.NameColumn, settings.FirstNameColumn, classColumn());
     // Badges take the photos the board would take: in order, or by name.
     if (chosen.nameFilter == badgesType()) {
-        const auto plan = planGeneration(settings, rows);
-        if (!plan) {
-            m_prompts.showError(this, plan.error().message);
+        auto badges = withBoardPhotos(std::move(cards), settings, rows);
+        if (!badges) {
+            m_prompts.showError(this, badges.error().message);
             return;
         }
-        const QList<PhotoPairing> pairs = pairPhotos(settings, plan->photoFiles, rows);
-        for (qsizetype i = 0; i < cards.size(); ++i) {
-            cards[i].badge = true;
-            if (i < pairs.size() && !pairs[i].photoFile.isEmpty())
-                cards[i].photoPath = QDir(settings.PhotoFolder).filePath(pairs[i].photoFile);
-        }
+        cards = std::move(*badges);
     }
     m_lastCardsFile = chosen.path;
     rememberFolderOf(chosen.path);

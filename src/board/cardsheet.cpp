@@ -4,9 +4,11 @@
 #include "board/photosampling.h"
 #include "board/placeholderphoto.h"
 #include "roster/nativenames.h"
+#include "roster/textrules.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -37,18 +39,6 @@ constexpr double kPhotoDotsPerInch = 300;
 constexpr double kMinimumMarginMm = 4;
 // The label sheet's gap between two labels of a row (the 21-label sheet's 2.54 mm).
 constexpr double kLabelGapMm = 2.54;
-
-QSizeF paperMillimetres(PaperSize paper) {
-    switch (paper) {
-    case PaperSize::A3:
-        return {297, 420};
-    case PaperSize::Letter:
-        return {215.9, 279.4};
-    case PaperSize::A4:
-        break;
-    }
-    return {210, 297};
-}
 
 // The most cards of `size` mm, `gap` mm apart, within `length` mm less the margins.
 int cardsAcross(double length, double size, double gap) {
@@ -224,7 +214,7 @@ std::optional<CardSheet> cardSheetNamed(const QString& name) {
 
 CardSheetLayout cardSheetLayout(CardSheet sheet, PaperSize paper) {
     CardSheetLayout layout;
-    layout.paper = paperMillimetres(paper);
+    layout.paper = pageSizeOf(paper).size(QPageSize::Millimeter);
     const bool labels = sheet == CardSheet::Label;
     layout.card = labels ? QSizeF(63.5, 38.1) : QSizeF(85.6, 54);
     const double gap = labels ? kLabelGapMm : 0;
@@ -237,6 +227,37 @@ CardSheetLayout cardSheetLayout(CardSheet sheet, PaperSize paper) {
                                (layout.paper.height() - grid.height()) / 2);
     layout.cuttingMarks = !labels;
     return layout;
+}
+
+QList<Card> cardsOfRows(const QList<QStringList>& rows, int nameColumn, int firstNameColumn,
+                        int groupColumn, int codeColumn) {
+    QList<Card> cards;
+    cards.reserve(rows.size());
+    for (const QStringList& fields : rows) {
+        Card card;
+        card.familyName = trimLowCodes(rowField(fields, nameColumn));
+        card.firstName = trimLowCodes(rowField(fields, firstNameColumn));
+        card.group = groupColumn >= 0 ? trimLowCodes(rowField(fields, groupColumn)) : QString();
+        card.code = codeColumn >= 0 ? trimLowCodes(rowField(fields, codeColumn)) : QString();
+        if (card.code.isEmpty())
+            card.code = (card.familyName + u' ' + card.firstName).trimmed();
+        cards.append(card);
+    }
+    return cards;
+}
+
+Result<QList<Card>, GenerationFailure>
+withBoardPhotos(QList<Card> cards, const BoardSettings& settings, const QList<QStringList>& rows) {
+    const auto plan = planGeneration(settings, rows);
+    if (!plan)
+        return plan.error();
+    const QList<PhotoPairing> pairs = pairPhotos(settings, plan->photoFiles, rows);
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        cards[i].badge = true;
+        if (i < pairs.size() && !pairs[i].photoFile.isEmpty())
+            cards[i].photoPath = QDir(settings.PhotoFolder).filePath(pairs[i].photoFile);
+    }
+    return cards;
 }
 
 Result<QrCode> makeQrCode(const QString& text) {

@@ -4,6 +4,7 @@
 // when there is one, a QR code of the person's code and, for a badge, the photo upright. A QR
 // code comes from ZXing's encoder; the PDF from Qt's (fonts embedded, names as text).
 // Needs a QGuiApplication (fonts); any thread.
+#include "board/boardgeneration.h"
 #include "board/printpdf.h"
 #include "roster/result.h"
 #include "roster/workcontrol.h"
@@ -49,6 +50,18 @@ struct Card {
     QString photoPath;  // a badge's photo; empty: a card without a photo
     bool badge = false; // true: a photo area (the placeholder when photoPath is empty)
 };
+
+// The card of each selected row, in order: the names of `nameColumn` and `firstNameColumn`, the
+// class of `groupColumn`, the code of `codeColumn` (columns from 0; -1 for none), and "NOM
+// Prénom" as the code of a row that has none.
+QList<Card> cardsOfRows(const QList<QStringList>& rows, int nameColumn, int firstNameColumn,
+                        int groupColumn = -1, int codeColumn = -1);
+
+// The cards made badges with the photos the board pairs with the same rows (in order, or by name
+// as `settings` says; the placeholder for a row without one); the board's refusal (photo count,
+// ratio) where it would refuse.
+Result<QList<Card>, GenerationFailure>
+withBoardPhotos(QList<Card> cards, const BoardSettings& settings, const QList<QStringList>& rows);
 
 // The QR code of `text` (encoded as UTF-8): `size` x `size` modules, row by row, true for dark;
 // without its quiet zone. A failure when the text cannot be encoded (too long).

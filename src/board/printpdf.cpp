@@ -49,6 +49,17 @@ constexpr qsizetype kFrameSearchBytes = 256 * 1024;
 // per printed pixel): a whole decode would hold the full picture for nothing.
 constexpr int kPngSupersampling = 4;
 
+// A black line `thickness` board pixels wide on the inner edge of `rect`, as four vector fills.
+void outline(QPainter& painter, const QRect& rect, int thickness = 1) {
+    const int t = std::min({thickness, rect.width(), rect.height()});
+    painter.fillRect(QRectF(rect.left(), rect.top(), rect.width(), t), Qt::black);
+    painter.fillRect(QRectF(rect.left(), rect.bottom() - t + 1, rect.width(), t), Qt::black);
+    painter.fillRect(QRectF(rect.left(), rect.top(), t, rect.height()), Qt::black);
+    painter.fillRect(QRectF(rect.right() - t + 1, rect.top(), t, rect.height()), Qt::black);
+}
+
+} // namespace
+
 QPageSize pageSizeOf(PaperSize paper) {
     switch (paper) {
     case PaperSize::A3:
@@ -60,17 +71,6 @@ QPageSize pageSizeOf(PaperSize paper) {
     }
     return QPageSize(QPageSize::A4);
 }
-
-// A black line `thickness` board pixels wide on the inner edge of `rect`, as four vector fills.
-void outline(QPainter& painter, const QRect& rect, int thickness = 1) {
-    const int t = std::min({thickness, rect.width(), rect.height()});
-    painter.fillRect(QRectF(rect.left(), rect.top(), rect.width(), t), Qt::black);
-    painter.fillRect(QRectF(rect.left(), rect.bottom() - t + 1, rect.width(), t), Qt::black);
-    painter.fillRect(QRectF(rect.left(), rect.top(), t, rect.height()), Qt::black);
-    painter.fillRect(QRectF(rect.right() - t + 1, rect.top(), t, rect.height()), Qt::black);
-}
-
-} // namespace
 
 std::optional<PaperSize> paperSizeNamed(const QString& name) {
     if (name.compare(u"A4", Qt::CaseInsensitive) == 0)

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QPageSize>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
@@ -31,6 +32,8 @@ std::optional<PaperSize> paperSizeNamed(const QString& name);
 // The paper's size in points (1/72 inch), portrait way round, in the whole points of the page
 // the PDF declares (A4: 595 x 842; A3: 842 x 1191; Letter: 612 x 792).
 QSizeF paperPoints(PaperSize paper);
+// The paper's page size, as the PDF writer takes it.
+QPageSize pageSizeOf(PaperSize paper);
 
 // Photos on paper, in dots per inch.
 inline constexpr int kPrintPhotoDpi = 300;

@@ -1,6 +1,5 @@
 #include "cli/cli_cards.h"
 
-#include "board/boardgeneration.h"
 #include "board/cardsheet.h"
 #include "cli/cli_generate.h"
 #include "cli/cli_options.h"
@@ -11,7 +10,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <algorithm>
 
 namespace vizaro {
@@ -55,16 +53,8 @@ int usageError(const QString& error) {
 }
 
 int refusal(const QString& message) {
-    QString text = message;
-    writeTo(stderr, text.replace(u'\r', u'\n').trimmed() + u'\n');
+    writeMessage(message);
     return kExitRefused;
-}
-
-// A column number given with an option: a whole number from 1.
-std::optional<int> columnNumber(const QString& text) {
-    bool ok = false;
-    const int column = text.toInt(&ok);
-    return ok && column >= 1 ? std::optional(column) : std::nullopt;
 }
 
 } // namespace
@@ -111,7 +101,7 @@ int runCardsCommand(const QStringList& args) {
     for (const auto& [option, column] : {std::pair{&codeColumn, &codes}, {&groupBy, &classes}}) {
         if (!parser.isSet(*option))
             continue;
-        *column = columnNumber(parser.value(*option));
+        *column = columnNumberOf(parser.value(*option));
         if (!*column)
             return usageError(Text::tr("--%1 attend un numéro de colonne, pas « %2 ».")
                                   .arg(option->names().first(), parser.value(*option)));
@@ -135,39 +125,26 @@ int runCardsCommand(const QStringList& args) {
                                   .arg(QLatin1String(name))
                                   .arg(*column));
 
-    GenerateOptions options = *parsed;
-    QList<Card> cards;
-    for (const QStringList& fields : *rows) {
-        Card card;
-        card.familyName = trimLowCodes(rowField(fields, options.nameColumn.value_or(1) - 1));
-        card.firstName = trimLowCodes(rowField(fields, options.firstNameColumn.value_or(2) - 1));
-        card.group = classes ? trimLowCodes(rowField(fields, *classes - 1)) : QString();
-        card.code = codes ? trimLowCodes(rowField(fields, *codes - 1)) : QString();
-        if (card.code.isEmpty()) {
-            card.code = (card.familyName + u' ' + card.firstName).trimmed();
-            if (codes)
+    QList<Card> cards = cardsOfRows(*rows, parsed->nameColumn.value_or(1) - 1,
+                                    parsed->firstNameColumn.value_or(2) - 1,
+                                    classes.value_or(0) - 1, codes.value_or(0) - 1);
+    if (codes)
+        for (qsizetype i = 0; i < rows->size(); ++i)
+            if (trimLowCodes(rowField(rows->at(i), *codes - 1)).isEmpty())
                 writeTo(stderr, Text::tr("%1 : pas de code dans la colonne %2 ; la carte porte "
                                          "« %1 ».\n")
-                                    .arg(card.code)
+                                    .arg(cards.at(i).code)
                                     .arg(*codes));
-        }
-        cards.append(card);
-    }
 
     // Badges: each row's photo, paired as `generate` pairs them.
     if (parser.isSet(photos)) {
+        GenerateOptions options = *parsed;
         options.photoFolder = parser.value(photos);
         options.pairByName = parser.isSet(pairByName);
-        const BoardSettings settings = boardSettingsFrom(options);
-        const auto plan = planGeneration(settings, *rows);
-        if (!plan)
-            return refusal(plan.error().message);
-        const QList<PhotoPairing> pairs = pairPhotos(settings, plan->photoFiles, *rows);
-        for (qsizetype i = 0; i < cards.size(); ++i) {
-            cards[i].badge = true;
-            if (i < pairs.size() && !pairs[i].photoFile.isEmpty())
-                cards[i].photoPath = QDir(options.photoFolder).filePath(pairs[i].photoFile);
-        }
+        auto badges = withBoardPhotos(std::move(cards), boardSettingsFrom(options), *rows);
+        if (!badges)
+            return refusal(badges.error().message);
+        cards = std::move(*badges);
     }
 
     const Result<CardsReport> written =

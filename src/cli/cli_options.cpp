@@ -98,4 +98,10 @@ int usageError(const QString& command, const QString& error) {
     return kExitUsage;
 }
 
+std::optional<int> columnNumberOf(const QString& text) {
+    bool ok = false;
+    const int column = text.toInt(&ok);
+    return ok && column >= 1 ? std::optional(column) : std::nullopt;
+}
+
 } // namespace vizaro

@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 namespace vizaro {
 
@@ -24,5 +25,8 @@ Result<void> parseOptions(QCommandLineParser& parser, const QList<QCommandLineOp
 // Tells a usage error on stderr, "COMMAND : ERROR" and where to find the command's help, and
 // gives the exit status of a usage error. `command` is how the user called it ("vizaro rotate").
 int usageError(const QString& command, const QString& error);
+
+// A column number given with an option: a whole number from 1; nothing for anything else.
+std::optional<int> columnNumberOf(const QString& text);
 
 } // namespace vizaro

@@ -1,6 +1,6 @@
 #include "cli/cli_session.h"
 
-#include "board/boardgeneration.h"
+#include "board/cardsheet.h"
 #include "board/imagecodecs.h"
 #include "board/phonecodecs.h"
 #include "board/photoheader.h"
@@ -17,7 +17,6 @@
 #include "photoedit/sessionfiling.h"
 #include "roster/nativenames.h"
 #include "roster/sessionstate.h"
-#include "roster/textrules.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -88,9 +87,10 @@ int usageError(const QString& error) {
     return vizaro::usageError(QStringLiteral("vizaro session"), error);
 }
 
-// The QR code shown on a photo, if any: read on the picture reduced to about 1600 pixels.
-QString qrCodeOn(const QString& path) {
-    const Result<QImage> picture = decodePhotoFile(path, QSize(1600, 1600));
+// The QR code shown on a photo (its file's `bytes`), if any: read on the picture reduced to
+// about 1600 pixels.
+QString qrCodeOn(const QByteArray& bytes, const QString& path) {
+    const Result<QImage> picture = decodePhotoData(bytes, path, QSize(1600, 1600));
     if (!picture)
         return {};
     const QImage gray = picture->convertToFormat(QImage::Format_Grayscale8);
@@ -220,12 +220,13 @@ private:
             break;
         }
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || !isWholePhoto(file.readAll())) {
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (!isWholePhoto(bytes)) {
             m_watcher.addPath(path); // told when it is written further
             return;
         }
         m_watcher.removePath(path);
-        const QString code = qrCodeOn(path);
+        const QString code = qrCodeOn(bytes, path);
         if (!code.isEmpty()) {
             takeCard(path, code);
             return;
@@ -355,27 +356,19 @@ int runSessionCommand(const QStringList& args) {
                                                                         : QStringLiteral("0,75"),
                                                     parser.isSet(ignoreFirstName))
                             : 0;
-    int codes = 0;
-    if (parser.isSet(codeColumn)) {
-        bool ok = false;
-        codes = parser.value(codeColumn).toInt(&ok);
-        if (!ok || codes < 1)
-            return usageError(Text::tr("--code-column attend un numéro de colonne, pas « %1 ».")
-                                  .arg(parser.value(codeColumn)));
-    }
+    const std::optional<int> codes =
+        parser.isSet(codeColumn) ? columnNumberOf(parser.value(codeColumn)) : std::optional(0);
+    if (!codes)
+        return usageError(Text::tr("--code-column attend un numéro de colonne, pas « %1 ».")
+                              .arg(parser.value(codeColumn)));
     const auto rows = selectedRosterRows(*parsed);
     if (!rows)
         return usageError(rows.error().message);
+    // A pupil's code is the one on the card `vizaro cards` prints for the row.
     QList<SessionPupil> pupils;
-    for (const QStringList& fields : *rows) {
-        SessionPupil pupil;
-        pupil.familyName = trimLowCodes(rowField(fields, parsed->nameColumn.value_or(1) - 1));
-        pupil.firstName = trimLowCodes(rowField(fields, parsed->firstNameColumn.value_or(2) - 1));
-        pupil.code = codes ? trimLowCodes(rowField(fields, codes - 1)) : QString();
-        if (pupil.code.isEmpty())
-            pupil.code = (pupil.familyName + u' ' + pupil.firstName).trimmed();
-        pupils.append(pupil);
-    }
+    for (const Card& card : cardsOfRows(*rows, parsed->nameColumn.value_or(1) - 1,
+                                        parsed->firstNameColumn.value_or(2) - 1, -1, *codes - 1))
+        pupils.append({card.familyName, card.firstName, card.code});
 
     if (const Result<void> made = makeFolderWithParents(folder); !made) {
         writeMessage(made.error().message);

@@ -3,12 +3,12 @@
 #include "app/windowtestfixture.h"
 #include "board/cardsheet.h"
 #include "photoview/previewrefresh.h"
+#include "support/tools.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTreeView>
 
 namespace vizaro::testing {
@@ -45,10 +45,8 @@ protected:
     }
 
     QString pdfText(const QString& path) {
-        QProcess process;
-        process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-        process.waitForFinished(60000);
-        return QString::fromUtf8(process.readAllStandardOutput());
+        return QString::fromUtf8(
+            runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).output);
     }
 
     QString photos;

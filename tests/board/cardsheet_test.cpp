@@ -4,11 +4,11 @@
 #include "board/cardsheet.h"
 #include "board/exiffixtures.h"
 #include "support/files.h"
+#include "support/jpegbytes.h"
+#include "support/tools.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,21 +19,8 @@ namespace {
 using testing::readAll;
 using testing::writeAll;
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray output;
-};
-
-ToolRun runTool(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    ToolRun run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = process.readAllStandardOutput();
-    return run;
-}
+using testing::runTool;
+using testing::ToolRun;
 
 // The pages of the PDF at `pdf`, rendered at 300 dpi.
 QList<QImage> renderedPages(const QString& pdf, const QString& folder) {
@@ -164,14 +151,6 @@ TEST(CardSheetTest, EveryCodeIsReadBackFromThePrintedPages) {
     }
 }
 
-QByteArray jpegOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 95);
-    return bytes;
-}
-
 TEST(CardSheetTest, ABadgeShowsItsPhotoUprightAndAPlaceholderForAnUnreadableOne) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -186,10 +165,10 @@ TEST(CardSheetTest, ABadgeShowsItsPhotoUprightAndAPlaceholderForAnUnreadableOne)
     exiffixtures::TiffBlock orientation;
     orientation.orientation = 6;
     const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
-    ASSERT_TRUE(writeAll(
-        photo, exiffixtures::withJpegExif(jpegOf(stored), exiffixtures::tiffBlock(orientation))));
+    ASSERT_TRUE(writeAll(photo, exiffixtures::withJpegExif(testing::jpegBytes(stored, 95),
+                                                           exiffixtures::tiffBlock(orientation))));
     const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
-    ASSERT_TRUE(writeAll(broken, jpegOf(stored).left(200)));
+    ASSERT_TRUE(writeAll(broken, testing::jpegBytes(stored, 95).left(200)));
 
     QList<Card> cards = classCards(2, true);
     cards[0].photoPath = photo;

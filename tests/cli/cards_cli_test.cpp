@@ -3,6 +3,7 @@
 #include "board/cardsheet.h"
 #include "support/files.h"
 #include "support/runvizaro.h"
+#include "support/tools.h"
 
 #include <QDir>
 #include <QImage>
@@ -12,13 +13,6 @@
 
 namespace vizaro::testing {
 namespace {
-
-QByteArray toolOutput(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(120000);
-    return process.readAllStandardOutput();
-}
 
 class CardsCommand : public ::testing::Test {
 protected:
@@ -41,10 +35,10 @@ protected:
     // The first page of `pdf` rendered at 300 dpi.
     QImage firstPage(const QString& pdf) {
         const QString prefix = dir.filePath(QStringLiteral("page"));
-        toolOutput(QStringLiteral("pdftoppm"),
-                   {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                    QStringLiteral("1"), pdf, prefix});
+        runTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                 QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                 QStringLiteral("1"), pdf, prefix});
         const QImage page(prefix + QStringLiteral("-1.png"));
         EXPECT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) is needed";
         return page;
@@ -64,9 +58,9 @@ protected:
             const QString cell = dir.filePath(QStringLiteral("card.png"));
             EXPECT_TRUE(page.copy(card).save(cell));
             codes.append(QString::fromUtf8(
-                toolOutput(QStringLiteral("zbarimg"),
-                           {QStringLiteral("--quiet"), QStringLiteral("--raw"), cell})
-                    .trimmed()));
+                runTool(QStringLiteral("zbarimg"),
+                        {QStringLiteral("--quiet"), QStringLiteral("--raw"), cell})
+                    .output.trimmed()));
         }
         return codes;
     }
@@ -90,7 +84,7 @@ TEST_F(CardsCommand, EachCardCarriesItsCodeOrItsNames) {
               (QStringList{QStringLiteral("E-007"), QStringLiteral("E-104"),
                            QStringLiteral("ZOLA Émile")}));
     const QString text =
-        QString::fromUtf8(toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+        QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).output);
     EXPECT_TRUE(text.contains(QStringLiteral("5e2"))) << text.toStdString();
 
     const RunResult named =

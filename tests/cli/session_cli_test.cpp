@@ -3,10 +3,10 @@
 // a HEIC, a raw file beside its JPEG), a photographed card, retakes, a real kill and a resume.
 #include "board/cardsheet.h"
 #include "support/files.h"
+#include "support/jpegbytes.h"
 #include "support/phonephotos.h"
 #include "support/portraits.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -18,14 +18,6 @@
 
 namespace vizaro::testing {
 namespace {
-
-QByteArray jpegOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
-}
 
 QImage portrait(QColor colour) {
     QImage image(600, 800, QImage::Format_RGB32);
@@ -51,7 +43,7 @@ QByteArray cardPhoto(const QString& code) {
                 painter.fillRect(-side / 2 + (x + 4) * module, -side / 2 + (y + 4) * module, module,
                                  module, Qt::black);
     painter.end();
-    return jpegOf(image);
+    return jpegBytes(image);
 }
 
 // One run of the command, its output read line by line.
@@ -150,13 +142,13 @@ protected:
 };
 
 TEST_F(SessionCommand, FilesEachWholeShotUnderThePupilInFrontOfTheCamera) {
-    const QByteArray before = jpegOf(portrait(Qt::gray));
+    const QByteArray before = jpegBytes(portrait(Qt::gray));
     ASSERT_TRUE(writeAll(inWatch(QStringLiteral("before.jpg")), before));
     Session session(args());
     EXPECT_EQ(session.waitFor(QStringLiteral("PERSONNE")), QStringLiteral("PERSONNE\tMARTIN\tLéa"));
 
     // Half written, then the rest a moment later (a camera writing 12 MP).
-    const QByteArray first = jpegOf(portrait(Qt::red));
+    const QByteArray first = jpegBytes(portrait(Qt::red));
     ASSERT_TRUE(writeAll(inWatch(QStringLiteral("IMG_0001.JPG")), first.left(first.size() / 2)));
     EXPECT_TRUE(session.quietFor(600));
     QFile growing(inWatch(QStringLiteral("IMG_0001.JPG")));
@@ -173,7 +165,7 @@ TEST_F(SessionCommand, FilesEachWholeShotUnderThePupilInFrontOfTheCamera) {
     EXPECT_EQ(session.waitFor(QStringLiteral("PERSONNE")),
               QStringLiteral("PERSONNE\tDUPONT\tJean"));
     ASSERT_TRUE(
-        writeAll(inWatch(QStringLiteral(".IMG_0002.JPG.part")), jpegOf(portrait(Qt::green))));
+        writeAll(inWatch(QStringLiteral(".IMG_0002.JPG.part")), jpegBytes(portrait(Qt::green))));
     EXPECT_TRUE(session.quietFor(400));
     ASSERT_TRUE(QFile::rename(inWatch(QStringLiteral(".IMG_0002.JPG.part")),
                               inWatch(QStringLiteral("IMG_0002.JPG"))));
@@ -220,7 +212,7 @@ TEST_F(SessionCommand, APhotographedCardChoosesItsPupil) {
     EXPECT_EQ(session.waitFor(QStringLiteral("CARTE")),
               QStringLiteral("CARTE\t%1\tBLANC\tZoé").arg(inWatch(QStringLiteral("IMG_0100.JPG"))));
     EXPECT_EQ(session.waitFor(QStringLiteral("PERSONNE")), QStringLiteral("PERSONNE\tBLANC\tZoé"));
-    ASSERT_TRUE(writeAll(inWatch(QStringLiteral("IMG_0101.JPG")), jpegOf(portrait(Qt::red))));
+    ASSERT_TRUE(writeAll(inWatch(QStringLiteral("IMG_0101.JPG")), jpegBytes(portrait(Qt::red))));
     EXPECT_TRUE(session.waitFor(QStringLiteral("PHOTO")).endsWith(QStringLiteral("BLANC Zoé.jpg")));
     // A card of no one in the roster changes nothing.
     ASSERT_TRUE(
@@ -241,12 +233,13 @@ TEST_F(SessionCommand, AKilledSessionGoesOnWhereItWasAndFilesNothingTwice) {
         session.say("suivant");
         ASSERT_EQ(session.waitFor(QStringLiteral("PERSONNE")),
                   QStringLiteral("PERSONNE\tDUPONT\tJean"));
-        ASSERT_TRUE(writeAll(inWatch(QStringLiteral("IMG_0001.JPG")), jpegOf(portrait(Qt::red))));
+        ASSERT_TRUE(
+            writeAll(inWatch(QStringLiteral("IMG_0001.JPG")), jpegBytes(portrait(Qt::red))));
         ASSERT_FALSE(session.waitFor(QStringLiteral("PHOTO")).isEmpty());
         session.kill();
     }
     // Arrived while the session was stopped: taken when it starts again.
-    ASSERT_TRUE(writeAll(inWatch(QStringLiteral("IMG_0002.JPG")), jpegOf(portrait(Qt::blue))));
+    ASSERT_TRUE(writeAll(inWatch(QStringLiteral("IMG_0002.JPG")), jpegBytes(portrait(Qt::blue))));
     Session again(args());
     EXPECT_EQ(again.waitFor(QStringLiteral("PERSONNE")), QStringLiteral("PERSONNE\tDUPONT\tJean"));
     EXPECT_TRUE(
@@ -269,7 +262,7 @@ TEST_F(SessionCommand, FramesEachShotOnTheFaceWhenAsked) {
     ASSERT_FALSE(session.waitFor(QStringLiteral("PERSONNE")).isEmpty());
     // A small face low on a large photo, as a photographer standing back takes it.
     ASSERT_TRUE(writeAll(inWatch(QStringLiteral("IMG_0001.JPG")),
-                         jpegOf(pastedPortrait(face, {1200, 1600}, 0.6, {40, 500}))));
+                         jpegBytes(pastedPortrait(face, {1200, 1600}, 0.6, {40, 500}))));
     ASSERT_FALSE(session.waitFor(QStringLiteral("PHOTO")).isEmpty());
     session.say("fin");
     EXPECT_EQ(session.end(), 0) << session.errors.toStdString();

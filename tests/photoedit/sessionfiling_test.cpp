@@ -2,8 +2,8 @@
 // filing the last shot again after a kill at any step finishes it without doing anything twice.
 #include "photoedit/sessionfiling.h"
 #include "support/files.h"
+#include "support/jpegbytes.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -14,16 +14,6 @@ namespace {
 
 using testing::readAll;
 using testing::writeAll;
-
-QByteArray jpegOf(QColor colour) {
-    QImage image(120, 160, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 95);
-    return bytes;
-}
 
 QColor colourAt(const QString& path) {
     return QColor(QImage(path).pixel(5, 5));
@@ -40,7 +30,8 @@ protected:
         for (const auto& [name, colour] : {std::pair{"1.jpg", QColor(Qt::red)},
                                            {"2.jpg", QColor(Qt::green)},
                                            {"3.jpg", QColor(Qt::blue)}})
-            ASSERT_TRUE(writeAll(QDir(watch).filePath(QString::fromLatin1(name)), jpegOf(colour)));
+            ASSERT_TRUE(writeAll(QDir(watch).filePath(QString::fromLatin1(name)),
+                                 testing::solidJpegBytes({120, 160}, colour.rgb(), 95)));
     }
     QString shot(const char* name) const { return QDir(watch).filePath(QString::fromLatin1(name)); }
     QStringList aside() const {
