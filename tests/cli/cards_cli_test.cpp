@@ -148,9 +148,10 @@ TEST_F(CardsCommand, RefusesWhatItCannotDo) {
         {{QStringLiteral("--output"), pdf, QStringLiteral("--paper"), QStringLiteral("A5")},
          2,
          "A5"},
-        {{QStringLiteral("--output"), pdf, QStringLiteral("--code-column"), QStringLiteral("9")},
+        // The roster has 4 columns: the fifth is one too many.
+        {{QStringLiteral("--output"), pdf, QStringLiteral("--code-column"), QStringLiteral("5")},
          2,
-         "9"},
+         "--code-column 5"},
         {{QStringLiteral("--output"), pdf, QStringLiteral("--code-column"), QStringLiteral("x")},
          2,
          "x"},

@@ -181,6 +181,12 @@ TEST_F(SessionCommand, FilesEachWholeShotUnderThePupilInFrontOfTheCamera) {
 
     session.say("absent");
     EXPECT_EQ(session.waitFor(QStringLiteral("PERSONNE")), QStringLiteral("PERSONNE\tBLANC\tZoé"));
+    session.say("precedent");
+    EXPECT_EQ(session.waitFor(QStringLiteral("PERSONNE")),
+              QStringLiteral("PERSONNE\tDUPONT\tJean"));
+    session.say("E-9"); // a code of no one: said, nothing changes
+    session.say("suivant");
+    EXPECT_EQ(session.waitFor(QStringLiteral("PERSONNE")), QStringLiteral("PERSONNE\tBLANC\tZoé"));
     session.say("fin");
     EXPECT_EQ(session.end(), 0) << session.errors.toStdString();
     EXPECT_TRUE(session.lines.contains(QStringLiteral("SANS PHOTO\tBLANC\tZoé")))
@@ -188,6 +194,7 @@ TEST_F(SessionCommand, FilesEachWholeShotUnderThePupilInFrontOfTheCamera) {
     EXPECT_FALSE(session.lines.contains(QStringLiteral("SANS PHOTO\tDUPONT\tJean")));
     EXPECT_TRUE(session.errors.contains(QStringLiteral("notes.txt")))
         << session.errors.toStdString();
+    EXPECT_TRUE(session.errors.contains(QStringLiteral("« E-9 »"))) << session.errors.toStdString();
 
     // Each shot once, the retake on top, nothing lost, the originals as they were.
     EXPECT_EQ(QColor(QImage(inTo(QStringLiteral("MARTIN Léa.jpg"))).pixel(10, 10)).red() > 200,
@@ -271,6 +278,18 @@ TEST_F(SessionCommand, FramesEachShotOnTheFaceWhenAsked) {
     // The cells' proportions (0,75, with a first name under the photo), and not the whole photo.
     EXPECT_NEAR(double(framed.width()) / framed.height(), 0.9375, 0.02);
     EXPECT_LT(framed.height(), 1600);
+}
+
+TEST_F(SessionCommand, WithAdvanceEachShotBringsTheNextPupil) {
+    Session session(args() + QStringList{QStringLiteral("--advance")});
+    ASSERT_EQ(session.waitFor(QStringLiteral("PERSONNE")), QStringLiteral("PERSONNE\tMARTIN\tLéa"));
+    ASSERT_TRUE(writeAll(inWatch(QStringLiteral("IMG_0001.JPG")), jpegBytes(portrait(Qt::red))));
+    EXPECT_TRUE(
+        session.waitFor(QStringLiteral("PHOTO")).endsWith(QStringLiteral("MARTIN Léa.jpg")));
+    EXPECT_EQ(session.waitFor(QStringLiteral("PERSONNE")),
+              QStringLiteral("PERSONNE\tDUPONT\tJean"));
+    session.say("fin");
+    EXPECT_EQ(session.end(), 0);
 }
 
 TEST_F(SessionCommand, RefusesWhatItCannotDo) {
